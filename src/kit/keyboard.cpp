@@ -1,0 +1,68 @@
+#include "kit/keyboard.h"
+
+#include "kit/backend.h"
+#include "kit/macros.h"
+#include "kit/screen.h"
+
+namespace kit {
+
+void refresh() {
+    if (hasBackend()) backend().present(screen());
+}
+
+std::optional<KeyWord> Keyboard::next(int timeoutMs) {
+    for (;;) {
+        std::optional<KeyWord> key = macros().nextPlaybackKey();
+        bool played = key.has_value();
+        if (!played) {
+            refresh();
+            key = backend().readKey(timeoutMs);
+            if (!key) return std::nullopt;
+            if (macros().startPlaybackFor(*key)) continue;
+        }
+        auto hot = hotKeys_.find(*key);
+        if (hot != hotKeys_.end() && !inHotKey_) {
+            inHotKey_ = true;
+            try {
+                hot->second();
+            } catch (...) {
+                inHotKey_ = false;
+                throw;
+            }
+            inHotKey_ = false;
+            continue;
+        }
+        macros().record(*key);
+        lastKey_ = *key;
+        return key;
+    }
+}
+
+KeyWord Keyboard::readKey() { return *next(-1); }
+
+std::optional<KeyWord> Keyboard::readKeyWithin(int timeoutMs) { return next(timeoutMs); }
+
+bool Keyboard::keyWaiting() { return macros().playing() || backend().keyWaiting(); }
+
+void Keyboard::flush() {
+    if (!macros().playing()) backend().flushInput();
+}
+
+uint8_t Keyboard::shiftState() { return backend().shiftState(); }
+
+void Keyboard::setHotKey(KeyWord key, HotKeyHandler handler) { hotKeys_[key] = std::move(handler); }
+
+void Keyboard::clearHotKey(KeyWord key) { hotKeys_.erase(key); }
+
+void Keyboard::reset() {
+    lastKey_ = 0;
+    hotKeys_.clear();
+    inHotKey_ = false;
+}
+
+Keyboard& keyboard() {
+    static Keyboard instance;
+    return instance;
+}
+
+}  // namespace kit

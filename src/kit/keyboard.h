@@ -1,0 +1,48 @@
+// The key reader every key of the program passes through: macro playback and recording,
+// the hot keys (F1 help), and the kit's last-key value.
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "kit/keys.h"
+
+namespace kit {
+
+class Keyboard {
+public:
+    // Draws the screen, then waits for the next key: the next key of a playing macro, or a key
+    // from the back-end. A key that has a macro starts its playback instead (never while one
+    // plays); a hot key runs its handler and is not returned. Every returned key is recorded
+    // while recording is on.
+    KeyWord readKey();
+    // A key read with a time limit; nothing when none arrived within timeoutMs.
+    std::optional<KeyWord> readKeyWithin(int timeoutMs);
+    bool keyWaiting();
+    void flush();  // discards typed-ahead keys; does nothing while a macro plays back
+    uint8_t shiftState();
+
+    KeyWord lastKey() const { return lastKey_; }
+    void setLastKey(KeyWord key) { lastKey_ = key; }
+
+    using HotKeyHandler = std::function<void()>;
+    void setHotKey(KeyWord key, HotKeyHandler handler);
+    void clearHotKey(KeyWord key);
+    bool hotKeyActive() const { return inHotKey_; }
+
+    void reset();
+
+private:
+    std::optional<KeyWord> next(int timeoutMs);
+    KeyWord lastKey_ = 0;
+    std::map<KeyWord, HotKeyHandler> hotKeys_;
+    bool inHotKey_ = false;
+};
+
+Keyboard& keyboard();
+
+// Shorthands for the common calls.
+inline KeyWord readKey() { return keyboard().readKey(); }
+void refresh();  // sends the real screen to the back-end now
+
+}  // namespace kit

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "kit/headless_backend.h"
+#include "kit/keyboard.h"
+#include "kit/macros.h"
+#include "kit/screen.h"
+
+using namespace kit;
+
+TEST(Screen, WritesAreClippedToTheGrid) {
+    Screen s(25, 80);
+    s.fastWrite("Hello", 1, 78, 0x1F);
+    EXPECT_EQ(s.rowText(1, 78, 3), "Hel");
+    s.fastWrite("x", 0, 1, 0x1F);
+    s.fastWrite("x", 26, 1, 0x1F);
+    s.changeAttribute(5, 25, 79, 0x4E);  // runs off the end of the grid
+    EXPECT_EQ(s.get(25, 80).attr, 0x4E);
+    EXPECT_EQ(s.get(99, 99), Cell{});
+}
+
+TEST(Screen, SaveAndRestoreGiveBackTheExactCells) {
+    Screen s(25, 80);
+    s.fastWrite("abcdef", 3, 3, 0x17);
+    SavedRect saved = s.saveRect(2, 2, 4, 10);
+    s.fill(1, 1, 25, 80, Cell{'#', 0x70});
+    s.restoreRect(saved);
+    EXPECT_EQ(s.rowText(3, 3, 6), "abcdef");
+    EXPECT_EQ(s.get(3, 3).attr, 0x17);
+    EXPECT_EQ(s.get(1, 1).ch, '#');
+}
+
+TEST(Keyboard, MacroKeysPlayBackWithoutNestingAndAreRecorded) {
+    HeadlessBackend headless;
+    installBackend(&headless);
+    macros().reset();
+    keyboard().reset();
+    macros().define(key::AltF(2), {charKey('a'), key::AltF(2), charKey('b')}, "ab");
+    headless.type({key::AltF(2), charKey('z')});
+    macros().startRecording();
+    EXPECT_EQ(readKey(), charKey('a'));
+    EXPECT_EQ(readKey(), key::AltF(2));  // its own key does not restart it while playing
+    EXPECT_EQ(readKey(), charKey('b'));
+    EXPECT_EQ(readKey(), charKey('z'));
+    EXPECT_EQ(macros().recorded().size(), 4u);
+    EXPECT_THROW(readKey(), NoMoreKeys);
+    installBackend(nullptr);
+}

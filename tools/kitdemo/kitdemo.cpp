@@ -1,0 +1,2 @@
+// Placeholder until the kit's widgets exist.
+int main() { return 0; }
