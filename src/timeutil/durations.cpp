@@ -1,0 +1,22 @@
+#include "timeutil/durations.h"
+
+namespace timeutil {
+
+int32_t secondsOfDay(std::string_view timeText) { return kit::timeFromString(timeText, kit::kTimePicture); }
+
+int32_t durationSeconds(std::string_view start, std::string_view end) {
+    kit::Elapsed e = duration(start, end);
+    return e.hours * 3600 + e.minutes * 60 + e.seconds;
+}
+
+kit::Elapsed duration(std::string_view start, std::string_view end) {
+    return kit::timeDifference(secondsOfDay(start), secondsOfDay(end));
+}
+
+int32_t addToDayTotal(int32_t total, int32_t seconds) {
+    int64_t sum = (int64_t{total} + seconds) % kit::kSecondsPerDay;
+    if (sum < 0) sum += kit::kSecondsPerDay;
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace timeutil

@@ -1,0 +1,52 @@
+// Times of day as the program keeps them: the TimeText, a text of at most 6 characters, turned
+// into a clock number (hours x 100 + minutes, 24-hour) only for a moment to check, compare or
+// show it. Nothing here keeps state: the display mode and the preference matching are passed in
+// by the caller, from the business record, at every call.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace timeutil {
+
+// At most 6 characters: the clock form "09:30a" or one of the markers below.
+using TimeText = std::string;
+constexpr std::size_t kTimeTextCapacity = 6;
+
+constexpr std::string_view kOff = "  Off ";
+constexpr std::string_view kAny = "  Any ";
+constexpr std::string_view kNone = "NONE";
+constexpr std::string_view kOtherLabel = " Other";  // row labels of sorted printed schedules
+constexpr std::string_view kJobLabel = " Job  ";
+
+constexpr int32_t kOffClock = -1;
+constexpr int32_t kUnreadableClock = 9999;
+
+// How times are shown (the business record's time display mode).
+enum DisplayMode : uint8_t { kShowAsStored = 0, kShow24Hour = 1, kShow24HourWithColon = 2 };
+
+// The relation codes of compareTimes.
+enum Relation : uint8_t { kAtOrBefore = 0, kAtOrAfter = 1, kBefore = 2, kAfter = 3, kSameText = 4 };
+
+// Typed or stored text to a clock number: -1 for any text holding "off" in any case, 9999 for a
+// text that cannot be read. Only the first 6 characters count.
+int32_t parseTime(std::string_view text);
+
+// A clock number to its canonical text ("  Off " for -1); empty when it is not a valid time.
+// Values outside the 16-bit range are invalid, never truncated.
+TimeText formatTime(int32_t clock);
+
+// Typed input made canonical; empty for an invalid entry.
+inline TimeText canonicalTime(std::string_view typed) { return formatTime(parseTime(typed)); }
+
+// The 6 characters shown for a time on screens and paper in the given display mode.
+std::string displayTime(std::string_view text, uint8_t displayMode);
+
+// "  Any " on the left satisfies every relation; codes 0 to 3 compare clock numbers, 4 the texts.
+// An unknown code is false.
+bool compareTimes(std::string_view left, std::string_view right, uint8_t relation);
+
+// Whether an employee of preferenceCode may work a job of jobLevel.
+bool preferenceQualifies(uint8_t preferenceCode, uint8_t jobLevel, bool exactMatch);
+
+}  // namespace timeutil
