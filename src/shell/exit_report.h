@@ -1,0 +1,58 @@
+// The texts the exit handler writes once the screen is restored, and the crash file.
+//
+// Everything here works on fixed buffers without allocating, so that the fatal-signal path can
+// use the same code as an ordinary ending and both write the same words.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace shell {
+
+// Exit codes of the program's own endings.
+namespace exit_code {
+constexpr int Normal = 0;
+constexpr int MacroSupport = 1;
+constexpr int PackShortEmployeeFile = 29;
+constexpr int LockedFileGivenUp = 32;
+constexpr int OutOfMemory = 164;
+constexpr int EmployeeFileVersion = 166;
+constexpr int UncaughtException = 217;
+constexpr int StartedFromOwnShell = 254;
+constexpr int NoBusinessFile = 255;
+constexpr int BusinessFileVersion = 467;
+// A fatal signal ends with 128 + its number, as a shell would report it.
+constexpr int forSignal(int signalNumber) { return 128 + signalNumber; }
+}  // namespace exit_code
+
+inline constexpr const char* kOwnShellMessage = "Already running a copy of Tervalonplan.......Type EXIT to return to it";
+inline constexpr const char* kNoBusinessFileMessage = "Cannot find business file....Abnormal abort";
+inline constexpr const char* kCrashFileName = "TERVA.CRS";
+
+// "HHHH:LLLL": the high and low 16 bits in upper-case hexadecimal.
+std::string formatAddress(uint32_t address);
+
+// Where the report is built: large enough for the longest report.
+struct ReportBuffer {
+    char text[512];
+    size_t length = 0;
+    void append(const char* s);
+    void appendDecimal(long value);
+    void appendAddress(uint32_t address);
+    std::string str() const { return std::string(text, length); }
+};
+
+// Codes that write only their own message (or nothing) rather than a crash report.
+bool writesCrashReport(int code);
+
+// The report's first two lines, or the message of 254/255; nothing for 0.
+void buildReportHead(ReportBuffer& out, int code, uint32_t address);
+// The lines about TERVA.CRS, after the attempt to save it.
+void buildReportTail(ReportBuffer& out, bool crashSaved);
+
+// Creates TERVA.CRS in the current directory and writes the record as its only record.
+// Uses open/write/close only, so a signal handler may call it.
+bool writeCrashFile(std::span<const uint8_t> locationRecord);
+
+}  // namespace shell

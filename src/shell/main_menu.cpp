@@ -1,0 +1,111 @@
+#include "shell/main_menu.h"
+
+#include "kit/text.h"
+#include "ui/colours.h"
+#include "ui/state.h"
+
+namespace shell {
+
+namespace {
+struct ItemRow {
+    const char* text;
+    int position;
+    int hot;
+    int code;
+    const char* help;
+};
+
+void addItems(kit::Menu& menu, std::initializer_list<ItemRow> rows) {
+    for (const ItemRow& row : rows) menu.addItem(row.text, row.position, row.hot, row.code, menuHelpLine(row.help));
+}
+}  // namespace
+
+std::string menuHelpLine(std::string_view text) { return kit::padRight(text, kHelpLineWidth) + "Alt-F1 for help index"; }
+
+std::unique_ptr<kit::Menu> buildMainMenu() {
+    using kit::MenuOrientation;
+    auto bar = std::make_unique<kit::Menu>(MenuOrientation::Horizontal, 1, 1);
+
+    int employees = bar->addItem("Employees", 2, 1, command::EmployeesBar,
+                                 menuHelpLine("Enter new employees or edit/delete employees."));
+    int changeView = bar->addItem("Change view ", 14, 1, command::ChangeViewBar,
+                                  menuHelpLine("Change to one of three informational view screens."));
+    bar->addItem("Load new location", 28, 1, command::LoadNewLocation, menuHelpLine("Load in a new location file."));
+    int options = bar->addItem("Options", 48, 1, command::OptionsBar,
+                               menuHelpLine("Verify/print/automate/import/delete and more."));
+    int macros = bar->addItem("Macros", 58, 1, command::FirstMacro,
+                              menuHelpLine("Perform several macro support functions."));
+    bar->addItem("Help", 67, 1, command::HelpIndex,
+                 menuHelpLine("Bring up the help index to choose help topic you need."));
+    bar->addItem("Quit", 74, 1, command::Quit, menuHelpLine("Exits Tervalonplan and returns to DOS."));
+
+    kit::Menu& employeesMenu = bar->addSubmenu(employees, 2, 4);
+    addItems(employeesMenu, {
+        {"Add a new employee", 1, 1, command::AddEmployee, "Add ONE new employee."},
+        {"Add a few employees", 2, 7, command::AddEmployees, "Add a number of new employees"},
+        {"Edit a employee", 3, 1, command::EditEmployee, "Change recorded information for an employee."},
+        {"Delete a employee", 4, 1, command::DeleteEmployee, "Permanently delete an employee from the database."},
+        {"Print Employee File", 5, 2, command::PrintEmployeeFile, "Print the employee database to the default printer."},
+        {"Pack employee file", 6, 1, command::PackEmployeeFile, "Erase all deleted employees from the employee file."},
+        {"Sort employee file", 7, 1, command::None, "Choose from various sorting options."},
+    });
+    kit::Menu& sortMenu = employeesMenu.addSubmenu(6, 6, 11);
+    addItems(sortMenu, {
+        {"sort by First name", 1, 9, command::SortFirstName, "Sort the database on the employees  first name."},
+        {"sort by Last name", 2, 9, command::SortLastName, "Sort the database on the employees Last name."},
+        {"sort by employee Code", 3, 18, command::SortCode, "Sort the database on the employee code number."},
+        {"sort by employee Preference", 4, 18, command::SortPreference, "Sort the database on the employees preference code."},
+        {"sort by employee Social Sec", 5, 18, command::SortSocialSecurity, "Sort the database on the employees social security #."},
+    });
+
+    kit::Menu& viewMenu = bar->addSubmenu(changeView, 14, 4);
+    addItems(viewMenu, {
+        {"Schedule view   <Alt-S>", 1, 1, command::ScheduleView, "Switch to the schedule view screen."},
+        {"Employee view   <Alt-E>", 2, 1, command::EmployeeView, "Switch to the employee view screen."},
+        {"Job view        <Alt-J>", 3, 1, command::JobView, "Switch to the job view screen."},
+    });
+
+    kit::Menu& optionsMenu = bar->addSubmenu(options, 46, 4);
+    addItems(optionsMenu, {
+        {"Verify schedule", 1, 1, command::VerifySchedule, "Verify the schedule for correctness."},
+        {"Print schedule", 2, 1, command::PrintSchedule, "Print the schedule, performing verification."},
+        {"No verify print", 3, 1, command::NoVerifyPrint, "Print the schedule as is with no verification."},
+        {"Automate schedule", 4, 1, command::AutomateSchedule, "Let the program try to create a schedule for you."},
+        {"Clear schedule", 5, 1, command::ClearSchedule, "Reset all scheduled times to default job times."},
+        {"Change business data", 6, 8, command::ChangeBusinessData, "Change the recorded business information."},
+        {"Change location name", 7, 8, command::ChangeLocationName, "Change the name recorded for this location."},
+        {"Import a location", 8, 1, command::ImportLocation, "Make this location look exactly like another one."},
+        {"Delete a location", 9, 1, command::DeleteLocation, "Delete a location that exists on disk."},
+        {"Managers report", 10, 1, command::ManagersReport, "Produce a managers report of printed schedules."},
+        {"Program information", 11, 11, command::ProgramInformation, "Display current program information."},
+        {"Holiday maintenance", 12, 1, command::HolidayMaintenance, "Execute FESTLIS.EXE to update holiday information."},
+        {"DOS shell          <F9>", 13, 2, command::DosShell, "Run a DOS command shell."},
+    });
+
+    kit::Menu& macrosMenu = bar->addSubmenu(macros, 57, 4);
+    addItems(macrosMenu, {
+        {"Macro recording", 1, 1, 90, "Start recording a macro."},
+        {"Stop macro record", 2, 1, 91, "Stop  recording a macro."},
+        {"List macros", 3, 1, 92, "List all defined macro keys and their associated names."},
+        {"Edit macro", 4, 1, 93, "Edit a macro sequence that has been assigned to a key."},
+        {"Edit macro name", 5, 12, 94, "Edit the name assigned to a given macro key."},
+        {"Remove one macro", 6, 8, 95, "Delete a macro assigned to a given key."},
+        {"Remove all macros", 7, 8, 96, "Delete all curently defined macros."},
+        {"Read macro file", 8, 1, 97, "Replace current macros with those in a macro file."},
+        {"Write macro file", 9, 1, 98, "Write current macros to a macro file."},
+    });
+
+    kit::MenuColours colours;
+    colours.frame = ui::colour(4);
+    colours.item = ui::colour(5);
+    colours.selected = ui::colour(6);
+    colours.hotLetter = ui::colour(7);
+    colours.helpLine = ui::colour(8);
+    bar->setColours(colours);
+    namespace key = kit::key;
+    bar->setSelectKeys({key::Tab, key::CtrlEnter, key::Alt('E'), key::Alt('S'), key::Alt('J'), key::Alt('X'), key::F(9),
+                        key::AltF(1), key::AltF(10)});
+    return bar;
+}
+
+}  // namespace shell

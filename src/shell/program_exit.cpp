@@ -1,0 +1,37 @@
+#include "shell/program_exit.h"
+
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/state.h"
+
+namespace shell {
+
+namespace {
+constexpr uint16_t kQuitTopic = 11;
+}
+
+ProgramExitHooks& programExitHooks() {
+    static ProgramExitHooks hooks;
+    return hooks;
+}
+
+ExitAnswer programExit() {
+    ui::setCurrentHelpTopic(kQuitTopic);
+    ui::openDialog(ui::Dialog::Message, "Program exit");
+    ui::session().exitRequest = true;
+    ui::beep();
+    ui::flushKeyboard();
+    int answer = ui::ask("Save (Y/N)....<Esc> to return to program", kit::KeySet{27, 'N', 'Y'});
+    if (answer == 27) {
+        ui::session().exitRequest = false;
+        ui::closeDialog();
+        return ExitAnswer::ReturnToProgram;
+    }
+    ProgramExitHooks& hooks = programExitHooks();
+    if (answer == 'Y' && hooks.saveLocation) hooks.saveLocation();
+    ui::closeDialog();
+    if (hooks.macrosChanged && hooks.macrosChanged() && hooks.askToSaveMacros) hooks.askToSaveMacros();
+    return answer == 'Y' ? ExitAnswer::EndAfterSaving : ExitAnswer::EndWithoutSaving;
+}
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+#include "shell/title_window.h"
+
+#include <string>
+
+#include "kit/backend.h"
+#include "kit/keyboard.h"
+#include "kit/text.h"
+#include "kit/window.h"
+#include "shell/version.h"
+#include "ui/colours.h"
+#include "ui/error_box.h"
+
+namespace shell {
+
+void showTitleWindow() {
+    constexpr int width = 44;
+    int left = (80 - width) / 2 + 1;
+    kit::WindowSpec spec;
+    spec.left = left;
+    spec.right = left + width - 1;
+    spec.top = 8;
+    spec.bottom = 14;
+    spec.frame = kit::FrameKind::Double;
+    spec.bodyAttr = ui::colour(1);
+    spec.frameAttr = ui::colour(10);
+    spec.headerAttr = ui::colour(5);
+    kit::Window window;
+    if (!window.make(spec) || !kit::displayWindow(window)) ui::outOfMemoryStop();
+
+    int inside = window.insideWidth();
+    window.write(kit::centre(kProgramName, static_cast<size_t>(inside)), 2, 1, ui::colour(2));
+    window.write(kit::centre(std::string("Version ") + kVersion, static_cast<size_t>(inside)), 3, 1);
+    window.write(kit::centre("Weekly work schedules for shops and restaurants", static_cast<size_t>(inside)), 4, 1);
+    window.write(kit::centre(std::string("Released ") + kReleaseDate, static_cast<size_t>(inside)), 5, 1);
+
+    // The key that ends the wait is left for the menu, as a key pressed on the title would be.
+    kit::refresh();
+    kit::Backend& backend = kit::backend();
+    int64_t until = backend.nowMs() + kTitleTimeoutMs;
+    while (backend.nowMs() < until && !kit::keyboard().keyWaiting()) backend.sleepMs(kTitlePollMs);
+    kit::eraseTopWindow();
+}
+
+}  // namespace shell
