@@ -197,3 +197,24 @@ TEST(TimeArithmetic, AdditionTakesHoursModulo24First) {
     EXPECT_EQ(addTime(86399, 0, 0, 1), 0);
     EXPECT_EQ(addTime(0, 0, 0, -1), 86399);
 }
+
+TEST_F(FixedClock, GarbageTextsNeverReadOutsideThePicture) {
+    const char* pictures[] = {"Mm/dd/yy", "dd.mm.yyyy", "hh:mmt", "", "yyyyyyyy"};
+    std::string text;
+    uint32_t seed = 777;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text.assign(seed % 11, ' ');
+        for (char& c : text) {
+            seed = seed * 1103515245u + 12345u;
+            c = static_cast<char>(seed >> 24);
+        }
+        for (const char* picture : pictures) {
+            DateNumber date = dateFromString(text, picture);
+            ASSERT_TRUE(date == kNoDate || partsOfDate(date)) << i;
+            int32_t time = timeFromString(text, picture);
+            ASSERT_TRUE(time == kInvalidTime || (time >= 0 && time < kSecondsPerDay)) << i;
+            isNoDateEntry(text, picture);
+        }
+    }
+}
