@@ -1,0 +1,21 @@
+// The business record a new data directory starts with (--init and the demo data).
+#pragma once
+#include <string>
+
+#include "files/business_record.h"
+
+namespace shell {
+
+files::BusinessRecord defaultBusinessRecord();
+
+// --init: writes a default TERVA.BUS into dataDirectory (ending in '/') unless one is there,
+// whatever its letter case. Answers the sentence to tell the user.
+std::string initBusinessFile(const std::string& dataDirectory);
+
+// The data directory as the program takes it: TERVA with '/' appended, else the current one.
+std::string dataDirectoryFromEnvironment();
+
+// Writes bytes as the whole content of path; false on any failure.
+bool writeWholeFile(const std::string& path, const void* data, size_t size);
+
+}  // namespace shell

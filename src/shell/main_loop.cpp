@@ -1,0 +1,127 @@
+#include "shell/main_loop.h"
+
+#include <new>
+
+#include "kit/keyboard.h"
+#include "kit/virtual_screen.h"
+#include "shell/main_menu.h"
+#include "shell/program_exit.h"
+#include "shell/title_window.h"
+#include "shell/views.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace shell {
+
+namespace {
+constexpr uint16_t kMainMenuTopic = 1;
+namespace key = kit::key;
+
+// Back to how the screen was when the loop took its recovery point: the real screen selected
+// and no dialog left on it.
+void restoreScreenState() {
+    kit::virtualScreens().select(0);
+    kit::screen().hideCursor();
+}
+}  // namespace
+
+bool CommandTable::run(int code) const {
+    auto found = commands_.find(code);
+    if (found == commands_.end()) return false;
+    found->second();
+    return true;
+}
+
+CommandTable& commands() {
+    static CommandTable table;
+    return table;
+}
+
+MainLoopHooks& mainLoopHooks() {
+    static MainLoopHooks hooks;
+    return hooks;
+}
+
+int commandForKey(kit::KeyWord key, int code) {
+    if (key == key::Esc || key == key::Alt('X')) return command::Quit;
+    if (key == key::Alt('E')) return command::EmployeeView;
+    if (key == key::Alt('S')) return command::ScheduleView;
+    if (key == key::Alt('J')) return command::JobView;
+    if (key == key::F(9)) return command::DosShell;
+    if (key == key::AltF(1)) return command::HelpIndex;
+    return code;
+}
+
+int dispatch(int code) {
+    switch (code) {
+    case command::Quit:
+        return programExit() == ExitAnswer::ReturnToProgram ? command::None : command::EndMainLoop;
+    case command::ScheduleView:
+        switchToScheduleView();
+        return code;
+    case command::EmployeeView:
+        switchToEmployeeView();
+        return code;
+    case command::JobView:
+        switchToJobView();
+        return code;
+    case command::None:
+    case command::EmployeesBar:
+    case command::ChangeViewBar:
+    case command::OptionsBar:
+        return code;
+    default:
+        break;
+    }
+    if (!commands().run(code) && code > 0) ui::errorBox("Not available in this version....Press <Esc>");
+    return code;
+}
+
+void runMainLoop(kit::Menu& menu) {
+    ui::Session& session = ui::session();
+    showTitleWindow();
+    for (;;) {
+        // The recovery point: an abort to the main menu lands here.
+        try {
+            ui::closeAllDialogs();
+            if (session.abortAvailable) restoreScreenState();
+            session.abortAvailable = true;
+            ui::clearFileOperationAddress();
+            int code = command::None;
+            while (code != command::EndMainLoop) {
+                ui::setCurrentHelpTopic(kMainMenuTopic);
+                ui::flushKeyboard();
+                kit::KeyWord key = key::Esc;
+                if (!session.exitRequest) {
+                    kit::MenuChoice choice = menu.run();
+                    if (choice.outOfMemory) ui::outOfMemoryStop();
+                    code = choice.code;
+                    key = choice.key;
+                }
+                menu.closeSubmenus();
+                ui::clearFileOperationAddress();
+                try {
+                    if (key == key::Tab) {
+                        returnToCurrentView();
+                    } else if (key == key::CtrlEnter) {
+                        if (mainLoopHooks().toggleMacroRecording) mainLoopHooks().toggleMacroRecording();
+                    } else if (key == key::AltF(10)) {
+                        showTitleWindow();
+                    } else {
+                        code = dispatch(commandForKey(key, code));
+                    }
+                } catch (const std::bad_alloc&) {
+                    ui::outOfMemoryStop();
+                }
+            }
+            return;
+        } catch (const ui::AbortToMainMenu&) {
+            // Whatever the aborted command left open is closed at the top of the loop.
+        }
+    }
+}
+
+}  // namespace shell
