@@ -1,0 +1,67 @@
+#include "ui/error_box.h"
+
+#include "kit/keyboard.h"
+#include "kit/window.h"
+#include "ui/colours.h"
+#include "ui/dialogs.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace ui {
+
+namespace {
+constexpr uint16_t kTopicVerificationErrors = 22;
+constexpr uint16_t kTopicErrorConditions = 23;
+constexpr int kOutOfMemoryCode = 164;
+constexpr int kEsc = 27;
+}  // namespace
+
+int errorBox(std::string_view message, const kit::KeySet& accepted) {
+    const kit::KeySet keys = accepted;
+    const uint16_t topic = currentHelpTopic();
+    HelpTopicScope scope(topic == kTopicVerificationErrors || topic == kTopicErrorConditions ? topic
+                                                                                            : kTopicErrorConditions);
+    // Inside a dialog the message window is taken: a smaller window of its own is used.
+    kit::Window temporary;
+    kit::Window* window = nullptr;
+    if (dialogsMade() && !dialogOnScreen(Dialog::Message)) {
+        window = &dialogWindow(Dialog::Message);
+    } else {
+        kit::WindowSpec spec;
+        spec.left = 15;
+        spec.top = 13;
+        spec.right = 60;
+        spec.bottom = 15;
+        spec.frame = kit::FrameKind::Double;
+        spec.bodyAttr = colour(1);
+        spec.frameAttr = colour(10);
+        spec.headerAttr = colour(5);
+        if (!temporary.make(spec)) return 0;
+        window = &temporary;
+    }
+    window->setHeader("Error detected");
+    if (!kit::displayWindow(*window)) outOfMemoryStop();
+    beep();
+    flushKeyboard();
+    const PromptPlace place = promptPlace(2);
+    const int answer = kit::readCharacter(message, place.row, place.col, colour(9), keys);
+    kit::eraseTopWindow();
+    return answer;
+}
+
+void outOfMemoryStop() {
+    setCurrentHelpTopic(kTopicErrorConditions);
+    setFileOperationAddress(programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1));
+    if (!dialogsMade()) endProgram(kOutOfMemoryCode);
+    kit::Window& message = dialogWindow(Dialog::Message);
+    message.setHeader("General error");
+    if (!message.onStack() && !kit::displayWindow(message)) endProgram(kOutOfMemoryCode);
+    flushKeyboard();
+    const PromptPlace place = promptPlace(2);
+    kit::readCharacter("Out of memory error.........Press <Esc>", place.row, place.col, colour(9), kit::KeySet{kEsc});
+    kit::eraseTopWindow();
+    endProgram(kOutOfMemoryCode);
+}
+
+}  // namespace ui

@@ -1,0 +1,20 @@
+// The error box every user error is shown in, and the stop on exhausted memory.
+#pragma once
+#include <string_view>
+
+#include "kit/prompts.h"
+
+namespace ui {
+
+// Shows message in colour 9 in a window titled "Error detected" (the message window, or a
+// smaller temporary one while the message window is on screen), after a beep and a keyboard
+// flush, and reads keys until one of accepted arrives (key values: letters upper-case,
+// extended keys as 128 + scan code). Answers that value; the key is also left in the kit's
+// last key. Help topic 23 meanwhile, unless it is 22 or 23 already.
+int errorBox(std::string_view message, const kit::KeySet& accepted = kit::KeySet{27});
+
+// "Out of memory error.........Press <Esc>" in the message window, then the end of the
+// program with exit code 164. Records its caller as the file-operation address.
+[[noreturn, gnu::noinline]] void outOfMemoryStop();
+
+}  // namespace ui

@@ -1,0 +1,259 @@
+#include "ui/file_error_handler.h"
+
+#include <link.h>
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/keys.h"
+#include "kit/prompts.h"
+#include "kit/window.h"
+#include "ui/colours.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace ui {
+
+namespace {
+
+constexpr uint16_t kTopicCriticalError = 32;
+constexpr int kLockedExitCode = 32;
+constexpr int kLockedWaitMs = 1000;
+constexpr int kEnter = 13, kEsc = 27;
+
+uint32_t operationAddress = 0;
+
+ResetAttributeHook& installedResetHook() {
+    static ResetAttributeHook instance;
+    return instance;
+}
+
+enum class Group : uint8_t { ChangeDisk, ReadOnly, Retry, Locked, Fatal };
+
+Group groupOf(uint8_t code) {
+    switch (code) {
+        case 2: case 7: case 12: case 13: return Group::ChangeDisk;
+        case 105: return Group::ReadOnly;
+        case 4: case 6: case 8: case 10: case 11: case 200: case 201: return Group::Retry;
+        case 255: return Group::Locked;
+        default: return Group::Fatal;
+    }
+}
+
+const char* errorText(uint8_t code) {
+    switch (code) {
+        case 2: return "Drive not ready error";
+        case 4: return "CRC error on default drive";
+        case 6: return "Seek error on default drive";
+        case 7: return "Unknown disk format on default drive";
+        case 8: return "Sector not found";
+        case 10: return "Disk write error on default drive";
+        case 11: return "Disk read error on default drive";
+        case 12: return "General failure error on default drive";
+        case 13: return "Disk in default drive is write-protected";
+        case 105: return "Data file is ReadOnly";
+        case 200: return "Disk read error on default drive";
+        case 201: return "Disk write error, disk is full";
+        case 255: return "Network has locked file";
+        default: return "Unknown operating system error occurred";
+    }
+}
+
+// The texts of a group's window: solution lines from row 6, key lines from row 9. An empty key
+// line is a row left blank (a choice that is not available now); the last key line is the
+// prompt the key is read at.
+struct GroupTexts {
+    std::vector<const char*> solution;
+    std::vector<const char*> keys;
+    kit::KeySet accepted;
+};
+
+GroupTexts textsOf(Group group, bool abortAvailable, bool resetHook) {
+    const char* none = "";
+    switch (group) {
+        case Group::ChangeDisk:
+            return {{"Change disks in default drive to attempt an", "Error correction"},
+                    {"<Enter> when ready", abortAvailable ? "<A> to abort to the main menu" : none,
+                     "<Esc> to exit program"},
+                    {kEnter, 'A', kEsc}};
+        case Group::ReadOnly:
+            return {{"Clear ReadOnly attribute on file", "See manual for more information"},
+                    {resetHook ? "<R> to reset attributes" : none, "<Esc> to exit program"},
+                    {'R', kEsc}};
+        case Group::Retry:
+            return {{"Error is probably not recoverable"},
+                    {"<R> to retry", abortAvailable ? "<A> to abort to main menu" : none, "<Esc> to exit program"},
+                    {'R', 'A', kEsc}};
+        case Group::Locked:
+            return {{"Wait a few seconds and then retry"},
+                    {"<R> to retry", abortAvailable ? "<A> to abort to main menu" : none, "<Esc> to exit program"},
+                    {'R', 'A', kEsc}};
+        case Group::Fatal:
+            break;
+    }
+    return {{"Error cannot be corrected"},
+            {abortAvailable ? "<A> to abort to main menu" : none, "<Esc> to exit program"},
+            {'A', kEsc}};
+}
+
+// Shows the "Critical file error" window and answers the key the user chose.
+int askUser(uint8_t code, Group group) {
+    HelpTopicScope topic(kTopicCriticalError);
+    kit::WindowSpec spec;
+    spec.left = 10;
+    spec.top = 8;
+    spec.right = 67;
+    spec.bottom = 20;
+    spec.frame = kit::FrameKind::Double;
+    spec.clear = true;
+    spec.bodyAttr = colour(1);
+    spec.frameAttr = colour(10);
+    spec.headerAttr = colour(5);
+    spec.header = "Critical file error";
+    kit::Window window;
+    if (!window.make(spec) || !kit::displayWindow(window)) {
+        errorBox("Fatal error occurred....Press <Esc>", kit::KeySet{kEsc});
+        endProgram(0);
+    }
+    window.write("Error   :  ", 2, 3, colour(1));
+    window.write("Location:  ", 4, 3, colour(1));
+    window.write("Solution:  ", 6, 3, colour(1));
+    window.write("Press   :  ", 9, 3, colour(1));
+    window.write(formatAddress(operationAddress), 4, 13, colour(2));
+    window.write(errorText(code), 2, 13, colour(9));
+
+    const GroupTexts texts = textsOf(group, session().abortAvailable, static_cast<bool>(installedResetHook()));
+    int row = 6;
+    for (const char* line : texts.solution) window.write(line, row++, 13, colour(2));
+    row = 9;
+    for (size_t i = 0; i + 1 < texts.keys.size(); ++i) window.write(texts.keys[i], row++, 13, colour(9));
+    flushKeyboard();
+    const int key = kit::readCharacter(texts.keys.back(), window.insideTop() + row - 1, window.insideLeft() + 12,
+                                       colour(9), texts.accepted);
+    kit::windows().eraseDownTo(window);
+    return key;
+}
+
+bool handle(platform::Result r, uint32_t caller) {
+    if (r == 0) return true;
+    recordFileOperationAddress(caller);
+    const platform::Result arrived = r;
+    if (r != platform::kLocked && platform::lockedTest()) r = platform::kLocked;
+    const uint8_t code = caseCode(r);
+    const Group group = groupOf(code);
+    const int key = askUser(code, group);
+    const bool abortAvailable = session().abortAvailable;
+
+    switch (group) {
+        case Group::ChangeDisk:
+            if (key == kEnter) return false;
+            if (key == 'A' && abortAvailable) abortToMainMenu();
+            endProgram(arrived);
+        case Group::ReadOnly:
+            if (key == 'R' && installedResetHook()) {
+                // A copy: the hook may install another one while it runs.
+                ResetAttributeHook hook = installedResetHook();
+                hook();
+                return false;
+            }
+            endProgram(arrived);
+        case Group::Retry:
+            if (key == kEsc) endProgram(arrived);
+            if (key == 'A' && abortAvailable) abortToMainMenu();
+            return false;
+        case Group::Locked:
+            if (key == kEsc) endProgram(kLockedExitCode);
+            if (key == 'A' && abortAvailable) abortToMainMenu();
+            kit::backend().sleepMs(kLockedWaitMs);
+            return false;
+        case Group::Fatal:
+            if (key == 'A' && abortAvailable) abortToMainMenu();
+            endProgram(arrived);
+    }
+    return false;
+}
+
+// Finds the loaded object holding an address and its load bias.
+struct AddressLookup {
+    uintptr_t address;
+    uintptr_t bias = 0;
+    bool found = false;
+};
+
+int findObject(dl_phdr_info* info, size_t, void* data) {
+    auto* lookup = static_cast<AddressLookup*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD) continue;
+        uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+        if (lookup->address >= start && lookup->address < start + ph.p_memsz) {
+            lookup->bias = info->dlpi_addr;
+            lookup->found = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint8_t caseCode(platform::Result r) {
+    const uint8_t high = static_cast<uint8_t>(r >> 8);
+    if (high != 0) return high;
+    return static_cast<uint8_t>((r & 0xFF) + 100);
+}
+
+bool fileErrorHandler(platform::Result r) {
+    return handle(r, programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1));
+}
+
+void retry(const FileOperation& op) {
+    const uint32_t caller = programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1);
+    while (!handle(op(), caller)) {
+    }
+}
+
+uint32_t fileOperationAddress() { return operationAddress; }
+void clearFileOperationAddress() { operationAddress = 0; }
+
+void recordFileOperationAddress(uint32_t address) {
+    if (operationAddress == 0) operationAddress = address;
+}
+
+void setFileOperationAddress(uint32_t address) { operationAddress = address; }
+
+uint32_t programOffset(const void* codeAddress) {
+    AddressLookup lookup{reinterpret_cast<uintptr_t>(codeAddress)};
+    dl_iterate_phdr(findObject, &lookup);
+    // The link-time address of the instruction: what addr2line expects for this object.
+    return static_cast<uint32_t>(lookup.address - lookup.bias);
+}
+
+std::string formatAddress(uint32_t address) {
+    char text[10];
+    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(address >> 16),
+                  static_cast<unsigned>(address & 0xFFFF));
+    return text;
+}
+
+void setResetAttributeHook(ResetAttributeHook hook) { installedResetHook() = std::move(hook); }
+const ResetAttributeHook& resetAttributeHook() { return installedResetHook(); }
+
+ResetAttributeHookScope::ResetAttributeHookScope(ResetAttributeHook hook) : saved_(std::move(installedResetHook())) {
+    installedResetHook() = std::move(hook);
+}
+
+ResetAttributeHookScope::~ResetAttributeHookScope() { installedResetHook() = std::move(saved_); }
+
+void resetAttributes(std::span<const std::string> paths) {
+    for (const std::string& path : paths) {
+        if (!platform::fileExists(path)) continue;
+        if (platform::setAttributes(path, platform::attr::Archive) != 0) fileErrorHandler(platform::kLocked);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+#include "ui/screen_setup.h"
+
+#include "kit/virtual_screen.h"
+#include "kit/window.h"
+#include "ui/colours.h"
+#include "ui/error_box.h"
+
+namespace ui {
+
+void setUpScreen(const WindowPositions& positions) {
+    kit::Screen& screen = kit::screen();
+    screen.clear(colour(1));
+    for (int page = 1; page <= kOffScreenPages; ++page)
+        if (!kit::virtualScreens().make(page, screen.cols(), screen.rows() - 2)) outOfMemoryStop();
+    drawViewFrame();
+    if (!makeDialogWindows(positions)) outOfMemoryStop();
+}
+
+void drawViewFrame(int titleRole) {
+    const kit::Screen& screen = kit::screen();
+    kit::drawFrame(1, 4, screen.cols(), screen.rows() - 1, kit::FrameKind::Double, colour(10), "View screen",
+                   colour(titleRole));
+}
+
+}  // namespace ui
