@@ -14,14 +14,18 @@ struct DirEntry {
     int64_t size;
 };
 
-// Entries of dir matching mask (DOS wildcards * and ?, without regard to case; "*.*" also
-// matches names without a dot), in directory order. Directories are listed only when
-// attributes has attr::Directory; "." is never listed, ".." is when it is asked for.
+// Entries of dir ("" is the current directory) matching mask, in directory order. Masks are
+// DOS wildcards * and ?, without regard to case: "NAME.*" and "NAME." also match NAME without
+// a dot, so "*.*" matches every name, and a run of ? before a dot or the end may match fewer
+// characters. Directories, and Hidden (dot) names, are listed only when attributes has
+// attr::Directory or attr::Hidden; "." never is, ".." is whenever directories are asked for
+// and dir is not the root, whatever the mask. Only plain files and directories are listed.
 std::vector<DirEntry> searchDirectory(const std::string& dir, const std::string& mask, uint8_t attributes);
 bool matchesMask(const std::string& name, const std::string& mask);
 
 // The path of an existing file whose name equals name without regard to case, in dir
 // (which ends in '/'); dir + name when there is none, so that a new file gets that name.
+// Of several spellings the exact one wins, else the smallest (upper case before lower).
 std::string findFileAnyCase(const std::string& dir, const std::string& name);
 // The same for a full path: only the last component is matched without regard to case.
 std::string resolvePathAnyCase(const std::string& path);

@@ -16,6 +16,31 @@ namespace platform {
 using Result = uint16_t;
 constexpr Result kLocked = 0xFFFF;
 
+// The low-byte results this layer gives besides the critical errors.
+namespace result {
+constexpr Result Ok = 0;
+constexpr Result InvalidFunction = 1;   // a bad argument: record size, negative seek, record length
+constexpr Result FileNotFound = 2;
+constexpr Result PathNotFound = 3;
+constexpr Result TooManyOpenFiles = 4;
+constexpr Result AccessDenied = 5;      // also a ReadOnly file opened for writing
+constexpr Result InvalidHandle = 6;
+constexpr Result OutOfMemory = 8;
+constexpr Result InvalidAccessCode = 12;  // a sharing mode that is not a DOS one
+constexpr Result NotSameDevice = 17;
+constexpr Result ReadPastEnd = 100;     // a short read: less than a whole record was left
+constexpr Result DiskFull = 101;        // a short write
+constexpr Result FileNotOpen = 103;
+// A critical error: its DOS code in the high byte, the matching run-time result in the low.
+constexpr Result critical(uint8_t code) { return Result((code << 8) | (150 + (code == 13 ? 0 : code))); }
+constexpr Result WriteProtected = critical(13);  // 0x0D96
+constexpr Result DriveNotReady = critical(2);    // 0x0298
+constexpr Result UnknownMedia = critical(7);     // 0x079D
+constexpr Result WriteFault = critical(10);      // 0x0AA0
+constexpr Result ReadFault = critical(11);       // 0x0BA1
+constexpr Result GeneralFailure = critical(12);  // 0x0CA2
+}  // namespace result
+
 // DOS sharing modes (access in the low nibble, sharing in the high nibble).
 enum SharingMode : uint8_t {
     kCompatibility = 2,         // read/write, compatibility (counts as deny none)
@@ -41,17 +66,25 @@ public:
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
 
-    // Opens an existing file (DOS reset) with the access and sharing of mode.
+    // Opens an existing file (DOS reset) with the access and sharing of mode. Write access to
+    // a ReadOnly file is 5, also for root; a directory is 5; a mode DOS does not know is 12;
+    // an open that another open's sharing refuses (or whose sharing refuses another) is
+    // kLocked and makes lockedTest() true.
     Result open(const std::string& path, int recordSize, uint8_t mode);
-    // Creates or empties the file and opens it read/write (DOS rewrite) with the sharing of mode.
+    // Creates or empties the file and opens it read/write (DOS rewrite) with the sharing of
+    // mode. An existing file is emptied only after its sharing and ReadOnly checks passed.
     Result create(const std::string& path, int recordSize, uint8_t mode = kCompatibility);
-    // Reads or writes one record at the current position and moves on by one.
+    // Reads or writes one record of recordSize() bytes (the span must be exactly that long,
+    // else 1) at the current position and moves on by one. A read that finds less than a
+    // whole record is 100: the position stays, the part found is in the record and the rest
+    // is zeros. Reading without read access, or writing without write access, is 5.
     Result read(std::span<uint8_t> record);
     Result write(std::span<const uint8_t> record);
-    Result seek(int32_t recordNumber);
+    Result seek(int32_t recordNumber);  // beyond the end is allowed; negative is 1
     Result truncate();  // cuts the file at the current position
     Result size(int32_t& records);  // whole records in the file
-    Result close();
+    Result close();     // releases the locks; closing a closed file does nothing
+    // Operations on a file that is not open are 103.
 
     bool isOpen() const { return fd_ >= 0; }
     int32_t position() const { return position_; }
@@ -63,22 +96,29 @@ private:
     int recordSize_ = 128;
     int32_t position_ = 0;
     uint8_t mode_ = kCompatibility;
+    bool canRead_ = false, canWrite_ = false;  // the access the open was granted
     std::string path_;
+
+    Result finishOpen(int fd, const std::string& path, int recordSize, uint8_t mode, bool canRead, bool canWrite);
 };
 
 // The result code errno gives, for an operation that read (true) or wrote.
 Result resultFromErrno(int error, bool reading);
 
+// Erase and rename refuse, as DOS does, a file that is open anywhere (kLocked, this process's
+// own opens included: close first). A ReadOnly file is not erased (5); a rename never
+// replaces an existing file (5).
 Result eraseFile(const std::string& path);
 Result renameFile(const std::string& from, const std::string& to);
-// DOS attributes: ReadOnly is the absence of every write permission bit.
+// DOS attributes: ReadOnly is the absence of every write permission bit; a file is Archive,
+// a directory Directory, a name beginning with a dot Hidden.
 Result getAttributes(const std::string& path, uint8_t& attributes);
 // Setting the attributes without ReadOnly adds the owner's write bit; with it, removes all.
 Result setAttributes(const std::string& path, uint8_t attributes);
-bool fileExists(const std::string& path);
+bool fileExists(const std::string& path);  // an entry that is not a directory
 
-// True when the last refused open of this process was refused by another's sharing mode
-// (the DOS extended error 32, class 10); cleared by the next successful open.
+// True when the last file operation of this process (any call above) was refused by sharing:
+// the DOS extended error 32, class 10. Ask right after the failed call; the next call clears it.
 bool lockedTest();
 
 }  // namespace platform

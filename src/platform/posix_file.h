@@ -1,0 +1,38 @@
+// Small POSIX helpers shared by the record files and the file operations.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/record_file.h"
+
+namespace platform {
+
+// The result of a failed call on path: like resultFromErrno, but a missing file whose
+// directory is missing as well is "path not found", as DOS tells the two apart.
+Result pathErrorResult(const std::string& path, int error, bool reading);
+
+// ReadOnly is the absence of every write permission bit.
+inline bool isReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
+
+// The DOS attributes of an entry named name (its last component) with status: Directory or
+// Archive, ReadOnly without write bits, Hidden for a dot name other than "." and "..".
+uint8_t attributesOf(const std::string& name, const struct stat& status);
+
+// Owns one descriptor and closes it when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { int fd = fd_; fd_ = -1; return fd; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+}  // namespace platform

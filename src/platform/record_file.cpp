@@ -1,0 +1,222 @@
+// Record files over POSIX descriptors.
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/posix_file.h"
+#include "platform/share_lock.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY;
+
+off_t byteOffset(int32_t recordNumber, int recordSize) { return off_t(recordNumber) * off_t(recordSize); }
+
+// Opens path for a DOS reset. Write-only access still asks for read/write where it may:
+// a shared lock needs a descriptor that can read.
+int openExisting(const std::string& path, const ShareRequest& access) {
+    int fd = ::open(path.c_str(), (access.write ? O_RDWR : O_RDONLY) | kOpenFlags);
+    if (fd < 0 && errno == EACCES && access.write && !access.read) fd = ::open(path.c_str(), O_WRONLY | kOpenFlags);
+    return fd;
+}
+
+// Opens path for a DOS rewrite without emptying it yet: the sharing check comes first, so
+// that a file another copy holds is never cut short. created tells whether it is new.
+int openForCreate(const std::string& path, bool& created) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
+        if (fd >= 0 || errno != ENOENT) {
+            created = false;
+            return fd;
+        }
+        // Erased between the two calls: try again.
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+}  // namespace
+
+RecordFile::~RecordFile() { close(); }
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(other.fd_),
+      recordSize_(other.recordSize_),
+      position_(other.position_),
+      mode_(other.mode_),
+      canRead_(other.canRead_),
+      canWrite_(other.canWrite_),
+      path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        recordSize_ = other.recordSize_;
+        position_ = other.position_;
+        mode_ = other.mode_;
+        canRead_ = other.canRead_;
+        canWrite_ = other.canWrite_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+Result RecordFile::finishOpen(int fd, const std::string& path, int recordSize, uint8_t mode, bool canRead, bool canWrite) {
+    fd_ = fd;
+    recordSize_ = recordSize;
+    position_ = 0;
+    mode_ = mode;
+    canRead_ = canRead;
+    canWrite_ = canWrite;
+    path_ = path;
+    noteShareOutcome(false);
+    return result::Ok;
+}
+
+Result RecordFile::open(const std::string& path, int recordSize, uint8_t mode) {
+    close();
+    noteShareOutcome(false);
+    if (recordSize < 1) return result::InvalidFunction;
+    std::optional<ShareRequest> request = ShareRequest::fromMode(mode);
+    if (!request) return result::InvalidAccessCode;
+
+    Descriptor fd(openExisting(path, *request));
+    if (!fd.valid()) return pathErrorResult(path, errno, !request->write);
+    struct stat status {};
+    if (fstat(fd.get(), &status) != 0) return resultFromErrno(errno, true);
+    if (S_ISDIR(status.st_mode)) return result::AccessDenied;
+    // Honoured here because root could write anyway.
+    if (request->write && isReadOnly(status)) return result::AccessDenied;
+    if (claimShare(fd.get(), *request) == ShareOutcome::Refused) {
+        noteShareOutcome(true);
+        return kLocked;
+    }
+    return finishOpen(fd.release(), path, recordSize, mode, request->read, request->write);
+}
+
+Result RecordFile::create(const std::string& path, int recordSize, uint8_t mode) {
+    close();
+    noteShareOutcome(false);
+    if (recordSize < 1) return result::InvalidFunction;
+    std::optional<ShareRequest> request = ShareRequest::forCreate(mode);
+    if (!request) return result::InvalidAccessCode;
+
+    bool created = false;
+    Descriptor fd(openForCreate(path, created));
+    if (!fd.valid()) return errno == ENOENT ? result::PathNotFound : resultFromErrno(errno, false);
+    struct stat status {};
+    if (fstat(fd.get(), &status) != 0) return resultFromErrno(errno, false);
+    if (!created && isReadOnly(status)) return result::AccessDenied;
+    if (claimShare(fd.get(), *request) == ShareOutcome::Refused) {
+        noteShareOutcome(true);
+        return kLocked;
+    }
+    if (!created && status.st_size != 0 && ftruncate(fd.get(), 0) != 0) return resultFromErrno(errno, false);
+    return finishOpen(fd.release(), path, recordSize, mode, true, true);
+}
+
+Result RecordFile::read(std::span<uint8_t> record) {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::FileNotOpen;
+    if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
+    if (!canRead_) return result::AccessDenied;
+    size_t got = 0;
+    const off_t start = byteOffset(position_, recordSize_);
+    while (got < record.size()) {
+        ssize_t n = pread(fd_, record.data() + got, record.size() - got, start + off_t(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return resultFromErrno(errno, true);
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    if (got < record.size()) {
+        // Only a part of a record was left: the rest of the buffer is not file content.
+        std::fill(record.begin() + std::ptrdiff_t(got), record.end(), uint8_t(0));
+        return result::ReadPastEnd;
+    }
+    ++position_;
+    return result::Ok;
+}
+
+Result RecordFile::write(std::span<const uint8_t> record) {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::FileNotOpen;
+    if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
+    if (!canWrite_) return result::AccessDenied;
+    size_t put = 0;
+    const off_t start = byteOffset(position_, recordSize_);
+    while (put < record.size()) {
+        ssize_t n = pwrite(fd_, record.data() + put, record.size() - put, start + off_t(put));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return resultFromErrno(errno, false);
+        }
+        if (n == 0) return result::DiskFull;
+        put += size_t(n);
+    }
+    ++position_;
+    return result::Ok;
+}
+
+Result RecordFile::seek(int32_t recordNumber) {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::FileNotOpen;
+    if (recordNumber < 0) return result::InvalidFunction;
+    position_ = recordNumber;
+    return result::Ok;
+}
+
+Result RecordFile::truncate() {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::FileNotOpen;
+    if (!canWrite_) return result::AccessDenied;
+    if (ftruncate(fd_, byteOffset(position_, recordSize_)) != 0) return resultFromErrno(errno, false);
+    return result::Ok;
+}
+
+Result RecordFile::size(int32_t& records) {
+    noteShareOutcome(false);
+    records = 0;
+    if (fd_ < 0) return result::FileNotOpen;
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) return resultFromErrno(errno, true);
+    records = int32_t(std::min<off_t>(status.st_size / recordSize_, INT32_MAX));
+    return result::Ok;
+}
+
+Result RecordFile::close() {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::Ok;
+    int fd = fd_;
+    fd_ = -1;
+    canRead_ = canWrite_ = false;
+    // The descriptor is gone whatever close says, so it is never closed twice; a failure
+    // here is a write that did not reach the disk (NFS reports them late).
+    if (::close(fd) != 0 && errno != EINTR) return resultFromErrno(errno, false);
+    return result::Ok;
+}
+
+bool lockedTest() { return lastShareRefused(); }
+
+}  // namespace platform
