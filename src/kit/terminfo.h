@@ -1,0 +1,16 @@
+// String capabilities of terminfo entries. Kept apart because the terminfo header defines
+// a macro for every capability name, which must not leak into the rest of the kit.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// The strings of the named capabilities of a terminfo entry (empty for an absent one), in
+// the order asked; nothing when the entry is unknown. The current terminal set-up of the
+// process, if any, is left as it was.
+std::optional<std::vector<std::string>> readTerminfoStrings(const std::string& termName,
+                                                            const std::vector<std::string>& capabilities);
+
+}  // namespace kit

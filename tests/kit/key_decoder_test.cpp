@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <random>
+#include <sstream>
+
+#include "kit/key_decoder.h"
+#include "kit/terminfo.h"
+
+using namespace kit;
+
+namespace {
+
+std::string hex(KeyWord k) {
+    std::ostringstream out;
+    out << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << k;
+    return out.str();
+}
+
+std::string printable(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        auto b = static_cast<uint8_t>(c);
+        if (b == 0x1B) out += "\\E";
+        else if (b < 0x20 || b >= 0x7F) out += "\\x" + hex(b).substr(2);
+        else out += c;
+    }
+    return out;
+}
+
+// Everything the bytes decode to, once the wait for more has run out.
+std::vector<KeyWord> decodeAll(KeyDecoder& decoder, std::string_view bytes) {
+    decoder.feed(bytes);
+    decoder.timeOut();
+    std::vector<KeyWord> keys;
+    while (auto k = decoder.nextKey()) keys.push_back(*k);
+    return keys;
+}
+
+std::vector<KeyWord> decodeAll(std::string_view bytes) {
+    KeyDecoder decoder;
+    return decodeAll(decoder, bytes);
+}
+
+}  // namespace
+
+// What the terminals' own terminfo entries say they send.
+TEST(KeyDecoder, KeyStringsOfRealTerminfoEntries) {
+    struct Case { const char* cap; KeyWord expected; };
+    const std::vector<Case> xtermLike = {
+        {"kf1", key::F(1)},        {"kf5", key::F(5)},          {"kf10", key::F(10)},
+        {"kf13", key::ShiftF(1)},  {"kf22", key::ShiftF(10)},   {"kf25", key::CtrlF(1)},
+        {"kf34", key::CtrlF(10)},  {"kf49", key::AltF(1)},      {"kf58", key::AltF(10)},
+        {"kcuu1", key::Up},        {"kcud1", key::Down},        {"kcub1", key::Left},
+        {"kcuf1", key::Right},     {"khome", key::Home},        {"kend", key::End},
+        {"kich1", key::Ins},       {"kdch1", key::Del},         {"kpp", key::PgUp},
+        {"knp", key::PgDn},        {"kcbt", key::ShiftTab},     {"kLFT5", key::CtrlLeft},
+        {"kRIT5", key::CtrlRight}, {"kHOM5", key::CtrlHome},    {"kEND5", key::CtrlEnd},
+        {"kPRV5", key::CtrlPgUp},  {"kNXT5", key::CtrlPgDn},    {"kUP3", 0x9800},
+        {"kLFT", key::Left},
+    };
+    const std::vector<Case> screen = {
+        {"kf1", key::F(1)},  {"kf10", key::F(10)}, {"kcuu1", key::Up}, {"khome", key::Home},
+        {"kend", key::End},  {"kcbt", key::ShiftTab}, {"kdch1", key::Del}, {"knp", key::PgDn},
+    };
+    const std::vector<Case> linuxConsole = {
+        {"kf1", key::F(1)},        {"kf5", key::F(5)},           {"kf6", key::F(6)},
+        {"kf10", key::F(10)},      {"kf11", key::ShiftF(1)},     {"kf20", key::ShiftF(10)},
+        {"kcbt", key::ShiftTab},   {"kb2", 0x4C00},              {"kcuu1", key::Up},
+        {"khome", key::Home},      {"kend", key::End},           {"kdch1", key::Del},
+    };
+    const std::vector<Case> rxvt = {
+        {"kf1", key::F(1)},        {"kf4", key::F(4)},           {"kf10", key::F(10)},
+        {"kf11", key::ShiftF(1)},  {"kf20", key::ShiftF(10)},    {"khome", key::Home},
+        {"kend", key::End},        {"kLFT5", key::CtrlLeft},     {"kRIT5", key::CtrlRight},
+        {"kHOM5", key::CtrlHome},  {"kEND5", key::CtrlEnd},      {"kPRV5", key::CtrlPgUp},
+        {"kNXT5", key::CtrlPgDn},  {"kUP5", key::CtrlUp},        {"kLFT", key::Left},
+        {"kcbt", key::ShiftTab},   {"kIC", key::Ins},
+    };
+    const std::vector<Case> vt220 = {
+        {"kf1", key::F(1)},  {"kf4", key::F(4)}, {"kf6", key::F(6)}, {"kf10", key::F(10)},
+        {"kf11", key::ShiftF(1)}, {"kf20", key::ShiftF(10)}, {"kcub1", key::Left}, {"kdch1", key::Del},
+    };
+    const std::vector<std::pair<const char*, const std::vector<Case>*>> terminals = {
+        {"xterm-256color", &xtermLike}, {"tmux-256color", &xtermLike}, {"screen-256color", &screen},
+        {"linux", &linuxConsole},       {"rxvt-unicode", &rxvt},       {"vt220", &vt220},
+    };
+    int checked = 0;
+    for (auto [term, cases] : terminals) {
+        std::optional<TerminalKeys> keys = readTerminalKeys(term);
+        if (!keys) {
+            ADD_FAILURE() << "terminfo entry " << term << " is missing (install ncurses-term)";
+            continue;
+        }
+        std::vector<std::string> caps;
+        for (const Case& c : *cases) caps.push_back(c.cap);
+        std::vector<std::string> strings = *readTerminfoStrings(term, caps);
+        for (size_t i = 0; i < cases->size(); ++i) {
+            const Case& c = (*cases)[i];
+            SCOPED_TRACE(std::string(term) + " " + c.cap + " = " + printable(strings[i]));
+            ASSERT_FALSE(strings[i].empty());
+            KeyDecoder decoder(*keys);
+            std::vector<KeyWord> got = decodeAll(decoder, strings[i]);
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(hex(got[0]), hex(c.expected));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(KeyDecoder, BackspaceFollowsTheTerminalsKbs) {
+    KeyDecoder vt220(readTerminalKeys("vt220").value_or(TerminalKeys{}));
+    EXPECT_EQ(decodeAll(vt220, "\b"), std::vector<KeyWord>{key::Backspace});
+    KeyDecoder xterm(readTerminalKeys("xterm-256color").value_or(TerminalKeys{}));
+    EXPECT_EQ(decodeAll(xterm, "\x7f"), std::vector<KeyWord>{key::Backspace});
+    EXPECT_EQ(decodeAll(xterm, "\b"), std::vector<KeyWord>{key::CtrlBackspace});
+}
+
+TEST(KeyDecoder, UnknownTerminalHasNoEntry) {
+    EXPECT_FALSE(readTerminalKeys("no-such-terminal-xyz").has_value());
+    EXPECT_FALSE(readTerminalKeys("").has_value());
+}
+
+// The forms terminals send that need no terminfo: xterm's modifier parameters,
+// modifyOtherKeys, kitty's CSI u, rxvt's endings, the console's F-keys, and plain bytes.
+TEST(KeyDecoder, BuiltInForms) {
+    struct Case { std::string_view bytes; KeyWord expected; };
+    const Case cases[] = {
+        {"\x1b[A", key::Up},                {"\x1bOB", key::Down},           {"\x1b[1;5A", key::CtrlUp},
+        {"\x1b[1;5B", key::CtrlDown},       {"\x1b[1;5C", key::CtrlRight},   {"\x1b[1;5D", key::CtrlLeft},
+        {"\x1b[1;5H", key::CtrlHome},       {"\x1b[1;5F", key::CtrlEnd},     {"\x1b[5;5~", key::CtrlPgUp},
+        {"\x1b[6;5~", key::CtrlPgDn},       {"\x1b[1;3A", 0x9800},           {"\x1b[1;2C", key::Right},
+        {"\x1b[H", key::Home},              {"\x1b[F", key::End},            {"\x1b[1~", key::Home},
+        {"\x1b[4~", key::End},              {"\x1b[2~", key::Ins},           {"\x1b[3~", key::Del},
+        {"\x1b[3;5~", 0x9300},              {"\x1b[5~", key::PgUp},          {"\x1b[6~", key::PgDn},
+        {"\x1bOP", key::F(1)},              {"\x1bOS", key::F(4)},           {"\x1b[15~", key::F(5)},
+        {"\x1b[21~", key::F(10)},           {"\x1b[1;2P", key::ShiftF(1)},   {"\x1b[1;5Q", key::CtrlF(2)},
+        {"\x1b[1;3S", key::AltF(4)},        {"\x1b[15;5~", key::CtrlF(5)},   {"\x1b[21;2~", key::ShiftF(10)},
+        {"\x1b[21;3~", key::AltF(10)},      {"\x1b[17;7~", key::AltF(6)},    {"\x1bO5P", key::CtrlF(1)},
+        {"\x1bO2R", key::ShiftF(3)},        {"\x1b[23~", key::F11},          {"\x1b[24;5~", 0x8A00},
+        {"\x1b[25~", key::ShiftF(3)},       {"\x1b[34~", key::ShiftF(10)},   {"\x1b[Z", key::ShiftTab},
+        {"\x1b[27;5;13~", key::CtrlEnter},  {"\x1b[13;5u", key::CtrlEnter},  {"\x1b[13;2u", key::Enter},
+        {"\x1b[13;3u", 0x1C00},             {"\x1b[9;2u", key::ShiftTab},    {"\x1b[9;5u", 0x9400},
+        {"\x1b[127;5u", key::CtrlBackspace}, {"\x1b[127u", key::Backspace},  {"\x1b[27u", key::Esc},
+        {"\x1b[120;3u", key::Alt('x')},     {"\x1b[97;5u", key::Ctrl('a')},  {"\x1b[97;2u", 0x1E41},
+        {"\x1b[97:65;2u", 0x1E41},          {"\x1b[27;2;65~", 0x1E41},       {"\x1b[27;3;120~", key::Alt('x')},
+        {"\x1b[49;3u", key::AltDigit(1)},   {"\x1b[57399u", 0x0B30},         {"\x1b[57414u", key::Enter},
+        {"\x1b[57419;5u", key::CtrlUp},     {"\x1b[1;5:1A", key::CtrlUp},    {"\x1b[233u", 0x0082},
+        {"\x1b[[A", key::F(1)},             {"\x1b[[E", key::F(5)},          {"\x1b[7~", key::Home},
+        {"\x1b[8~", key::End},              {"\x1b[7^", key::CtrlHome},      {"\x1b[8^", key::CtrlEnd},
+        {"\x1b[5^", key::CtrlPgUp},         {"\x1b[6^", key::CtrlPgDn},      {"\x1b[11^", key::CtrlF(1)},
+        {"\x1b[21^", key::CtrlF(10)},       {"\x1b[2$", key::Ins},           {"\x1bOa", key::CtrlUp},
+        {"\x1bOb", key::CtrlDown},          {"\x1bOc", key::CtrlRight},      {"\x1bOd", key::CtrlLeft},
+        {"\x1b[a", key::Up},                {"\x1b[d", key::Left},           {"\x1b\x1b[11~", key::AltF(1)},
+        {"\x1b\x1b[A", 0x9800},             {"\x1bOM", key::Enter},          {"\x1bOp", 0x0B30},
+        {"\x1b[G", 0x4C00},
+        // Alt-letters and other Alt keys typed as ESC + key.
+        {"\x1bx", key::Alt('x')},           {"\x1bX", key::Alt('x')},        {"\x1b" "a", key::Alt('a')},
+        {"\x1bm", key::Alt('m')},           {"\x1b" "1", key::AltDigit(1)},  {"\x1b" "0", key::AltDigit(0)},
+        {"\x1b-", 0x8200},                  {"\x1b=", 0x8300},               {"\x1b\r", 0x1C00},
+        {"\x1b\x7f", 0x0E00},               {"\x1b\t", 0xA500},              {"\x1b", key::Esc},
+        {"\x1b[", 0x1A00},                  {"\x1bO", key::Alt('o')},        {"\xf8", key::Alt('x')},
+        // Plain bytes.
+        {"\r", key::Enter},                 {"\n", key::CtrlEnter},          {"\t", key::Tab},
+        {"\x7f", key::Backspace},           {"\b", key::CtrlBackspace},      {"\x01", key::Ctrl('a')},
+        {"\x18", key::Ctrl('x')},           {"\x11", key::Ctrl('q')},        {"\x13", key::Ctrl('s')},
+        {"a", 0x1E61},                      {"Z", 0x2C5A},                   {" ", key::Space},
+        {"1", 0x0231},                      {"\x1c", 0x2B1C},                {std::string_view("\0", 1), 0x0300},
+        {"\xc3\xa9", 0x0082},               {"\xe2\x94\x80", 0x00C4},        {"\xe2\x94\x8c", 0x00DA},
+    };
+    for (const Case& c : cases) {
+        std::string bytes(c.bytes);
+        SCOPED_TRACE(printable(bytes));
+        std::vector<KeyWord> got = decodeAll(bytes);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(hex(got[0]), hex(c.expected));
+    }
+}
+
+TEST(KeyDecoder, EveryAltLetterGivesThePcAltKey) {
+    const uint8_t scans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                               0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        EXPECT_EQ(decodeAll(std::string("\x1b") + c), std::vector<KeyWord>{keyWord(scans[c - 'a'], 0)}) << c;
+        if (c == 'h' || c == 'i' || c == 'j' || c == 'm') continue;  // Backspace, Tab, Ctrl-Enter, Enter
+        EXPECT_EQ(decodeAll(std::string(1, static_cast<char>(c - 'a' + 1))),
+                  std::vector<KeyWord>{keyWord(scans[c - 'a'], static_cast<uint8_t>(c - 'a' + 1))})
+            << "Ctrl-" << c;
+    }
+    EXPECT_EQ(keyValue(decodeAll("\x1bx").at(0)), 173);  // Alt-X as the program compares it
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b");
+    EXPECT_FALSE(decoder.hasKey());
+    EXPECT_TRUE(decoder.waitingForMore());
+    decoder.timeOut();
+    EXPECT_EQ(decoder.nextKey(), key::Esc);
+    EXPECT_FALSE(decoder.waitingForMore());
+
+    // ESC followed in time by a letter is Alt-letter; two ESCs alone are two Escs.
+    decoder.feed("\x1b");
+    decoder.feed("x");
+    EXPECT_EQ(decoder.nextKey(), key::Alt('x'));
+    EXPECT_EQ(decodeAll(decoder, "\x1b\x1b"), (std::vector<KeyWord>{key::Esc, key::Esc}));
+    // Esc then a key sequence in one read.
+    EXPECT_EQ(decodeAll(decoder, "\x1b\x1b[B"), (std::vector<KeyWord>{0xA000}));
+    EXPECT_EQ(decodeAll(decoder, "\x1b\x1bx"), (std::vector<KeyWord>{key::Esc, key::Alt('x')}));
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsAreJoined) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[1;");
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.feed("5A\x1b");
+    EXPECT_EQ(decoder.nextKey(), key::CtrlUp);
+    decoder.feed("OP\xc3");
+    EXPECT_EQ(decoder.nextKey(), key::F(1));
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.feed("\xa9");
+    EXPECT_EQ(decoder.nextKey(), 0x0082);
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+    const char* cases[] = {
+        "\x1b[?1;2c",        // a device-attributes reply
+        "\x1b[I", "\x1b[O",  // focus in and out
+        "\x1b[99~", "\x1b[1;5X", "\x1bO5z", "\x1b[<0;12;7M", "\x1b[M !!",
+        "\x1b[200~",         // a paste marker
+        "\x1b[1 q",          // intermediate byte
+        "\x1b[57358u",       // a lock key
+        "\x1b[97;5:3u",      // a key release
+        "\x1b[[Z",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(printable(c));
+        EXPECT_EQ(decodeAll(std::string(c) + "q"), std::vector<KeyWord>{0x1071});
+    }
+    // An endless parameter string is skipped to its end, and nothing of it is typed.
+    std::string noise = "\x1b[" + std::string(300, '1') + "A" + "q";
+    EXPECT_EQ(decodeAll(noise), std::vector<KeyWord>{0x1071});
+    KeyDecoder split;
+    split.feed("\x1b[" + std::string(100, '9'));
+    split.feed(std::string(100, ';') + "~q");
+    EXPECT_EQ(split.nextKey(), 0x1071);
+    EXPECT_FALSE(split.hasKey());
+    // A sequence broken off by a control byte: the control byte still counts.
+    EXPECT_EQ(decodeAll("\x1b[1;\r"), std::vector<KeyWord>{key::Enter});
+    // An unfinished sequence at the timeout.
+    EXPECT_TRUE(decodeAll("\x1b[1;5").empty());
+}
+
+TEST(KeyDecoder, PastedTextComesThroughWithoutTheMarkers) {
+    std::vector<KeyWord> got = decodeAll("\x1b[200~ab\x1b[201~");
+    EXPECT_EQ(got, (std::vector<KeyWord>{0x1E61, 0x3062}));
+}
+
+TEST(KeyDecoder, CharactersWithoutAPcByteAreRefused) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decodeAll(decoder, "\xe2\x82\xac").empty());  // euro sign
+    EXPECT_EQ(decoder.takeRefused(), 1);
+    EXPECT_EQ(decodeAll(decoder, "\xf0\x9f\x98\x80" "a\x1b[8364u"), std::vector<KeyWord>{0x1E61});
+    EXPECT_EQ(decoder.takeRefused(), 2);
+    EXPECT_EQ(decoder.takeRefused(), 0);
+    // A UTF-8 sequence that never completes is refused, not typed.
+    EXPECT_TRUE(decodeAll(decoder, "\xe2\x94").empty());
+    EXPECT_EQ(decoder.takeRefused(), 1);
+}
+
+TEST(KeyDecoder, ModifierKeyEventsReportTheShiftState) {
+    KeyDecoder decoder;
+    EXPECT_FALSE(decoder.reportedShiftState().has_value());
+    EXPECT_TRUE(decodeAll(decoder, "\x1b[57442;5u").empty());  // Ctrl pressed
+    EXPECT_EQ(decoder.reportedShiftState(), shift::Ctrl);
+    decodeAll(decoder, "\x1b[57443;7u");  // Alt pressed while Ctrl is down
+    EXPECT_EQ(decoder.reportedShiftState(), shift::Ctrl | shift::Alt);
+    decodeAll(decoder, "\x1b[57442;7:3u");  // Ctrl released
+    EXPECT_EQ(decoder.reportedShiftState(), shift::Alt);
+}
+
+TEST(KeyDecoder, GarbageNeverCrashesAndNeverStaysHeld) {
+    std::mt19937 random(12345);
+    // Bytes biased towards the ones that start and shape sequences.
+    const std::string alphabet = "\x1b[O;:0123456789~^$@uABCDPQRSZabcdM<?\r\n\t\x7f\x80\xc3\xe2\xf0\xff";
+    for (int round = 0; round < 2000; ++round) {
+        KeyDecoder decoder;
+        std::string bytes;
+        int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            bytes.push_back(random() % 3 == 0 ? static_cast<char>(random() % 256)
+                                              : alphabet[random() % alphabet.size()]);
+        }
+        for (size_t at = 0; at < bytes.size();) {
+            size_t chunk = 1 + random() % 5;
+            decoder.feed(bytes.substr(at, chunk));
+            at += chunk;
+        }
+        decoder.timeOut();
+        EXPECT_FALSE(decoder.waitingForMore()) << printable(bytes);
+        while (decoder.nextKey()) {
+        }
+    }
+}
