@@ -1,6 +1,69 @@
-// Placeholder until the program's start-up exists.
+// tervalonplan [LOCATION] | --help | --version | --init
 #include <cstdio>
-int main() {
-    std::puts("Tervalonplan");
-    return 0;
+#include <string>
+
+#include "kit/terminal_backend.h"
+#include "shell/default_business.h"
+#include "shell/demo_data.h"
+#include "shell/fatal_endings.h"
+#include "shell/program.h"
+#include "shell/program_args.h"
+#include "shell/version.h"
+#include "ui/file_error_handler.h"
+
+namespace {
+
+void restoreTerminalForEnding() { kit::restoreTerminal(); }
+uint32_t readFileOperationAddress() { return ui::fileOperationAddress(); }
+
+int runOnTerminal(const shell::ProgramArgs& args) {
+    shell::setTerminalRestorer(restoreTerminalForEnding);
+    shell::setFileOperationAddressReader(readFileOperationAddress);
+    shell::installFatalEndings();
+    // The terminal is taken over only when the program gets past its first checks.
+    std::unique_ptr<kit::TerminalBackend> terminal;
+    shell::ProgramOutcome outcome = shell::runProgram(args, [&terminal]() -> kit::Backend& {
+        terminal = std::make_unique<kit::TerminalBackend>();
+        return *terminal;
+    });
+    terminal.reset();  // gives the terminal back as it was found
+    std::string report = outcome.report;
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    return 0;  // whatever the ending, the status is 0
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    shell::ProgramArgs args = shell::parseArgs(argc, argv);
+    std::string programName = argc > 0 && argv[0] ? argv[0] : "tervalonplan";
+    switch (args.action) {
+    case shell::ProgramAction::Help:
+        std::fputs(shell::helpText(programName).c_str(), stdout);
+        return 0;
+    case shell::ProgramAction::Version:
+        std::fputs(shell::versionText().c_str(), stdout);
+        return 0;
+    case shell::ProgramAction::Init: {
+        shell::InitResult result = shell::initBusinessFile(shell::dataDirectoryFromEnvironment());
+        std::fputs(result.message.c_str(), result.ok ? stdout : stderr);
+        return result.ok ? 0 : 1;
+    }
+    case shell::ProgramAction::MakeDemo: {
+        std::string problem = shell::makeDemoData(args.demoDirectory);
+        if (problem.empty()) return 0;
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.c_str());
+        return 1;
+    }
+    case shell::ProgramAction::Usage:
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName.c_str(), args.problem.c_str(), programName.c_str());
+        return 2;
+    case shell::ProgramAction::Run:
+        break;
+    }
+    std::printf("%s %s\n", shell::kProgramName, shell::kVersion);
+    std::fflush(stdout);
+    return runOnTerminal(args);
 }

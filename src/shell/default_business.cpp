@@ -69,13 +69,13 @@ std::string dataDirectoryFromEnvironment() {
     return directory;
 }
 
-std::string initBusinessFile(const std::string& dataDirectory) {
+InitResult initBusinessFile(const std::string& dataDirectory) {
     std::string existing = platform::findFileAnyCase(dataDirectory, "TERVA.BUS");
-    if (platform::fileExists(existing)) return existing + " is already there; nothing was changed.\n";
+    if (platform::fileExists(existing)) return {true, existing + " is already there; nothing was changed.\n"};
     files::BusinessBytes bytes = files::encodeBusinessRecord(defaultBusinessRecord());
     std::string path = dataDirectory + "TERVA.BUS";
-    if (!writeWholeFile(path, bytes.data(), bytes.size())) return "Could not write " + path + ".\n";
-    return "Wrote a default business file " + path + ".\n";
+    if (!writeWholeFile(path, bytes.data(), bytes.size())) return {false, "Could not write " + path + ".\n"};
+    return {true, "Wrote a default business file " + path + ".\n"};
 }
 
 }  // namespace shell

@@ -9,8 +9,12 @@ namespace shell {
 files::BusinessRecord defaultBusinessRecord();
 
 // --init: writes a default TERVA.BUS into dataDirectory (ending in '/') unless one is there,
-// whatever its letter case. Answers the sentence to tell the user.
-std::string initBusinessFile(const std::string& dataDirectory);
+// whatever its letter case. The message is the sentence to tell the user.
+struct InitResult {
+    bool ok;
+    std::string message;
+};
+InitResult initBusinessFile(const std::string& dataDirectory);
 
 // The data directory as the program takes it: TERVA with '/' appended, else the current one.
 std::string dataDirectoryFromEnvironment();

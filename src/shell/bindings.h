@@ -1,0 +1,36 @@
+// The shell's calls into the data files, help and macros: the one place where the start-up,
+// the main loop and the exit meet the subsystems that own those pieces.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "files/location_record.h"
+#include "ui/dialogs.h"
+
+namespace shell::bind {
+
+// Start-up.
+bool readBusinessRecord();                 // false: TERVA.BUS cannot be opened
+void createEmployeeFilesWhenMissing();     // TERVA.EMP and TERVA.KEY, and the record count
+void loadStartupMacros();
+void applyBusinessSettings();
+bool setUpHelp();                          // false: help could not be installed
+ui::WindowPositions windowPositions();
+int checkFileVersions();                   // 0, or the exit code to end with
+void compareEmployeeFileSizes();           // the key-file rebuild when they differ
+void loadLocation(const std::string& name, bool setCurrentEmployee);
+void installPositionSaver();
+void installResetAttributeHook();
+
+// What the rest of the shell needs while running.
+void registerCommands();
+void installViews();
+void installExitHooks();
+
+// The location in memory, encoded, for the crash file.
+files::LocationBytes encodedLocation();
+
+// Back to start-up values, for a second run in one process (tests).
+void resetSubsystems();
+
+}  // namespace shell::bind

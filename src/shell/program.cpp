@@ -1,0 +1,190 @@
+#include "shell/program.h"
+
+#include <new>
+#include <optional>
+
+#include "kit/backend.h"
+#include "kit/headless_backend.h"
+#include "kit/keyboard.h"
+#include "kit/macros.h"
+#include "kit/screen.h"
+#include "kit/text.h"
+#include "kit/virtual_screen.h"
+#include "kit/window.h"
+#include "platform/directory.h"
+#include "shell/bindings.h"
+#include "shell/exit_report.h"
+#include "shell/fatal_endings.h"
+#include "shell/main_loop.h"
+#include "shell/main_menu.h"
+#include "shell/program_exit.h"
+#include "shell/views.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/screen_setup.h"
+#include "ui/state.h"
+
+namespace shell {
+
+namespace {
+constexpr const char* kOwnShellPrompt = "Type EXIT to return...$P$G";
+constexpr const char* kDefaultLocation = "TEST";
+constexpr const char* kCompanionPrintProgram = "RPRINT.EXE";
+
+// Passes everything to the real back-end; before each key read it refreshes the encoded copy
+// of the location that a fatal signal writes to TERVA.CRS, so the copy holds every change made
+// by the keys handled so far.
+class SnapshotBackend : public kit::Backend {
+public:
+    explicit SnapshotBackend(kit::Backend& inner) : inner_(inner) {}
+    void present(const kit::Screen& screen) override { inner_.present(screen); }
+    std::optional<kit::KeyWord> readKey(int timeoutMs) override {
+        files::LocationBytes bytes = bind::encodedLocation();
+        crashSnapshot().update(bytes);
+        return inner_.readKey(timeoutMs);
+    }
+    bool keyWaiting() override { return inner_.keyWaiting(); }
+    void flushInput() override { inner_.flushInput(); }
+    uint8_t shiftState() override { return inner_.shiftState(); }
+    void tone(int hertz, int milliseconds) override { inner_.tone(hertz, milliseconds); }
+    int terminalRows() override { return inner_.terminalRows(); }
+    void sleepMs(int milliseconds) override { inner_.sleepMs(milliseconds); }
+    int64_t nowMs() override { return inner_.nowMs(); }
+    void suspend() override { inner_.suspend(); }
+    void resume() override { inner_.resume(); }
+
+private:
+    kit::Backend& inner_;
+};
+
+bool isCompanionPrintProgram(const std::string& programPath) {
+    return kit::upperCase(programPath).find(kCompanionPrintProgram) != std::string::npos;
+}
+
+std::string dataDirectory() {
+    std::optional<std::string> terva = platform::getEnv("TERVA");
+    if (!terva || terva->empty()) return ui::session().startupDirectory;
+    std::string directory = *terva;
+    if (directory.back() != '/') directory += '/';
+    return directory;
+}
+
+// Puts every program-wide object back to its start-up state, so that a run never sees what a
+// previous run in the same process left.
+void resetProgramState() {
+    ui::resetState();
+    resetViews();
+    commands().clear();
+    mainLoopHooks() = {};
+    programExitHooks() = {};
+    kit::keyboard().reset();
+    kit::macros().reset();
+    while (kit::topWindow()) kit::eraseTopWindow();
+    kit::virtualScreens().select(0);
+    bind::resetSubsystems();
+}
+
+// The employee module's start-up: directories, the business file, the employee files and the
+// macros, then the settings of the business record.
+void employeeModuleStartup(const BackendProvider& provider, std::optional<SnapshotBackend>& wrapped) {
+    std::optional<std::string> prompt = platform::getEnv("PROMPT");
+    if (prompt && *prompt == kOwnShellPrompt) endWithCode(exit_code::StartedFromOwnShell);
+
+    // From here on the program owns the screen.
+    wrapped.emplace(provider());
+    kit::installBackend(&*wrapped);
+
+    ui::Session& session = ui::session();
+    session.startupDirectory = platform::currentDirectory();
+    session.dataDirectory = dataDirectory();
+    if (!bind::readBusinessRecord()) endWithCode(exit_code::NoBusinessFile);
+    bind::createEmployeeFilesWhenMissing();
+    session.macroFilePath = session.dataDirectory + "TERVA.MAC";
+    bind::applyBusinessSettings();
+    kit::screen().hideCursor();
+    bind::loadStartupMacros();
+}
+
+void startUp(const ProgramArgs& args, const BackendProvider& provider, std::optional<SnapshotBackend>& wrapped,
+             std::unique_ptr<kit::Menu>& menu) {
+    if (isCompanionPrintProgram(args.programPath)) {
+        wrapped.emplace(provider());
+        kit::installBackend(&*wrapped);
+        ui::session().startupDirectory = platform::currentDirectory();
+        ui::session().dataDirectory = dataDirectory();
+    } else {
+        employeeModuleStartup(provider, wrapped);
+    }
+    bind::installResetAttributeHook();
+    bind::installPositionSaver();
+    bool helpInstalled = bind::setUpHelp();
+    ui::setUpScreen(bind::windowPositions());
+    menu = buildMainMenu();
+    setViewMenu(menu.get());
+    menu->draw();
+    bind::installViews();
+    bind::registerCommands();
+    bind::installExitHooks();
+    if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
+    if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
+    bind::compareEmployeeFileSizes();
+    bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);
+}
+}  // namespace
+
+void endWithCode(int code, uint32_t errorAddress) { throw ProgramEnding{code, errorAddress}; }
+
+ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
+    ProgramOutcome outcome;
+    outcome.exitCode = code;
+    outcome.restoreScreen = code != exit_code::StartedFromOwnShell;
+    if (errorAddress == 0) errorAddress = ui::fileOperationAddress();
+    outcome.address = errorAddress;
+    ReportBuffer head;
+    buildReportHead(head, code, errorAddress);
+    outcome.report = head.str();
+    if (writesCrashReport(code)) {
+        ReportBuffer tail;
+        files::LocationBytes bytes = bind::encodedLocation();
+        buildReportTail(tail, writeCrashFile(bytes));
+        outcome.report += tail.str();
+    }
+    return outcome;
+}
+
+ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provider) {
+    resetProgramState();
+    ui::setProgramEnder([](int code) { endWithCode(code); });
+    std::optional<SnapshotBackend> wrapped;
+    std::unique_ptr<kit::Menu> menu;
+    ProgramOutcome outcome;
+    try {
+        try {
+            startUp(args, provider, wrapped, menu);
+            runMainLoop(*menu);
+            outcome = exitHandler(exit_code::Normal, 0);
+        } catch (const std::bad_alloc&) {
+            // Memory ran out outside a command: the stop itself needs the dialogs.
+            if (ui::dialogsMade()) ui::outOfMemoryStop();
+            endWithCode(exit_code::OutOfMemory);
+        }
+    } catch (const ProgramEnding& ending) {
+        outcome = exitHandler(ending.code, ending.errorAddress);
+    } catch (const ui::AbortToMainMenu&) {
+        // An abort before the main loop had its recovery point ends the program.
+        outcome = exitHandler(exit_code::UncaughtException, 0);
+    } catch (const kit::NoMoreKeys&) {
+        // A test typed fewer keys than the program asked for: let the test see it.
+        kit::installBackend(nullptr);
+        throw;
+    } catch (...) {
+        outcome = exitHandler(exit_code::UncaughtException, 0);
+    }
+    menu.reset();
+    while (kit::topWindow()) kit::eraseTopWindow();
+    kit::installBackend(nullptr);
+    return outcome;
+}
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+// The whole program on any back-end: start-up, the main loop and every ending. main() runs it
+// on the terminal; the tests run it on the headless back-end in a thread of their own.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "kit/backend.h"
+#include "shell/program_args.h"
+
+namespace shell {
+
+struct ProgramOutcome {
+    int exitCode = 0;       // why the program ended (the process status is 0 whatever it is)
+    uint32_t address = 0;   // the error address reported
+    std::string report;     // what is written on standard output once the screen is restored
+    bool restoreScreen = true;  // false for 254: the program had not taken the screen over
+};
+
+// Thrown by the program's ending with an exit code to unwind to runProgram, which runs the
+// exit handler. Like the abort to the main menu it is no std::exception, so no catch on the
+// way takes it for an error.
+struct ProgramEnding {
+    int code;
+    uint32_t errorAddress;
+};
+[[noreturn]] void endWithCode(int code, uint32_t errorAddress = 0);
+
+// Gets the back-end the program draws on; called once, after the checks that end the program
+// before it takes the screen over (started from its own shell).
+using BackendProvider = std::function<kit::Backend&()>;
+
+ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& backend);
+inline ProgramOutcome runProgram(const ProgramArgs& args, kit::Backend& backend) {
+    return runProgram(args, [&backend]() -> kit::Backend& { return backend; });
+}
+
+// The exit handler of an ordinary ending: the report, and TERVA.CRS for a crash report.
+ProgramOutcome exitHandler(int code, uint32_t errorAddress);
+
+}  // namespace shell
