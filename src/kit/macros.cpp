@@ -13,6 +13,7 @@ int MacroEngine::find(KeyWord key) const {
 
 int MacroEngine::define(KeyWord key, const std::vector<KeyWord>& keys, std::string_view name) {
     if (keys.empty()) return 3;
+    if (key == 0xFFFF) return 1;  // the free-slot marker has no slot to go to
     int n = find(key);
     if (n == 0) {
         for (int i = 0; i < kMacroSlots && n == 0; ++i)
