@@ -1,6 +1,7 @@
 // Record files: records at their offsets, short reads, access, ReadOnly and result codes.
 #include <cerrno>
 
+#include "platform/directory.h"
 #include "platform/record_file.h"
 #include "platform_fixture.h"
 
@@ -209,4 +210,27 @@ TEST(ResultCodes, ComeFromErrnoAsDocumented) {
         EXPECT_GE(c.expected & 0xFF, 150);
         EXPECT_LE(c.expected & 0xFF, 162);
     }
+}
+
+TEST_F(RecordFiles, NoDescriptorOutlivesItsFile) {
+    auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+    };
+    writeBytes("TERVA.BUS", {1, 2});
+    std::filesystem::create_directory(path("SUB"));
+    const auto before = openDescriptors();
+    {
+        RecordFile held;
+        ASSERT_EQ(held.open(path("TERVA.BUS"), 1, kReadWriteDenyAll), 0);
+        RecordFile refused;
+        EXPECT_EQ(refused.open(path("TERVA.BUS"), 1, kReadDenyNone), kLocked);
+        EXPECT_EQ(refused.create(path("TERVA.BUS"), 1), kLocked);
+        EXPECT_EQ(refused.open(path("SUB"), 1, kReadDenyNone), result::AccessDenied);
+        EXPECT_EQ(eraseFile(path("TERVA.BUS")), kLocked);
+        ASSERT_EQ(refused.create(path("TERVA.TMP"), 1), 0);
+        ASSERT_EQ(refused.open(path("TERVA.TMP"), 1, kReadDenyNone), 0);  // reopening closes the first
+        searchDirectory(dir_, "*.*", attr::AnyFile);
+        findFileAnyCase(dir_, "terva.tmp");
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
