@@ -85,11 +85,12 @@ private:
     bool made_ = false;
     bool onStack_ = false;
     bool hasContents_ = false;    // contents_ holds the window's own cells from its last erase
-    SavedRect covered_;           // screen cells under the window and its shadow
-    bool shadowed_ = false;       // whether covered_ includes a shadow
+    SavedRect covered_;           // screen cells under the window
+    SavedRect shadowRight_;       // under the shadow's two columns right of the window
+    SavedRect shadowBelow_;       // under the shadow's row below the window
+    bool shadowed_ = false;       // whether the shadow rectangles are in use
     std::vector<Cell> contents_;  // own cells, row by row, when saveContents
     int savedCursorRow_ = 0, savedCursorCol_ = 0;  // screen cursor before display
-    CursorShape savedShape_ = CursorShape::Underline;
     int ownCursorRow_ = 1, ownCursorCol_ = 1;      // relative to the inside, kept with contents
 };
 
@@ -101,8 +102,8 @@ public:
     // its first inside position (where it was left, for a window that keeps its contents).
     // False when the window was not made, is already shown, or memory is short.
     bool display(Window& window);
-    // Pops the top window and puts back what it covered, cursor included; the window is
-    // returned (nullptr when the stack is empty) and can be displayed again.
+    // Pops the top window and puts back what it covered and the cursor position; the window
+    // is returned (nullptr when the stack is empty) and can be displayed again.
     Window* eraseTop();
     // Moves the top window one step (dx, dy each -1, 0 or 1) with its contents. False, and
     // nothing moves, when there is no window or the move would leave the screen.
@@ -114,8 +115,9 @@ public:
     void eraseDownTo(Window& window);
 
 private:
-    void drawShadow(const Window& window);
-    void explode(const Window& window);
+    static void drawShadow(const Window& window);
+    static void explode(const Window& window);
+    static void restoreCovered(const Window& window);
     std::vector<Window*> stack_;
 };
 
