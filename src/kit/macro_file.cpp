@@ -188,22 +188,20 @@ int MacroEngine::writeFile(const std::string& path) const {
         if (!S_ISREG(st.st_mode)) return writeInPlace(target, bytes);
     }
 
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // A new file beside the target; created 0666 so the umask decides, as for any new file.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         int error = errno;
         if (exists) return writeInPlace(target, bytes);
         return ioResult(error);
     }
-    mode_t mode = 0;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
     if (!written || !closed) {
