@@ -69,8 +69,10 @@ public:
     // Lets the user choose. The menu is drawn (this menu directly on the screen, where it stays
     // after the return with its highlighted item shown; submenus as windows). Every submenu
     // window opened during the run is erased again before run() returns, and the bottom row
-    // is put back as it was. The highlighted item of every menu level and the path of open
-    // submenus are remembered: the next run starts where this one ended.
+    // is put back as it was. Each menu level remembers its highlighted item: the next run
+    // starts on the bar with the same item highlighted, and a submenu opened again shows the
+    // item it showed last. (Submenus are not reopened by themselves, so that typed and
+    // recorded hot letters always mean the same.)
     MenuChoice run();
     // Draws this menu (not its submenus) with its highlighted item, without reading keys.
     void draw();
@@ -90,8 +92,6 @@ public:
     int bottom() const;
 
 private:
-    enum class Step { Stay, Choose, Escape, Left, Right, Select };
-    Step runLevel(MenuChoice& choice, bool reopen);
     void drawItem(int index, bool highlight);
     void showHelpLine() const;
     void moveHighlight(int delta);
@@ -109,7 +109,6 @@ private:
     std::vector<KeyWord> selectKeys_;
     Menu* parent_ = nullptr;
     int current_ = 0;
-    int openChild_ = -1;      // item whose submenu was open when the last run ended
     Window window_;           // a submenu's window
 };
 
