@@ -33,6 +33,7 @@ struct PickListSpec {
     FrameKind frame = FrameKind::Double;
     PickColours colours;
     std::string header;
+    std::string footer;         // centred in the bottom frame row, in the info colour
     int startIndex = 0;         // the item highlighted first
     std::vector<KeyWord> exitKeys;  // keys that end the pick like Enter, reported in key
     // Items for which this answers true are drawn in the marked colour.
