@@ -1,0 +1,93 @@
+// A fixture for the ui services on the headless back-end: a 25-row screen with the dialog
+// windows made, every program-wide ui object at its start-up values, an ender that throws
+// instead of ending the test program, and a hot key that takes a snapshot of the screen while
+// a dialog waits for its key.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "kit/colors.h"
+#include "kit/headless_backend.h"
+#include "kit/keyboard.h"
+#include "kit/macros.h"
+#include "kit/screen.h"
+#include "kit/window.h"
+#include "ui/colours.h"
+#include "ui/entry_fields.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/screen_setup.h"
+#include "ui/state.h"
+#include "ui/window_move.h"
+
+namespace uitest {
+
+struct ProgramEnded {
+    int code;
+};
+
+// Typed where a test wants to look at the screen; never returned to the code under test.
+constexpr kit::KeyWord kSnapshot = kit::key::F11;
+
+class UiFixture : public ::testing::Test {
+protected:
+    kit::HeadlessBackend backend{25};
+    std::vector<kit::Screen> snapshots;
+    std::vector<uint16_t> snapshotTopics;
+    std::function<void()> onSnapshot;  // runs after a snapshot is taken
+
+    void SetUp() override {
+        kit::installBackend(&backend);
+        backend.setKeepTypeAhead(true);
+        eraseAllWindows();
+        kit::screen().resize(25, 80);
+        kit::keyboard().reset();
+        kit::macros().reset();
+        kit::displayOptions() = kit::DisplayOptions{};
+        ui::resetState();
+        ui::clearFileOperationAddress();
+        ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
+        ui::setAbortHook(nullptr);
+        ui::setResetAttributeHook(nullptr);
+        ui::setPositionSaver(nullptr);
+        kit::EntryOptions& options = ui::entryOptions();
+        options.navigationMode = false;
+        options.windowMovingAllowed = true;
+        options.repositionRequest = false;
+        options.insertMode = true;
+        kit::keyboard().setHotKey(kSnapshot, [this] {
+            snapshots.push_back(kit::screen());
+            snapshotTopics.push_back(ui::currentHelpTopic());
+            if (onSnapshot) onSnapshot();
+        });
+        ui::setUpScreen(ui::WindowPositions{});
+    }
+
+    void TearDown() override {
+        eraseAllWindows();
+        kit::keyboard().reset();
+        ui::setProgramEnder(nullptr);
+        kit::installBackend(nullptr);
+    }
+
+    static void eraseAllWindows() {
+        while (kit::topWindow()) kit::eraseTopWindow();
+    }
+
+    void type(std::initializer_list<kit::KeyWord> keys) { backend.type(keys); }
+
+    // Whether any row of a screen holds text.
+    static bool contains(const kit::Screen& screen, const std::string& text) {
+        for (int row = 1; row <= screen.rows(); ++row)
+            if (screen.rowText(row).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    const kit::Screen& lastSnapshot() const { return snapshots.back(); }
+};
+
+}  // namespace uitest
