@@ -30,7 +30,7 @@ void showTitleWindow() {
     int inside = window.insideWidth();
     window.write(kit::centre(kProgramName, static_cast<size_t>(inside)), 2, 1, ui::colour(2));
     window.write(kit::centre(std::string("Version ") + kVersion, static_cast<size_t>(inside)), 3, 1);
-    window.write(kit::centre("Weekly work schedules for shops and restaurants", static_cast<size_t>(inside)), 4, 1);
+    window.write(kit::centre("Weekly staff schedules", static_cast<size_t>(inside)), 4, 1);
     window.write(kit::centre(std::string("Released ") + kReleaseDate, static_cast<size_t>(inside)), 5, 1);
 
     // The key that ends the wait is left for the menu, as a key pressed on the title would be.

@@ -1,0 +1,113 @@
+// Runs the whole program on the headless back-end in a thread of its own, in a temporary
+// directory that is also the current directory, while the test types and reads the screen.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "kit/headless_backend.h"
+#include "shell/program.h"
+
+namespace shell_test {
+
+inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A temporary directory made current for the test's lifetime.
+class TempDirectory {
+public:
+    TempDirectory() {
+        char pattern[] = "/tmp/terva-shell-XXXXXX";
+        path_ = mkdtemp(pattern);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+        unsetenv("TERVA");
+        unsetenv("PROMPT");
+    }
+    ~TempDirectory() {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+class ProgramRun {
+public:
+    explicit ProgramRun(int rows = 25) : backend_(rows) { backend_.setIdleLimitMs(4000); }
+    ~ProgramRun() {
+        if (result_.valid()) {
+            backend_.setIdleLimitMs(1);
+            result_.wait();
+        }
+    }
+
+    void start(shell::ProgramArgs args = {}) {
+        if (args.programPath.empty()) args.programPath = "/usr/local/bin/tervalonplan";
+        result_ = std::async(std::launch::async, [this, args] { return shell::runProgram(args, backend_); });
+    }
+    kit::HeadlessBackend& screen() { return backend_; }
+    void type(std::initializer_list<kit::KeyWord> keys) { backend_.type(keys); }
+    void type(kit::KeyWord key) { backend_.type(key); }
+    bool waitFor(std::string_view text, int timeoutMs = 5000) { return backend_.waitForText(text, timeoutMs); }
+    // Waits until the program reads a key with nothing typed ahead.
+    bool idle(int timeoutMs = 5000) { return backend_.waitUntilIdle(timeoutMs); }
+    std::string row(int number) { return backend_.lastFrame().rowText(number); }
+
+    // The outcome; fails the test when the program has not ended within timeoutMs.
+    shell::ProgramOutcome finish(int timeoutMs = 8000) {
+        if (result_.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready) {
+            ADD_FAILURE() << "the program did not end; screen:\n" << dump();
+            backend_.setIdleLimitMs(1);
+        }
+        return result_.get();
+    }
+    bool ended(int timeoutMs = 5000) {
+        return result_.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
+    }
+
+    std::string dump() {
+        kit::Screen frame = backend_.lastFrame();
+        std::string text;
+        for (int r = 1; r <= frame.rows(); ++r) text += frame.rowText(r) + "\n";
+        return text;
+    }
+
+private:
+    kit::HeadlessBackend backend_;
+    std::future<shell::ProgramOutcome> result_;
+};
+
+// Esc on the menu bar, then N at "Save (Y/N)....<Esc> to return to program".
+inline void quitWithoutSaving(ProgramRun& run) {
+    ASSERT_TRUE(run.idle()) << run.dump();
+    run.type(kit::key::Esc);
+    ASSERT_TRUE(run.waitFor("Save (Y/N)....<Esc> to return to program")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    run.type(kit::charKey('N'));
+}
+
+// A data directory with a default business file and nothing else.
+void writeDefaultBusinessFile(const std::filesystem::path& directory);
+
+}  // namespace shell_test

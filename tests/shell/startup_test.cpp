@@ -1,0 +1,102 @@
+// Start-up in its documented order, and the endings it can lead to.
+#include <gtest/gtest.h>
+
+#include "files/business_record.h"
+#include "files/employee_record.h"
+#include "files/location_record.h"
+#include "kit/keys.h"
+#include "program_harness.h"
+#include "shell/exit_report.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+TEST(Startup, WithoutBusinessFileEndsWith255AndItsMessage) {
+    TempDirectory dir;
+    ProgramRun run;
+    run.start();
+    shell::ProgramOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.exitCode, 255);
+    EXPECT_EQ(outcome.report, "Cannot find business file....Abnormal abort");
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.EMP"));
+}
+
+TEST(Startup, InsideItsOwnShellEndsWith254WithoutTakingTheScreen) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    setenv("PROMPT", "Type EXIT to return...$P$G", 1);
+    ProgramRun run;
+    run.start();
+    shell::ProgramOutcome outcome = run.finish();
+    unsetenv("PROMPT");
+    EXPECT_EQ(outcome.exitCode, 254);
+    EXPECT_FALSE(outcome.restoreScreen);
+    EXPECT_EQ(outcome.report, "Already running a copy of Tervalonplan.......Type EXIT to return to it");
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.EMP"));
+}
+
+TEST(Startup, AnotherPromptIsNoObstacle) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    setenv("PROMPT", "$P$G", 1);
+    ProgramRun run;
+    run.start();
+    EXPECT_TRUE(run.waitFor("View screen"));
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    unsetenv("PROMPT");
+}
+
+TEST(Startup, CreatesEmptyEmployeeFilesAndTheDefaultLocation) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("View screen")) << run.dump();
+    quitWithoutSaving(run);
+    shell::ProgramOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.report, "");
+    EXPECT_EQ(std::filesystem::file_size(dir / "TERVA.EMP"), 0u);
+    EXPECT_EQ(std::filesystem::file_size(dir / "TERVA.KEY"), 0u);
+    ASSERT_TRUE(std::filesystem::exists(dir / "TEST.LOC"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "TEST.LOC"), files::kLocationRecordSize);
+}
+
+TEST(Startup, DataDirectoryFromTervaGetsItsSlash) {
+    TempDirectory dir;
+    std::filesystem::create_directory(dir / "data");
+    writeDefaultBusinessFile(dir / "data");
+    setenv("TERVA", (dir.path() / "data").c_str(), 1);
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("View screen")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    unsetenv("TERVA");
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "TERVA.EMP"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "TEST.LOC"));  // locations stay in the start-up directory
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.EMP"));
+}
+
+TEST(Startup, WrongBusinessVersionShowsItsMessageAndEndsWith467) {
+    TempDirectory dir;
+    files::BusinessRecord business = files::decodeBusinessRecord(std::vector<uint8_t>(1024, 0));
+    business.versionTag = {'1', '9', '9'};
+    files::BusinessBytes bytes = files::encodeBusinessRecord(business);
+    // Colours all zero and the rest of the record empty: the record still loads.
+    writeBytes(dir / "TERVA.BUS", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Wrong business file version...Press <Esc>")) << run.dump();
+    run.type(key::Esc);
+    shell::ProgramOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.exitCode, 467);
+    EXPECT_NE(outcome.report.find("Error code is 467 at address "), std::string::npos) << outcome.report;
+    EXPECT_NE(outcome.report.find("Please include the above information if you wish assistance.\n"), std::string::npos);
+    EXPECT_NE(outcome.report.find("Crash information saved in TERVA.CRS\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "TERVA.CRS"));
+    // The business file is never written because of it.
+    EXPECT_EQ(readBytes(dir / "TERVA.BUS"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
