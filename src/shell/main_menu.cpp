@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <vector>
+
 #include "kit/text.h"
 #include "ui/colours.h"
 #include "ui/state.h"
@@ -14,6 +16,13 @@ struct ItemRow {
     int code;
     const char* help;
 };
+
+// The select keys work wherever the menu stands, in an open submenu as on the bar.
+void setSelectKeysEverywhere(kit::Menu& menu, const std::vector<kit::KeyWord>& keys) {
+    menu.setSelectKeys(keys);
+    for (int i = 0; i < menu.itemCount(); ++i)
+        if (kit::Menu* sub = menu.submenuOf(i)) setSelectKeysEverywhere(*sub, keys);
+}
 
 void addItems(kit::Menu& menu, std::initializer_list<ItemRow> rows) {
     for (const ItemRow& row : rows) menu.addItem(row.text, row.position, row.hot, row.code, menuHelpLine(row.help));
@@ -103,8 +112,8 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
     colours.helpLine = ui::colour(8);
     bar->setColours(colours);
     namespace key = kit::key;
-    bar->setSelectKeys({key::Tab, key::CtrlEnter, key::Alt('E'), key::Alt('S'), key::Alt('J'), key::Alt('X'), key::F(9),
-                        key::AltF(1), key::AltF(10)});
+    setSelectKeysEverywhere(*bar, {key::Tab, key::CtrlEnter, key::Alt('E'), key::Alt('S'), key::Alt('J'), key::Alt('X'),
+                                   key::F(9), key::AltF(1), key::AltF(10)});
     return bar;
 }
 
