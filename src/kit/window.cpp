@@ -223,7 +223,11 @@ bool WindowStack::display(Window& w) {
     w.savedCursorRow_ = screen().cursorRow();
     w.savedCursorCol_ = screen().cursorCol();
 
-    if (displayOptions().explodingWindows) explode(w);
+    if (displayOptions().explodingWindows) {
+        explode(w);
+        // A window that is not cleared shows what lies under it, not the growing frames.
+        if (!w.hasContents_ && !w.spec_.clear) screen().restoreRect(w.covered_);
+    }
     if (w.hasContents_) {
         size_t i = 0;
         for (int r = w.top(); r <= w.bottom(); ++r)

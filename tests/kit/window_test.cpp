@@ -263,6 +263,19 @@ TEST_F(WindowTest, ExplodingWindowsGrowWithDelayAndRisingToneThenLookTheSame) {
     }
 }
 
+TEST_F(WindowTest, AnExplodingWindowThatIsNotClearedShowsWhatLiesUnderIt) {
+    Window w;
+    WindowSpec spec = specAt(10, 5, 50, 15);
+    spec.clear = false;
+    ASSERT_TRUE(w.make(spec));
+    ASSERT_TRUE(displayWindow(w));
+    const auto plain = snapshot();
+    eraseTopWindow();
+    displayOptions().explodingWindows = true;
+    ASSERT_TRUE(displayWindow(w));
+    EXPECT_EQ(snapshot(), plain);
+}
+
 TEST_F(WindowTest, WindowsOfOneRowOpenAtOnceEvenWhenExploding) {
     displayOptions().explodingWindows = true;
     Window w;
