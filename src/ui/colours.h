@@ -22,7 +22,7 @@ struct Colours {
 Colours& colours();
 inline uint8_t colour(int role) { return colours().colour(role); }
 
-// The start-up values (also after resetState()).
+// Back to the start-up values (resetState() does this too).
 void resetColours();
 
 }  // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 // smaller temporary one while the message window is on screen), after a beep and a keyboard
 // flush, and reads keys until one of accepted arrives (key values: letters upper-case,
 // extended keys as 128 + scan code). Answers that value; the key is also left in the kit's
-// last key. Help topic 23 meanwhile, unless it is 22 or 23 already.
+// last key. Help topic 23 meanwhile, unless it is 22 or 23 already. When even the temporary
+// window cannot be made nothing is shown and the answer is 0.
 int errorBox(std::string_view message, const kit::KeySet& accepted = kit::KeySet{27});
 
 // "Out of memory error.........Press <Esc>" in the message window, then the end of the

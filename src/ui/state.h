@@ -41,7 +41,8 @@ private:
     uint16_t saved_;
 };
 
-// Puts everything above back to its start-up values (tests, and a second run in one process).
+// Puts the session, the help topic and the colours back to their start-up values (tests, and a
+// second run in one process).
 void resetState();
 
 }  // namespace ui
