@@ -14,3 +14,11 @@ std::optional<std::vector<std::string>> readTerminfoStrings(const std::string& t
                                                             const std::vector<std::string>& capabilities);
 
 }  // namespace kit
+
+namespace kit {
+
+// A string capability of the terminal that curses has set up now, with its padding worked
+// out, ready to write; empty when it has none.
+std::string currentTerminalString(const char* capability);
+
+}  // namespace kit

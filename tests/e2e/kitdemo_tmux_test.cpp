@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "e2e/tmux_session.h"
+
+namespace {
+
+const char* const kKitdemo = TERVA_BINARY_DIR "/kitdemo";
+
+// Starts kitdemo in an 80 x 25 tmux window and waits for its menu bar.
+class KitdemoInTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        tmux_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{kKitdemo});
+        ASSERT_TRUE(tmux_->started()) << tmux_->error();
+        ASSERT_TRUE(tmux_->waitForText("Key: ----")) << tmux_->dump();
+    }
+    // Opens an item of the Demo menu by its hot letter.
+    void openDemoItem(std::string_view letter, std::string_view windowTitle) {
+        tmux_->sendKeys({"Enter"});
+        ASSERT_TRUE(tmux_->waitForText("Key test")) << tmux_->dump();
+        tmux_->sendText(letter);
+        ASSERT_TRUE(tmux_->waitForText(windowTitle)) << tmux_->dump();
+    }
+    std::unique_ptr<e2e::TmuxSession> tmux_;
+};
+
+TEST_F(KitdemoInTmux, KeysTypedInTmuxArriveAsPcKeyWords) {
+    openDemoItem("k", "Esc leaves");
+    struct Case { const char* key; const char* word; };
+    const Case cases[] = {
+        {"Up", "4800"},     {"Down", "5000"},     {"Left", "4B00"},     {"Right", "4D00"},
+        {"M-x", "2D00"},    {"M-a", "1E00"},      {"F10", "4400"},      {"F1", "3B00"},
+        {"BTab", "0F00"},   {"C-j", "1C0A"},      {"Enter", "1C0D"},    {"Tab", "0F09"},
+        {"S-F3", "5600"},   {"C-F5", "6200"},     {"M-F10", "7100"},    {"C-Right", "7400"},
+        {"C-PageUp", "8400"}, {"C-PageDown", "7600"}, {"Home", "4700"}, {"End", "4F00"},
+        {"DC", "5300"},     {"IC", "5200"},       {"BSpace", "0E08"},   {"C-a", "1E01"},
+    };
+    for (const Case& c : cases) {
+        tmux_->sendKeys({c.key});
+        EXPECT_TRUE(tmux_->waitForText(std::string("Key: ") + c.word)) << c.key << "\n" << tmux_->dump();
+    }
+    // A lone Esc is Esc (after the short wait), and it leaves the key test.
+    tmux_->sendKeys({"Escape"});
+    EXPECT_TRUE(tmux_->waitForText("Key: 011B")) << tmux_->dump();
+    EXPECT_TRUE(tmux_->waitForText("Kit demo")) << tmux_->dump();
+}
+
+TEST_F(KitdemoInTmux, EntryFieldTakesCp437TextAndRefusesTheRest) {
+    openDemoItem("e", "Entry field");
+    // The euro sign has no CP437 byte: it is refused, the rest is typed.
+    tmux_->sendText("Caf\xe2\x82\xac\xc3\xa9 ok");
+    tmux_->sendKeys({"Enter"});
+    EXPECT_TRUE(tmux_->waitForText("You typed: Caf\xc3\xa9 ok")) << tmux_->dump();
+    // Box drawing comes out of the CP437 table.
+    EXPECT_NE(tmux_->screen().find("\xe2\x95\x94"), std::string::npos) << tmux_->dump();  // the double corner
+    tmux_->sendKeys({"x"});
+    EXPECT_TRUE(tmux_->waitForText("Kit demo")) << tmux_->dump();
+}
+
+TEST_F(KitdemoInTmux, PickListAndColours) {
+    openDemoItem("p", "Pick a day");
+    tmux_->sendKeys({"Down"});
+    tmux_->sendKeys({"Down"});
+    tmux_->sendKeys({"Enter"});
+    EXPECT_TRUE(tmux_->waitForText("Picked: Wednesday")) << tmux_->dump();
+    // Attribute 1Fh (bright white on blue) as the ANSI colours 97 on 44.
+    std::string coloured = tmux_->screenWithAttributes();
+    EXPECT_NE(coloured.find("\x1b[97m\x1b[44m"), std::string::npos);
+}
+
+TEST_F(KitdemoInTmux, TooSmallWindowAsksForMoreAndResizingIsFollowed) {
+    ASSERT_TRUE(tmux_->resize(70, 20));
+    EXPECT_TRUE(tmux_->waitForText("Please make the window at least 80 x 25 (it is 70 x 20)")) << tmux_->dump();
+    ASSERT_TRUE(tmux_->resize(90, 30));
+    EXPECT_TRUE(tmux_->waitForText("Kit demo")) << tmux_->dump();
+    // The grid stays top-left: its bottom row is row 25, the rows below stay blank.
+    EXPECT_NE(tmux_->row(25).find("Key: ----"), std::string::npos) << tmux_->dump();
+    EXPECT_EQ(tmux_->row(26), "");
+}
+
+TEST_F(KitdemoInTmux, AltXEndsAndGivesTheScreenBack) {
+    tmux_->sendKeys({"M-x"});
+    EXPECT_EQ(tmux_->waitForExit(), 0) << tmux_->dump();
+    std::string after = tmux_->screen();
+    EXPECT_NE(after.find("kitdemo ended."), std::string::npos) << after;
+    EXPECT_EQ(after.find("Kit demo"), std::string::npos) << "still on the program's screen:\n" << after;
+}
+
+}  // namespace
