@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "e2e/tmux_session.h"
 
 namespace {
@@ -9,9 +11,10 @@ const char* const kKitdemo = TERVA_BINARY_DIR "/kitdemo";
 // Starts kitdemo in an 80 x 25 tmux window and waits for its menu bar.
 class KitdemoInTmux : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start({}); }
+    void start(const e2e::TmuxSession::Options& options) {
         if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        tmux_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{kKitdemo});
+        tmux_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{kKitdemo}, options);
         ASSERT_TRUE(tmux_->started()) << tmux_->error();
         ASSERT_TRUE(tmux_->waitForText("Key: ----")) << tmux_->dump();
     }
@@ -85,6 +88,31 @@ TEST_F(KitdemoInTmux, AltXEndsAndGivesTheScreenBack) {
     std::string after = tmux_->screen();
     EXPECT_NE(after.find("kitdemo ended."), std::string::npos) << after;
     EXPECT_EQ(after.find("Kit demo"), std::string::npos) << "still on the program's screen:\n" << after;
+}
+
+TEST_F(KitdemoInTmux, ASignalEndingStillGivesTheTerminalBack) {
+    ASSERT_TRUE(tmux_->signalProgram(SIGTERM));
+    EXPECT_EQ(tmux_->waitForExit(), 128 + SIGTERM) << tmux_->dump();
+    std::vector<std::string> rows = tmux_->lines();
+    std::string after = tmux_->screen();
+    EXPECT_EQ(after.find("Kit demo"), std::string::npos) << after;
+    // The shell's line starts in column 1: the tty's output modes are back.
+    bool found = false;
+    for (const std::string& row : rows) found = found || row.rfind("[exited 143]", 0) == 0;
+    EXPECT_TRUE(found) << after;
+}
+
+TEST(KitdemoInTmuxWithoutColour, NoColorShowsMonochromeAttributes) {
+    if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TmuxSession::Options options;
+    options.environment = {{"NO_COLOR", "1"}};
+    e2e::TmuxSession tmux({kKitdemo}, options);
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Key: ----")) << tmux.dump();
+    std::string attributes = tmux.screenWithAttributes();
+    EXPECT_NE(attributes.find("\x1b[7m"), std::string::npos);  // the menu bar in reverse
+    for (const char* colour : {"\x1b[44m", "\x1b[97m", "\x1b[30m", "\x1b[47m"})
+        EXPECT_EQ(attributes.find(colour), std::string::npos) << colour;
 }
 
 }  // namespace

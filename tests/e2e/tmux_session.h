@@ -10,6 +10,7 @@
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,6 +241,23 @@ public:
             },
             timeoutMs);
         return status;
+    }
+
+    // The processes the pane's shell started: the program under test.
+    std::vector<int> programPids() {
+        std::vector<int> pids;
+        CommandResult shell = runCommand(tmux({"display-message", "-p", "-t", "e2e", "#{pane_pid}"}));
+        int shellPid = std::atoi(shell.output.c_str());
+        if (shell.status != 0 || shellPid <= 0) return pids;
+        std::ifstream children("/proc/" + std::to_string(shellPid) + "/task/" + std::to_string(shellPid) + "/children");
+        for (int pid; children >> pid;) pids.push_back(pid);
+        return pids;
+    }
+    // Sends a signal to the program under test (a closed window's SIGHUP, a crash's SIGSEGV).
+    bool signalProgram(int signalNumber) {
+        std::vector<int> pids = programPids();
+        for (int pid : pids) kill(pid, signalNumber);
+        return !pids.empty();
     }
 
     // The screen, for failure messages.
