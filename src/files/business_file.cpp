@@ -1,0 +1,172 @@
+#include "files/business_file.h"
+
+#include <algorithm>
+#include <random>
+
+#include "files/employee_file.h"
+#include "kit/backend.h"
+#include "kit/colors.h"
+#include "kit/screen.h"
+#include "platform/directory.h"
+#include "platform/record_file.h"
+#include "ui/colours.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/state.h"
+
+namespace files {
+
+namespace {
+
+constexpr int kBusinessRecordBytes = static_cast<int>(kBusinessRecordSize);
+constexpr int kMinimumRows = 25, kMaximumRows = 50;
+
+}  // namespace
+
+BusinessRecord& business() {
+    static BusinessRecord instance;
+    return instance;
+}
+
+BusinessSettings& businessSettings() {
+    static BusinessSettings instance;
+    return instance;
+}
+
+std::string dataFilePath(std::string_view name) {
+    const ui::Session& session = ui::session();
+    const std::string& directory = session.dataDirectory.empty() ? session.startupDirectory : session.dataDirectory;
+    return platform::findFileAnyCase(directory, std::string(name));
+}
+
+BusinessReadStatus readBusinessRecord() {
+    platform::RecordFile file;
+    if (file.open(dataFilePath("TERVA.BUS"), kBusinessRecordBytes, platform::kReadDenyNone) != platform::result::Ok)
+        return BusinessReadStatus::CannotOpen;
+    BusinessBytes bytes{};
+    // A short file leaves zeros where it ends; any other failure goes to the handler.
+    ui::retry([&] {
+        platform::Result r = file.read(bytes);
+        return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+    });
+    ui::retry([&] { return file.close(); });
+    business() = decodeBusinessRecord(bytes);
+    return BusinessReadStatus::Ok;
+}
+
+int screenRowsForMode(uint8_t screenMode, int terminalRows) {
+    switch (screenMode) {
+        case 0: case 1: case 2: case 3: case 4: case 9: case 10: return 25;
+        case 5: case 6: return 28;
+        case 7: case 8: return 43;
+        case 12: return 50;
+        default: return std::clamp(terminalRows, kMinimumRows, kMaximumRows);
+    }
+}
+
+kit::HelpColours deriveHelpColours(bool monochrome) {
+    const uint8_t blueOnGrey = kit::mapColour(0x71);
+    kit::HelpColours help;
+    help.text = blueOnGrey;
+    help.frame = ui::colour(11);
+    help.title = blueOnGrey;
+    help.reference = monochrome ? uint8_t{0x01} : ui::colour(3);
+    help.selectedReference = ui::colour(2);
+    help.indexItems = ui::colour(12);
+    help.indexFrame = ui::colour(13);
+    help.indexBar = ui::colour(14);
+    return help;
+}
+
+void applyBusinessSettings(const BusinessRecord& record) {
+    BusinessSettings& settings = businessSettings();
+    const int terminalRows = kit::hasBackend() ? kit::backend().terminalRows() : kit::screen().rows();
+    settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
+    settings.monochrome = record.screenMode == 0;
+
+    kit::DisplayOptions& options = kit::displayOptions();
+    options.explodingWindows = record.explodingWindows != 0;
+    options.shadows = record.windowShadows != 0;
+    options.sound = record.sound != 0;
+    options.monochrome = settings.monochrome;
+
+    ui::Colours& colours = ui::colours();
+    for (int role = 1; role <= static_cast<int>(kColourRoleCount); ++role)
+        colours.setRole(role, kit::mapColour(record.colour(role)));
+    colours.sound = record.sound != 0;
+    colours.keyColour = static_cast<uint8_t>((ui::colour(8) & 0xF0) | (ui::colour(2) & 0x0F));
+
+    settings.helpColours = deriveHelpColours(settings.monochrome);
+    kit::help().setColours(settings.helpColours);
+
+    settings.outputDevice = record.outputDevice <= kCom3 ? record.outputDevice : uint8_t{kPrn};
+    settings.defaultSort = record.defaultSort >= 1 && record.defaultSort <= 5 ? record.defaultSort : uint8_t{2};
+
+    if (kit::screen().rows() != settings.screenRows) kit::screen().resize(settings.screenRows, kit::screen().cols());
+}
+
+void saveBusinessRecord(int movedWindow) {
+    BusinessRecord copy = business();
+    if (WindowPosition* position = windowPosition(copy, movedWindow); position && ui::dialogsMade()) {
+        const ui::Dialog dialog = movedWindow == kListWindow   ? ui::Dialog::List
+                                  : movedWindow == kFormWindow ? ui::Dialog::Form
+                                  : movedWindow == kMessageWindow ? ui::Dialog::Message
+                                                                  : ui::Dialog::Preference;
+        const uint16_t word = ui::positionWord(dialog);
+        position->topRow = static_cast<uint8_t>(word & 0xFF);
+        position->leftColumn = static_cast<uint8_t>(word >> 8);
+    }
+    const std::string path = dataFilePath("TERVA.BUS");
+    const std::string paths[] = {path};
+    ui::ResetAttributeHookScope resetHook([paths] { ui::resetAttributes(paths); });
+    const BusinessBytes bytes = encodeBusinessRecord(copy);
+    platform::RecordFile file;
+    ui::retry([&] { return file.open(path, kBusinessRecordBytes, platform::kWriteDenyAll); });
+    ui::retry([&] { return file.seek(0); });
+    ui::retry([&] { return file.write(bytes); });
+    ui::retry([&] { return file.close(); });
+    business() = copy;
+}
+
+namespace {
+
+// The employee file's check: one record chosen at random among all of them.
+bool employeeVersionMatches() {
+    const int32_t count = employeeRecordCount();
+    if (count <= 0) return true;
+    // The range is the count taken modulo 65536, as a 16-bit random range.
+    const uint32_t range = static_cast<uint32_t>(count) % 65536u;
+    std::mt19937 generator(static_cast<unsigned>(kit::hasBackend() ? kit::backend().nowMs() : 0) ^
+                           static_cast<unsigned>(std::random_device{}()));
+    const int32_t number = range == 0 ? 0 : static_cast<int32_t>(generator() % range);
+    EmployeeBytes bytes{};
+    platform::RecordFile file;
+    ui::retry([&] { return file.open(dataFilePath("TERVA.EMP"), static_cast<int>(kEmployeeRecordSize), platform::kReadDenyNone); });
+    ui::retry([&] { return file.seek(number); });
+    ui::retry([&] { return file.read(bytes); });
+    ui::retry([&] { return file.close(); });
+    return hasCurrentEmployeeVersion(bytes);
+}
+
+}  // namespace
+
+int checkFileVersions() {
+    if (!employeeVersionMatches()) {
+        ui::openDialog(ui::Dialog::Message, "File version error");
+        ui::beep();
+        ui::flushKeyboard();
+        ui::waitForEsc("Incompatible file versions.....Press <Esc>");
+        ui::waitForEsc("You must run RECODER...........Press <Esc>");
+        ui::closeDialog();
+        return kEmployeeVersionExitCode;
+    }
+    if (!hasCurrentVersion(business())) {
+        ui::errorBox("Wrong business file version...Press <Esc>");
+        return kBusinessVersionExitCode;
+    }
+    return 0;
+}
+
+}  // namespace files

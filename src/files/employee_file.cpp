@@ -1,0 +1,222 @@
+#include "files/employee_file.h"
+
+#include "files/business_file.h"
+#include "files/key_rebuild.h"
+#include "kit/text.h"
+#include "platform/directory.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+
+namespace files {
+
+namespace {
+
+constexpr int kEmployeeBytes = static_cast<int>(kEmployeeRecordSize);
+constexpr int kKeyBytes = static_cast<int>(kKeyRecordSize);
+
+bool writes(uint8_t sharingMode) { return (sharingMode & 0x0F) != 0; }
+
+// Opens one file; a write open of a ReadOnly file offers to reset the attribute.
+void openRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode) {
+    if (file.isOpen()) ui::retry([&] { return file.close(); });
+    if (writes(sharingMode)) {
+        const std::string paths[] = {path};
+        ui::ResetAttributeHookScope resetHook([paths] { ui::resetAttributes(paths); });
+        ui::retry([&] { return file.open(path, recordSize, sharingMode); });
+    } else {
+        ui::retry([&] { return file.open(path, recordSize, sharingMode); });
+    }
+}
+
+int32_t recordsOf(platform::RecordFile& file) {
+    int32_t records = 0;
+    ui::retry([&] { return file.size(records); });
+    return records;
+}
+
+// Opens the file, or creates it empty when it is not there at all.
+int32_t openOrCreate(const std::string& path, int recordSize) {
+    platform::RecordFile file;
+    for (;;) {
+        const platform::Result r = file.open(path, recordSize, platform::kReadDenyNone);
+        if (r == platform::result::Ok) break;
+        if (r == platform::result::FileNotFound && !platform::lockedTest()) {
+            ui::retry([&] { return file.create(path, recordSize); });
+            break;
+        }
+        ui::fileErrorHandler(r);
+    }
+    const int32_t records = recordsOf(file);
+    ui::retry([&] { return file.close(); });
+    return records;
+}
+
+}  // namespace
+
+int32_t& employeeRecordCount() {
+    static int32_t count = 0;
+    return count;
+}
+
+std::string employeeFilePath() { return dataFilePath("TERVA.EMP"); }
+std::string keyFilePath() { return dataFilePath("TERVA.KEY"); }
+
+void EmployeeFiles::open(bool employees, bool keys, uint8_t sharingMode) {
+    if (employees) openRecordFile(employees_, employeeFilePath(), kEmployeeBytes, sharingMode);
+    if (keys) openRecordFile(keys_, keyFilePath(), kKeyBytes, sharingMode);
+}
+
+void EmployeeFiles::close(bool employees, bool keys) {
+    if (employees && employees_.isOpen()) ui::retry([&] { return employees_.close(); });
+    if (keys && keys_.isOpen()) ui::retry([&] { return keys_.close(); });
+}
+
+void EmployeeFiles::seekEmployee(int32_t position) {
+    ui::retry([&] { return employees_.seek(position); });
+}
+
+void EmployeeFiles::readEmployee(EmployeeRecord& record, bool seekFirst, int32_t position) {
+    if (seekFirst) seekEmployee(position);
+    EmployeeBytes bytes{};
+    ui::retry([&] { return employees_.read(bytes); });
+    record = decodeEmployeeRecord(bytes);
+    blankReservedText(record);
+}
+
+bool EmployeeFiles::tryReadEmployee(EmployeeRecord& record, int32_t position) {
+    EmployeeBytes bytes{};
+    if (employees_.seek(position) != platform::result::Ok || employees_.read(bytes) != platform::result::Ok) return false;
+    record = decodeEmployeeRecord(bytes);
+    blankReservedText(record);
+    return true;
+}
+
+void EmployeeFiles::writeEmployee(const EmployeeRecord& record, bool seekFirst, int32_t position) {
+    if (seekFirst) seekEmployee(position);
+    EmployeeRecord copy = record;
+    blankReservedText(copy);
+    const EmployeeBytes bytes = encodeEmployeeRecord(copy);
+    ui::retry([&] { return employees_.write(bytes); });
+}
+
+void EmployeeFiles::seekKey(int32_t position) {
+    ui::retry([&] { return keys_.seek(position); });
+}
+
+void EmployeeFiles::readKey(KeyRecord& record, bool seekFirst, int32_t position) {
+    if (seekFirst) seekKey(position);
+    KeyBytes bytes{};
+    ui::retry([&] { return keys_.read(bytes); });
+    record = decodeKeyRecord(bytes);
+    blankFiller(record);
+}
+
+void EmployeeFiles::writeKey(const KeyRecord& record, bool seekFirst, int32_t position) {
+    if (seekFirst) seekKey(position);
+    KeyRecord copy = record;
+    blankFiller(copy);
+    const KeyBytes bytes = encodeKeyRecord(copy);
+    ui::retry([&] { return keys_.write(bytes); });
+}
+
+bool EmployeeFiles::endOfKeyFile() { return keys_.position() >= keyRecords(); }
+
+int32_t EmployeeFiles::employeeRecords() { return recordsOf(employees_); }
+int32_t EmployeeFiles::keyRecords() { return recordsOf(keys_); }
+
+void EmployeeFiles::truncateEmployees() {
+    ui::retry([&] { return employees_.truncate(); });
+}
+
+void EmployeeFiles::truncateKeys() {
+    ui::retry([&] { return keys_.truncate(); });
+}
+
+void createEmployeeFilesWhenMissing() {
+    employeeRecordCount() = openOrCreate(employeeFilePath(), kEmployeeBytes);
+    openOrCreate(keyFilePath(), kKeyBytes);
+}
+
+bool findEmployeeByCode(int16_t code, EmployeeRecord& employee) {
+    EmployeeFiles files;
+    files.open(true, true, platform::kReadDenyWrite);
+    bool found = false;
+    KeyRecord key;
+    files.seekKey(0);
+    while (!files.endOfKeyFile()) {
+        files.readKey(key);
+        // A deleted key's code is -3 or lower, so no valid code finds it; the flag is checked
+        // as well, for keys whose codes were damaged.
+        if (key.code == code && key.deleted == 0) {
+            found = true;
+            break;
+        }
+    }
+    if (found) files.readEmployee(employee, true, key.recordNumber);
+    files.close();
+    return found;
+}
+
+int32_t appendEmployee(EmployeeRecord& employee) {
+    EmployeeFiles files;
+    files.open(true, true, platform::kReadWriteDenyAll);
+    const int32_t recordNumber = files.employeeRecords();
+    const int32_t keyPosition = files.keyRecords();
+    employee.recordNumber = recordNumber;
+    files.writeEmployee(employee, true, recordNumber);
+    files.writeKey(keyForEmployee(employee, recordNumber), true, keyPosition);
+    employeeRecordCount() = files.employeeRecords();
+    files.close();
+    return keyPosition;
+}
+
+std::string buildFullName(const EmployeeRecord& employee) {
+    return kit::fitRight(employee.firstName, kFirstNameCapacity) + " " +
+           kit::fitRight(employee.middleInitial, kMiddleInitialCapacity) + " " +
+           kit::fitRight(employee.lastName, kLastNameCapacity);
+}
+
+void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPosition) {
+    employee.fullName = buildFullName(employee);
+    key.name = employee.fullName;
+    key.socialSecurity = employee.socialSecurity;
+    key.code = employee.employeeCode;
+    key.preference = employee.preferenceCode;
+    EmployeeFiles files;
+    files.open(true, true, platform::kWriteDenyAll);
+    files.writeEmployee(employee, true, employee.recordNumber);
+    files.writeKey(key, true, keyPosition);
+    files.close();
+}
+
+namespace {
+
+KeyRecord changeKey(int32_t keyPosition, void (*change)(KeyRecord&)) {
+    EmployeeFiles files;
+    files.open(false, true, platform::kReadWriteDenyAll);
+    KeyRecord key;
+    files.readKey(key, true, keyPosition);
+    change(key);
+    files.writeKey(key, true, keyPosition);
+    files.close();
+    blankFiller(key);
+    return key;
+}
+
+}  // namespace
+
+KeyRecord markEmployeeDeleted(int32_t keyPosition) { return changeKey(keyPosition, markDeleted); }
+KeyRecord restoreEmployee(int32_t keyPosition) { return changeKey(keyPosition, markRestored); }
+
+bool compareEmployeeFileSizes() {
+    EmployeeFiles files;
+    files.open(true, true, platform::kReadDenyNone);
+    const bool differ = files.employeeRecords() != files.keyRecords();
+    files.close();
+    if (!differ) return false;
+    ui::errorBox("File error, packing needed....Press <Esc>");
+    rebuildKeyFile();
+    return true;
+}
+
+}  // namespace files

@@ -1,0 +1,98 @@
+// TERVA.EMP and TERVA.KEY at run time: every employee operation opens the files it needs with
+// the sharing mode chosen for it, transfers whole records and closes them again. Every open,
+// seek, read, write and close goes through the retry handling; none returns an error.
+//
+// Sharing modes of the operations: 64 start-up checks and plain reads; 32 drawing, searching
+// and findEmployeeByCode; 18 appending, deleting, restoring, sorting, packing, the lock; 17
+// writing back an edited employee.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "files/employee_record.h"
+#include "platform/record_file.h"
+
+namespace files {
+
+// The number of records in TERVA.EMP, as taken at start-up and after every append and pack.
+int32_t& employeeRecordCount();
+
+std::string employeeFilePath();  // TERVA.EMP in the data directory
+std::string keyFilePath();       // TERVA.KEY in the data directory
+
+// The two files of the employee database, open for the moment of one operation. The
+// destructor closes whatever is still open (also while an abort unwinds).
+class EmployeeFiles {
+public:
+    EmployeeFiles() = default;
+    EmployeeFiles(const EmployeeFiles&) = delete;
+    EmployeeFiles& operator=(const EmployeeFiles&) = delete;
+
+    void open(bool employees, bool keys, uint8_t sharingMode);
+    void close(bool employees, bool keys);
+    void close() { close(true, true); }
+
+    void seekEmployee(int32_t position);
+    // Reads one record (at position when seekFirst); the reserved text comes back as 46 blanks.
+    void readEmployee(EmployeeRecord& record, bool seekFirst = false, int32_t position = 0);
+    // The same read without the retry handling, for a copy that stops at the first failure.
+    bool tryReadEmployee(EmployeeRecord& record, int32_t position);
+    // Writes a copy whose reserved text is 46 blanks.
+    void writeEmployee(const EmployeeRecord& record, bool seekFirst = false, int32_t position = 0);
+
+    void seekKey(int32_t position);
+    // Reads one key (at position when seekFirst); the filler comes back as 14 blanks.
+    void readKey(KeyRecord& record, bool seekFirst = false, int32_t position = 0);
+    void writeKey(const KeyRecord& record, bool seekFirst = false, int32_t position = 0);
+
+    bool endOfKeyFile();
+    int32_t keyPosition() const { return keys_.position(); }
+    int32_t employeeRecords();  // whole records; an odd tail is not a record
+    int32_t keyRecords();
+
+    // Cuts a file at its current position (packing and the key rebuild).
+    void truncateEmployees();
+    void truncateKeys();
+
+    bool employeesOpen() const { return employees_.isOpen(); }
+    bool keysOpen() const { return keys_.isOpen(); }
+
+private:
+    platform::RecordFile employees_;
+    platform::RecordFile keys_;
+};
+
+// Start-up: opens TERVA.EMP and TERVA.KEY and creates each one empty when it does not exist;
+// takes the employee record count. A file that exists but cannot be opened goes to the
+// handler; it is never emptied.
+void createEmployeeFilesWhenMissing();
+
+// Scans the key file in order for the first key with that code (deleted keys never match) and
+// reads its employee record into employee. False for an empty key file (TERVA.EMP is then not
+// read) and for a code no key holds.
+bool findEmployeeByCode(int16_t code, EmployeeRecord& employee);
+
+// Appends the employee at the ends of both files with its record number set to the size of
+// TERVA.EMP (written into employee too) and a new key; the employee record count follows.
+// Answers the new key's position.
+int32_t appendEmployee(EmployeeRecord& employee);
+
+// The full name of an employee: first name padded to 10, a blank, the middle initial padded
+// to 1, a blank, the last name padded to 10.
+std::string buildFullName(const EmployeeRecord& employee);
+
+// Writes back an edited employee: the full name rebuilt, its name, social security number,
+// code and preference copied into key, the employee written at its record number and key at
+// keyPosition (both files write only, deny all).
+void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPosition);
+
+// Marks the key at keyPosition deleted, or restores it; answers the key as written.
+KeyRecord markEmployeeDeleted(int32_t keyPosition);
+KeyRecord restoreEmployee(int32_t keyPosition);
+
+// The start-up comparison of the two files' sizes in records. Equal: nothing happens.
+// Different: "File error, packing needed....Press <Esc>" and the key-file rebuild. Answers
+// whether the sizes differed.
+bool compareEmployeeFileSizes();
+
+}  // namespace files

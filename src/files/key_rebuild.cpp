@@ -1,0 +1,125 @@
+#include "files/key_rebuild.h"
+
+#include "files/employee_file.h"
+#include "kit/screen.h"
+#include "platform/directory.h"
+#include "platform/record_file.h"
+#include "ui/colours.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace files {
+
+namespace {
+
+constexpr uint16_t kTopicPack = 15;
+constexpr int kEmployeeBytes = static_cast<int>(kEmployeeRecordSize);
+
+// Messages of the pack's window go on its one line, from the third column.
+void toWindowLine() {
+    if (kit::Window* top = kit::topWindow()) kit::screen().setCursor(top->insideTop(), top->insideLeft());
+}
+
+void closeAndErase(platform::RecordFile& work, const std::string& path) {
+    if (work.isOpen()) ui::retry([&] { return work.close(); });
+    if (platform::eraseFile(path) != platform::result::Ok) {
+        toWindowLine();
+        ui::waitForEsc("Error erasing temp file.....Press <Esc>");
+    }
+}
+
+// Copies the employee record of every live key to the work file; false at the first record
+// that cannot be read or written.
+bool copyLiveEmployees(EmployeeFiles& files, platform::RecordFile& work) {
+    files.seekKey(0);
+    KeyRecord key;
+    EmployeeRecord employee;
+    while (!files.endOfKeyFile()) {
+        files.readKey(key);
+        if (key.deleted != 0) continue;
+        if (!files.tryReadEmployee(employee, key.recordNumber)) return false;
+        const EmployeeBytes bytes = encodeEmployeeRecord(employee);
+        if (work.write(bytes) != platform::result::Ok) return false;
+    }
+    return true;
+}
+
+// One key per employee record, in record order. A record whose stored record number is not
+// its position (a damaged file) is keyed by its position, so that every key points at its
+// own record.
+void writeKeysFromEmployees(EmployeeFiles& files) {
+    files.seekKey(0);
+    files.truncateKeys();
+    const int32_t records = files.employeeRecords();
+    EmployeeRecord employee;
+    for (int32_t n = 0; n < records; ++n) {
+        files.readEmployee(employee, true, n);
+        const int32_t recordNumber = employee.recordNumber == n ? employee.recordNumber : n;
+        files.writeKey(keyForEmployee(employee, recordNumber), true, n);
+    }
+}
+
+}  // namespace
+
+std::string packWorkFilePath() { return platform::findFileAnyCase(platform::currentDirectory(), "TERVA.TMP"); }
+
+RebuildOutcome rebuildKeyFile() {
+    ui::HelpTopicScope topic(kTopicPack);
+    EmployeeFiles files;
+    files.open(true, true, platform::kReadWriteDenyAll);
+
+    const std::string workPath = packWorkFilePath();
+    platform::RecordFile work;
+    ui::AbortHookScope abortHook([&work] { work.close(); });
+    if (work.create(workPath, kEmployeeBytes, platform::kReadWriteDenyAll) != platform::result::Ok) {
+        ui::errorBox("Error creating temp file...Press <Esc>");
+        files.close();
+        return RebuildOutcome::NoWorkFile;
+    }
+
+    ui::openDialog(ui::Dialog::Message, "Pack employee file");
+    ui::beep();
+    ui::flushKeyboard();
+    toWindowLine();
+    if (!ui::askYesNo("Confirm file packing (Y/N)", 'N')) {
+        ui::closeDialog();
+        closeAndErase(work, workPath);
+        files.close();
+        return RebuildOutcome::Declined;
+    }
+    ui::writeInWindow("File packing in progress...Please wait", 1, 4, ui::colour(2));
+
+    if (files.employeeRecords() < files.keyRecords()) {
+        toWindowLine();
+        ui::waitForEsc("Serious employee file error...Press <Esc>", 2, 9);
+        ui::endProgram(kSeriousEmployeeFileErrorExitCode);
+    }
+
+    if (!copyLiveEmployees(files, work)) {
+        toWindowLine();
+        ui::waitForEsc("Packing could not complete...Press <Esc>", 2, 9);
+        ui::flushKeyboard();
+        closeAndErase(work, workPath);
+        ui::closeDialog();
+        files.close();
+        return RebuildOutcome::NotCompleted;
+    }
+
+    // The source of the keys is TERVA.EMP itself, reopened on its own.
+    files.close(true, false);
+    closeAndErase(work, workPath);
+    files.open(true, false, platform::kReadWriteDenyAll);
+    writeKeysFromEmployees(files);
+    files.close();
+
+    toWindowLine();
+    ui::waitForEsc("Packing completed.......... Press <Esc>", 2, 2);
+    ui::closeDialog();
+    return RebuildOutcome::Rebuilt;
+}
+
+}  // namespace files

@@ -1,0 +1,86 @@
+// The loaded location: the one LocationRecord of the run with the path of its file, and the
+// operations on it - loading (and creating) a location file with its backup, saving it, the
+// "Define location" dialogue, clearing the schedule, switching weeks and loading another
+// location.
+//
+// Sharing modes: 34 (read/write, deny write) while loading, 17 (write only, deny all) while
+// saving; the file is open only for the moment of a load or a save.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/location_record.h"
+
+namespace files {
+
+struct LoadedLocation {
+    LocationRecord record;
+    std::string path;          // the file as it was opened; empty before the first load
+    bool loaded = false;
+    bool nextWeekRequest = false;      // set by Alt-N in the schedule view
+    bool previousWeekRequest = false;  // set by Alt-P
+};
+LoadedLocation& location();
+
+// The seam to the parts that draw the views, which the shell installs. Every hook may be left
+// empty; the operation then does without that step.
+struct LocationHooks {
+    // The schedule frame and its page with the cursor line (after every load, after a rename
+    // while the schedule view is current, after clearing the schedule).
+    std::function<void()> drawSchedule;
+    // The schedule cursor to line 1, before its first field, line 1 at the top of the page
+    // (before a week switch or the load of another location).
+    std::function<void()> resetScheduleCursor;
+    // The job view back to its first job (every load).
+    std::function<void()> resetJobView;
+    // The employee view's current position to none, its first page drawn, and the first
+    // employee made current when the page shows one (the load at start-up).
+    std::function<void()> drawEmployeeFirstPage;
+    // The job view's heading line after a rename while the job view is current; empty: the
+    // name is written on row 5 from column 2, padded to 78, in colour 2.
+    std::function<void()> showJobViewHeading;
+    // The location picker for a name (empty, a directory ending in '/', or a mask); the path
+    // chosen, or nothing. Empty: the file picker with the "File mask" prompt on NAME.LOC masks.
+    std::function<std::optional<std::string>(const std::string& name)> pickLocation;
+};
+LocationHooks& locationHooks();
+
+// The date picture of the business record, or "MM/DD/YY" when it has none.
+std::string datePicture();
+
+// Completes the name, opens the file (creating it when it does not exist), reads record 0 or
+// makes a new location (asking its name and, unless startDateText gives it, its start date),
+// writes NAME.BAK and makes the location current with the schedule view current.
+void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText);
+
+// Writes the loaded location as record 0 of its file (write only, deny all).
+void saveLocation();
+
+// The "Define location" dialogue (command 19 in its own window; the load inside its window).
+void defineLocation(bool inOwnWindow, std::string_view startDateText);
+
+// The "Define start date" entry: "Starting date: " in 8 characters starting with initial; the
+// text entered, or "00/00/00" after Esc.
+std::string askStartDate(bool inOwnWindow, std::string_view initial);
+
+// Every line reset from the jobs' default times; closed days and holidays "  Off ".
+void clearAllLines();
+// Command 17: clearAllLines, then the schedule drawn when it is the current view, else a
+// redraw marked pending.
+void clearScheduleCommand();
+
+// Alt-N and Alt-P of the schedule view.
+void requestWeekSwitch(bool nextWeek);
+// Performs a pending week switch; true when schedule editing is to resume.
+bool weekSwitch();
+
+// Command 3: asks "New file name: " and loads that location (the one loaded before is not
+// saved).
+void loadNewLocation();
+
+// The file mask the location picker starts from for a name.
+std::string locationMask(std::string_view name);
+
+}  // namespace files

@@ -1,0 +1,151 @@
+// A fixture for the data files on the headless back-end: a temporary directory that is the
+// current, start-up and data directory, a 25-row screen with the dialog windows made, every
+// program-wide object of the files and ui layers at its start-up values, an ender that throws
+// instead of ending the test program, and a hot key that takes a snapshot of the screen while
+// a dialog waits for its key.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "files/business_file.h"
+#include "files/employee_file.h"
+#include "files/holidays.h"
+#include "files/location_file.h"
+#include "kit/colors.h"
+#include "kit/dates.h"
+#include "kit/headless_backend.h"
+#include "kit/keyboard.h"
+#include "kit/macros.h"
+#include "kit/screen.h"
+#include "kit/window.h"
+#include "ui/colours.h"
+#include "ui/entry_fields.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/screen_setup.h"
+#include "ui/state.h"
+#include "ui/window_move.h"
+
+namespace filestest {
+
+struct ProgramEnded {
+    int code;
+};
+
+// Typed where a test wants to look at the screen; never returned to the code under test.
+constexpr kit::KeyWord kSnapshot = kit::key::F11;
+
+inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+template <typename Bytes>
+std::vector<uint8_t> asVector(const Bytes& bytes) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+inline void makeReadOnly(const std::filesystem::path& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+}
+
+class FilesFixture : public ::testing::Test {
+protected:
+    kit::HeadlessBackend backend{25};
+    std::filesystem::path dir;
+    std::filesystem::path previousDir;
+    std::vector<kit::Screen> snapshots;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/terva-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+
+        kit::installBackend(&backend);
+        backend.setKeepTypeAhead(true);
+        backend.setIdleLimitMs(2000);
+        eraseAllWindows();
+        kit::screen().resize(25, 80);
+        kit::keyboard().reset();
+        kit::macros().reset();
+        kit::displayOptions() = kit::DisplayOptions{};
+        kit::setNowSource([] { return kit::LocalDateTime{{2026, 12, 22}, 10, 0, 0}; });
+        ui::resetState();
+        ui::Session& session = ui::session();
+        session.startupDirectory = dir.string() + "/";
+        session.dataDirectory = dir.string() + "/";
+        session.abortAvailable = true;
+        ui::clearFileOperationAddress();
+        ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
+        ui::setAbortHook(nullptr);
+        ui::setResetAttributeHook(nullptr);
+        ui::setPositionSaver(nullptr);
+        kit::EntryOptions& options = ui::entryOptions();
+        options.navigationMode = false;
+        options.windowMovingAllowed = true;
+        options.repositionRequest = false;
+        options.insertMode = true;
+        kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
+        files::business() = files::BusinessRecord{};
+        files::business().datePicture = "mm/dd/yy";
+        files::business().versionTag = {'2', '0', '0'};
+        files::location() = files::LoadedLocation{};
+        files::locationHooks() = files::LocationHooks{};
+        files::employeeRecordCount() = 0;
+        files::freeHolidays();
+        ui::setUpScreen(ui::WindowPositions{});
+    }
+
+    void TearDown() override {
+        eraseAllWindows();
+        kit::keyboard().reset();
+        kit::setNowSource(nullptr);
+        ui::setProgramEnder(nullptr);
+        kit::installBackend(nullptr);
+        std::filesystem::current_path(previousDir);
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    static void eraseAllWindows() {
+        while (kit::topWindow()) kit::eraseTopWindow();
+    }
+
+    void type(std::initializer_list<kit::KeyWord> keys) { backend.type(keys); }
+    void typeText(std::string_view text) { backend.typeText(text); }
+
+    std::filesystem::path file(const std::string& name) const { return dir / name; }
+
+    // Whether any row of a screen holds text.
+    static bool contains(const kit::Screen& screen, const std::string& text) {
+        for (int row = 1; row <= screen.rows(); ++row)
+            if (screen.rowText(row).find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool anySnapshotContains(const std::string& text) const {
+        for (const kit::Screen& s : snapshots)
+            if (contains(s, text)) return true;
+        return false;
+    }
+};
+
+}  // namespace filestest

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/files_fixture.h"
+#include "files/holiday_record.h"
+#include "files/location_file.h"
+#include "files/record_test_bytes.h"
+#include "platform/record_file.h"
+
+namespace {
+
+using namespace filestest;
+using kit::key::Enter;
+using kit::key::Esc;
+namespace fs = std::filesystem;
+
+std::size_t jobOffset(int slot) { return 36 * static_cast<std::size_t>(slot); }
+std::size_t lineOffset(int line) { return 1047 + 101 * static_cast<std::size_t>(line); }
+
+std::string textAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
+    return record_test::textAt(bytes, offset);
+}
+uint32_t numberAt(const std::vector<uint8_t>& bytes, std::size_t offset, int width) {
+    return record_test::littleEndianAt(bytes, offset, width);
+}
+
+class LocationFileTest : public FilesFixture {
+protected:
+    void SetUp() override {
+        FilesFixture::SetUp();
+        // Most tests are not about holidays: an empty list, no message.
+        writeBytes(file("TERVA.HOL"), {});
+    }
+
+    // A location file holding record, written with the record codec.
+    void writeLocation(const std::string& name, const files::LocationRecord& record) {
+        writeBytes(file(name), asVector(files::encodeLocationRecord(record)));
+    }
+
+    files::LocationRecord namedLocation(const std::string& name, uint16_t weekStart) {
+        files::LocationRecord record = files::newLocationRecord();
+        record.locationName = name;
+        record.weekStartDate = weekStart;
+        return record;
+    }
+};
+
+TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBackup) {
+    typeText("Main store");
+    type({Enter});  // description
+    type({Enter});  // the start date: today, as offered
+    files::loadLocation("test", true, "");
+
+    ASSERT_TRUE(fs::exists(file("TEST.LOC")));
+    const std::vector<uint8_t> bytes = readBytes(file("TEST.LOC"));
+    ASSERT_EQ(bytes.size(), 8216u);
+    EXPECT_EQ(textAt(bytes, jobOffset(0)), "No job specified");
+    EXPECT_EQ(bytes[jobOffset(0) + 21], 254);
+    EXPECT_EQ(textAt(bytes, jobOffset(0) + 22), "  Off ");
+    for (int slot : {1, 12, 30}) {
+        EXPECT_EQ(textAt(bytes, jobOffset(slot)), "Description...." + std::to_string(slot));
+        EXPECT_EQ(bytes[jobOffset(slot) + 21], 0);
+        EXPECT_EQ(textAt(bytes, jobOffset(slot) + 22), "  Off ");
+        EXPECT_EQ(textAt(bytes, jobOffset(slot) + 29), "  Off ");
+    }
+    EXPECT_EQ(bytes[1116], 0);
+    EXPECT_EQ(textAt(bytes, 1117), "Main store");
+    for (int line : {1, 30, 31, 60}) {
+        EXPECT_EQ(numberAt(bytes, lineOffset(line) + 98, 2), 0xFFFFu) << line;
+        EXPECT_EQ(bytes[lineOffset(line) + 100], line <= 30 ? line : 0) << line;
+        for (int day = 1; day <= 7; ++day) {
+            EXPECT_EQ(textAt(bytes, lineOffset(line) + 14 * (day - 1)), "  Off ");
+            EXPECT_EQ(textAt(bytes, lineOffset(line) + 14 * (day - 1) + 7), "  Off ");
+        }
+    }
+    EXPECT_EQ(numberAt(bytes, 7208, 2), kit::dateFromParts(2026, 12, 22));
+    EXPECT_EQ(readBytes(file("TEST.BAK")), bytes);
+
+    EXPECT_TRUE(files::location().loaded);
+    EXPECT_EQ(files::location().path, file("TEST.LOC").string());
+    EXPECT_EQ(files::location().record.locationName, "Main store");
+    EXPECT_EQ(ui::session().currentView, ui::View::Schedule);
+    EXPECT_EQ(kit::topWindow(), nullptr);  // the load window is closed
+}
+
+TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheHooksRun) {
+    writeLocation("store.loc", namedLocation("Downtown", kit::dateFromParts(2026, 12, 21)));
+    std::vector<std::string> calls;
+    files::LocationHooks& hooks = files::locationHooks();
+    hooks.drawEmployeeFirstPage = [&] { calls.push_back("employees"); };
+    hooks.resetJobView = [&] { calls.push_back("jobs"); };
+    hooks.drawSchedule = [&] {
+        calls.push_back(kit::topWindow() == nullptr ? "schedule" : "schedule under a window");
+    };
+    files::loadLocation("Store", true, "");
+
+    EXPECT_EQ(files::location().path, file("store.loc").string());
+    EXPECT_EQ(files::location().record.locationName, "Downtown");
+    EXPECT_EQ(calls, (std::vector<std::string>{"employees", "jobs", "schedule"}));
+    // The backup goes beside it, and nothing else was made.
+    EXPECT_TRUE(fs::exists(file("store.BAK")));
+    EXPECT_FALSE(fs::exists(file("STORE.LOC")) && !fs::equivalent(file("STORE.LOC"), file("store.loc")));
+}
+
+TEST_F(LocationFileTest, AZeroLengthFileIsInitialisedInPlace) {
+    writeBytes(file("EMPTY.LOC"), {});
+    type({Enter, Esc});  // no description; Esc in the start date: no date
+    files::loadLocation("EMPTY", false, "");
+    const std::vector<uint8_t> bytes = readBytes(file("EMPTY.LOC"));
+    ASSERT_EQ(bytes.size(), 8216u);
+    EXPECT_EQ(textAt(bytes, 1117), "No name defined for location");
+    EXPECT_EQ(numberAt(bytes, 7208, 2), 0u);
+}
+
+TEST_F(LocationFileTest, AFileTooShortForARecordIsLeftAloneAndSaysSo) {
+    std::vector<uint8_t> partial(100, 0x41);
+    writeBytes(file("SHORT.LOC"), partial);
+    type({kSnapshot, Esc, Enter, Esc});
+    files::loadLocation("SHORT", false, "");
+    EXPECT_TRUE(anySnapshotContains("Location file is incomplete..Press <Esc>"));
+    EXPECT_EQ(readBytes(file("SHORT.LOC")), partial);
+    EXPECT_FALSE(fs::exists(file("SHORT.BAK")));
+    EXPECT_EQ(files::location().record.jobs[1].description, "Description....1");
+}
+
+TEST_F(LocationFileTest, AReadOnlyFileOffersTheAttributeResetAndThenLoads) {
+    writeLocation("STORE.LOC", namedLocation("Read only", 0));
+    makeReadOnly(file("STORE.LOC"));
+    type({kSnapshot, 'R'});
+    files::loadLocation("STORE", false, "");
+    ASSERT_FALSE(snapshots.empty());
+    EXPECT_TRUE(contains(snapshots[0], "Data file is ReadOnly"));
+    EXPECT_TRUE(contains(snapshots[0], "<R> to reset attributes"));
+    EXPECT_EQ(files::location().record.locationName, "Read only");
+    const auto perms = fs::status(file("STORE.LOC")).permissions();
+    EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(LocationFileTest, ABackupThatCannotBeWrittenIsReportedAndTheLoadGoesOn) {
+    writeLocation("STORE.LOC", namedLocation("Kept", 0));
+    writeLocation("STORE.BAK", namedLocation("Old backup", 0));
+    makeReadOnly(file("STORE.BAK"));
+    type({kSnapshot, Esc});
+    files::loadLocation("STORE", false, "");
+    EXPECT_TRUE(anySnapshotContains("Could not make backup file....Press <Esc>"));
+    EXPECT_EQ(files::location().record.locationName, "Kept");
+}
+
+TEST_F(LocationFileTest, ANameWithADirectoryIsUsedThereWithItsExtensionForced) {
+    fs::create_directory(file("plans"));
+    writeLocation("plans/STORE.LOC", namedLocation("In plans", 0));
+    files::loadLocation((dir / "plans" / "STORE.TXT").string(), false, "");
+    EXPECT_EQ(files::location().path, (dir / "plans" / "STORE.LOC").string());
+    EXPECT_TRUE(fs::exists(dir / "plans" / "STORE.BAK"));
+}
+
+TEST_F(LocationFileTest, SavingWritesTheRecordInMemory) {
+    writeLocation("STORE.LOC", namedLocation("Before", 0));
+    files::loadLocation("STORE", false, "");
+    files::location().record.locationName = "After";
+    files::location().record.line(3).employeeCode = 42;
+    files::saveLocation();
+    const std::vector<uint8_t> bytes = readBytes(file("STORE.LOC"));
+    EXPECT_EQ(textAt(bytes, 1117), "After");
+    EXPECT_EQ(numberAt(bytes, lineOffset(3) + 98, 2), 42u);
+    // The backup keeps the location as it was loaded.
+    EXPECT_EQ(textAt(readBytes(file("STORE.BAK")), 1117), "Before");
+}
+
+// Week switches.
+
+class WeekSwitchTest : public LocationFileTest {
+protected:
+    const uint16_t monday = kit::dateFromParts(2026, 12, 21);
+
+    void loadStore(const std::string& name) {
+        writeLocation(name + ".LOC", namedLocation("Store " + name, monday));
+        files::loadLocation(name, false, "");
+    }
+};
+
+TEST_F(WeekSwitchTest, NextWeekCreatesTheNextFileWithTheDateSevenDaysOn) {
+    loadStore("STORE");
+    files::requestWeekSwitch(true);
+    type({kSnapshot, 'N', Enter});  // not saved; the new week's description left empty
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(anySnapshotContains("Save (Y/N)....<Esc> to abort"));
+    EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
+    EXPECT_EQ(files::location().record.weekStartDate, kit::addDays(monday, 7));
+    EXPECT_EQ(files::location().record.locationName, "No name defined for location");
+    EXPECT_TRUE(fs::exists(file("STORE0.LOC")));
+    EXPECT_FALSE(files::location().nextWeekRequest);
+
+    // And back: STORE0's previous week is STORE, which exists.
+    files::requestWeekSwitch(false);
+    type({'N'});
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_EQ(files::location().path, file("STORE.LOC").string());
+}
+
+TEST_F(WeekSwitchTest, YesSavesTheCurrentWeekFirstAndEscStaysPut) {
+    loadStore("STORE");
+    files::location().record.locationName = "Changed";
+    files::requestWeekSwitch(true);
+    type({Esc});
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_EQ(files::location().path, file("STORE.LOC").string());
+    EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Store STORE");
+
+    files::requestWeekSwitch(true);
+    type({'Y', Enter});
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Changed");
+    EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
+}
+
+TEST_F(WeekSwitchTest, RefusalsKeepTheLocationAndResumeEditing) {
+    struct Case {
+        std::string name;
+        bool next;
+        std::string message;
+    };
+    for (const Case& c : {Case{"STORE", false, "This is the first week........Press <Esc>"},
+                          Case{"STORE9", true, "Cannot add any more weeks.....Press <Esc>"},
+                          Case{"ABCDEFGH", true, "Filename too long...........Press <Esc>"},
+                          Case{"ABCDEFG0", false, "Filename too long...........Press <Esc>"}}) {
+        loadStore(c.name);
+        snapshots.clear();
+        files::requestWeekSwitch(c.next);
+        type({kSnapshot, Esc});
+        EXPECT_TRUE(files::weekSwitch()) << c.name;
+        EXPECT_TRUE(anySnapshotContains(c.message)) << c.name;
+        EXPECT_EQ(files::location().path, file(c.name + ".LOC").string()) << c.name;
+    }
+    EXPECT_FALSE(files::weekSwitch());  // nothing requested
+}
+
+TEST_F(WeekSwitchTest, ALocationFromAnotherDirectorySwitchesByItsBareName) {
+    fs::create_directory(file("plans"));
+    writeLocation("plans/SHOP.LOC", namedLocation("Shop", monday));
+    files::loadLocation((dir / "plans" / "SHOP").string(), false, "");
+    files::requestWeekSwitch(true);
+    type({'N', Enter});
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_EQ(files::location().path, file("SHOP0.LOC").string());
+    EXPECT_FALSE(fs::exists(dir / "plans" / "SHOP0.LOC"));
+}
+
+// Clearing the schedule.
+
+TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
+    files::business().closedDays = "SU";
+    writeBytes(file("TERVA.HOL"), asVector(files::encodeHolidayKey(files::holidayKey(12, 25))));
+    files::LocationRecord record = namedLocation("Clear", kit::dateFromParts(2026, 12, 21));  // a Monday
+    record.jobs[1].startTime = timeutil::formatTime(900);
+    record.jobs[1].endTime = timeutil::formatTime(1700);
+    record.line(1).employeeCode = 7;
+    record.line(31).jobNumber = 1;
+    writeLocation("CLEAR.LOC", record);
+    files::loadLocation("CLEAR", false, "");
+    files::clearAllLines();
+
+    const files::LocationRecord& cleared = files::location().record;
+    for (int day = 1; day <= 7; ++day) {
+        const bool off = day == 5 || day >= 6;  // Friday 25 December; Saturday and Sunday closed
+        EXPECT_EQ(cleared.line(1).start(day), off ? "  Off " : timeutil::formatTime(900)) << day;
+        EXPECT_EQ(cleared.line(1).end(day), off ? "  Off " : timeutil::formatTime(1700)) << day;
+        EXPECT_EQ(cleared.line(31).start(day), "  Off ");
+    }
+    EXPECT_EQ(cleared.line(1).employeeCode, -1);
+    EXPECT_EQ(cleared.line(1).jobNumber, 1);
+    EXPECT_EQ(cleared.line(31).jobNumber, 0);
+    EXPECT_TRUE(files::holidayList().empty());  // freed again
+}
+
+TEST_F(LocationFileTest, TheClearCommandRedrawsOrMarksARedrawPending) {
+    writeLocation("STORE.LOC", namedLocation("Store", 0));
+    files::loadLocation("STORE", false, "");
+    int draws = 0;
+    files::locationHooks().drawSchedule = [&] { ++draws; };
+    files::clearScheduleCommand();
+    EXPECT_EQ(draws, 1);
+    EXPECT_FALSE(ui::session().redrawPending);
+    ui::session().currentView = ui::View::Job;
+    files::clearScheduleCommand();
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(ui::session().redrawPending);
+}
+
+// The dialogues.
+
+TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
+    writeLocation("STORE.LOC", namedLocation("Old name", kit::dateFromParts(2026, 12, 21)));
+    files::loadLocation("STORE", false, "");
+    ui::session().currentView = ui::View::Employee;
+    type({kit::key::Ctrl('y')});  // the whole text away
+    typeText("New name");
+    type({Enter});
+    type({kSnapshot, kit::key::Ctrl('y')});
+    typeText("12/28/26");
+    type({Enter});
+    files::defineLocation(true, "");
+    ASSERT_FALSE(snapshots.empty());
+    EXPECT_TRUE(contains(snapshots[0], "Starting date: "));
+    EXPECT_TRUE(contains(snapshots[0], "Define location"));
+    EXPECT_EQ(files::location().record.locationName, "New name");
+    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 28));
+    EXPECT_EQ(kit::screen().rowText(5, 2, 78).find("New name"), 35u);  // centred on the name line
+    EXPECT_TRUE(ui::session().redrawPending);
+    EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
+TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAskedAgain) {
+    const uint16_t date = kit::dateFromParts(2026, 12, 21);
+    writeLocation("STORE.LOC", namedLocation("Name", date));
+    files::loadLocation("STORE", false, "");
+    type({Enter, Esc});
+    files::defineLocation(true, "");
+    EXPECT_EQ(files::location().record.weekStartDate, date);
+
+    type({Enter, kit::key::Ctrl('y')});
+    typeText("99/99/99");
+    type({Enter, kSnapshot, Esc, kit::key::Ctrl('y')});
+    typeText("01/04/27");
+    type({Enter});
+    files::defineLocation(true, "");
+    EXPECT_TRUE(anySnapshotContains("Invalid date entered!....Press <Esc>"));
+    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2027, 1, 4));
+}
+
+TEST_F(LocationFileTest, AskStartDateGivesTheTextOrNoDateOnEsc) {
+    type({Enter});
+    EXPECT_EQ(files::askStartDate(true, "12/21/26"), "12/21/26");
+    type({Esc});
+    EXPECT_EQ(files::askStartDate(true, "12/21/26"), "00/00/00");
+    EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
+TEST_F(LocationFileTest, LoadNewLocationLoadsTheTypedNameWithoutSavingTheOldOne) {
+    writeLocation("STORE.LOC", namedLocation("Store", 0));
+    writeLocation("OTHER.LOC", namedLocation("Other", 0));
+    files::loadLocation("STORE", false, "");
+    files::location().record.locationName = "Unsaved";
+    int cursorResets = 0;
+    files::locationHooks().resetScheduleCursor = [&] { ++cursorResets; };
+    type({kSnapshot});
+    typeText("other");
+    type({Enter});
+    files::loadNewLocation();
+    EXPECT_TRUE(anySnapshotContains("New file name: "));
+    EXPECT_EQ(files::location().path, file("OTHER.LOC").string());
+    EXPECT_EQ(files::location().record.locationName, "Other");
+    EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Store");
+    EXPECT_EQ(cursorResets, 1);
+    EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
+TEST_F(LocationFileTest, LoadNewLocationHandsMasksAndF10ToThePicker) {
+    writeLocation("OTHER.LOC", namedLocation("Other", 0));
+    std::vector<std::string> asked;
+    files::locationHooks().pickLocation = [&](const std::string& name) -> std::optional<std::string> {
+        asked.push_back(name);
+        if (asked.size() == 1) return std::nullopt;  // left without a choice: asked again
+        return std::string("OTHER.LOC");
+    };
+    typeText("*.LOC");
+    type({Enter});
+    type({kit::key::Ctrl('y'), kit::key::F(10)});
+    files::loadNewLocation();
+    EXPECT_EQ(asked, (std::vector<std::string>{"*.LOC", ""}));
+    EXPECT_EQ(files::location().record.locationName, "Other");
+
+    type({Esc});
+    files::loadNewLocation();  // Esc: nothing loaded, window closed
+    EXPECT_EQ(files::location().record.locationName, "Other");
+    EXPECT_EQ(kit::topWindow(), nullptr);
+
+    EXPECT_EQ(files::locationMask(""), "*.LOC");
+    EXPECT_EQ(files::locationMask("plans/"), "plans/*.LOC");
+    EXPECT_EQ(files::locationMask("plans/st*.txt"), "plans/st*.LOC");
+}
+
+TEST_F(LocationFileTest, ALocationLockedByAnotherOpenGoesToTheHandlerAndCanBeAborted) {
+    writeLocation("STORE.LOC", namedLocation("Locked", 0));
+    platform::RecordFile holder;
+    ASSERT_EQ(holder.open(file("STORE.LOC").string(), 8216, platform::kReadWriteDenyAll), 0);
+    type({kSnapshot, 'A'});
+    EXPECT_THROW(files::loadLocation("STORE", false, ""), ui::AbortToMainMenu);
+    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    EXPECT_FALSE(files::location().loaded);
+}
+
+}  // namespace
