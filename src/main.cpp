@@ -20,10 +20,13 @@ int runOnTerminal(const shell::ProgramArgs& args) {
     shell::setTerminalRestorer(restoreTerminalForEnding);
     shell::setFileOperationAddressReader(readFileOperationAddress);
     shell::installFatalEndings();
-    // The terminal is taken over only when the program gets past its first checks.
+    // The terminal is taken over only when the program first draws or reads a key.
     std::unique_ptr<kit::TerminalBackend> terminal;
-    shell::ProgramOutcome outcome = shell::runProgram(args, [&terminal]() -> kit::Backend& {
-        terminal = std::make_unique<kit::TerminalBackend>();
+    std::string programName = args.programPath.empty() ? "tervalonplan" : args.programPath;
+    shell::ProgramOutcome outcome = shell::runProgram(args, [&]() -> kit::Backend& {
+        std::string error;
+        terminal = kit::TerminalBackend::open(error);
+        if (!terminal) throw shell::BackendUnavailable{programName + ": " + error};
         return *terminal;
     });
     terminal.reset();  // gives the terminal back as it was found

@@ -32,30 +32,37 @@ constexpr const char* kOwnShellPrompt = "Type EXIT to return...$P$G";
 constexpr const char* kDefaultLocation = "TEST";
 constexpr const char* kCompanionPrintProgram = "RPRINT.EXE";
 
-// Passes everything to the real back-end; before each key read it refreshes the encoded copy
-// of the location that a fatal signal writes to TERVA.CRS, so the copy holds every change made
-// by the keys handled so far.
-class SnapshotBackend : public kit::Backend {
+// Passes everything to the real back-end, which it gets from the provider only when it is first
+// needed: an ending before that (no business file) never takes the terminal over. Before each
+// key read it refreshes the encoded copy of the location that a fatal signal writes to
+// TERVA.CRS, so the copy holds every change made by the keys handled so far.
+class ProgramBackend : public kit::Backend {
 public:
-    explicit SnapshotBackend(kit::Backend& inner) : inner_(inner) {}
-    void present(const kit::Screen& screen) override { inner_.present(screen); }
+    explicit ProgramBackend(const BackendProvider& provider) : provider_(provider) {}
+    void present(const kit::Screen& screen) override { inner().present(screen); }
     std::optional<kit::KeyWord> readKey(int timeoutMs) override {
         files::LocationBytes bytes = bind::encodedLocation();
         crashSnapshot().update(bytes);
-        return inner_.readKey(timeoutMs);
+        return inner().readKey(timeoutMs);
     }
-    bool keyWaiting() override { return inner_.keyWaiting(); }
-    void flushInput() override { inner_.flushInput(); }
-    uint8_t shiftState() override { return inner_.shiftState(); }
-    void tone(int hertz, int milliseconds) override { inner_.tone(hertz, milliseconds); }
-    int terminalRows() override { return inner_.terminalRows(); }
-    void sleepMs(int milliseconds) override { inner_.sleepMs(milliseconds); }
-    int64_t nowMs() override { return inner_.nowMs(); }
-    void suspend() override { inner_.suspend(); }
-    void resume() override { inner_.resume(); }
+    bool keyWaiting() override { return inner().keyWaiting(); }
+    void flushInput() override { inner().flushInput(); }
+    uint8_t shiftState() override { return inner().shiftState(); }
+    void tone(int hertz, int milliseconds) override { inner().tone(hertz, milliseconds); }
+    int terminalRows() override { return inner().terminalRows(); }
+    void sleepMs(int milliseconds) override { inner().sleepMs(milliseconds); }
+    int64_t nowMs() override { return inner().nowMs(); }
+    void suspend() override { inner().suspend(); }
+    void resume() override { inner().resume(); }
+    bool started() const { return inner_ != nullptr; }
 
 private:
-    kit::Backend& inner_;
+    kit::Backend& inner() {
+        if (!inner_) inner_ = &provider_();
+        return *inner_;
+    }
+    const BackendProvider& provider_;
+    kit::Backend* inner_ = nullptr;
 };
 
 bool isCompanionPrintProgram(const std::string& programPath) {
@@ -87,13 +94,9 @@ void resetProgramState() {
 
 // The employee module's start-up: directories, the business file, the employee files and the
 // macros, then the settings of the business record.
-void employeeModuleStartup(const BackendProvider& provider, std::optional<SnapshotBackend>& wrapped) {
+void employeeModuleStartup() {
     std::optional<std::string> prompt = platform::getEnv("PROMPT");
     if (prompt && *prompt == kOwnShellPrompt) endWithCode(exit_code::StartedFromOwnShell);
-
-    // From here on the program owns the screen.
-    wrapped.emplace(provider());
-    kit::installBackend(&*wrapped);
 
     ui::Session& session = ui::session();
     session.startupDirectory = platform::currentDirectory();
@@ -106,15 +109,12 @@ void employeeModuleStartup(const BackendProvider& provider, std::optional<Snapsh
     bind::loadStartupMacros();
 }
 
-void startUp(const ProgramArgs& args, const BackendProvider& provider, std::optional<SnapshotBackend>& wrapped,
-             std::unique_ptr<kit::Menu>& menu) {
+void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (isCompanionPrintProgram(args.programPath)) {
-        wrapped.emplace(provider());
-        kit::installBackend(&*wrapped);
         ui::session().startupDirectory = platform::currentDirectory();
         ui::session().dataDirectory = dataDirectory();
     } else {
-        employeeModuleStartup(provider, wrapped);
+        employeeModuleStartup();
     }
     bind::installResetAttributeHook();
     bind::installPositionSaver();
@@ -156,12 +156,13 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
 ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provider) {
     resetProgramState();
     ui::setProgramEnder([](int code) { endWithCode(code); });
-    std::optional<SnapshotBackend> wrapped;
+    ProgramBackend backend(provider);
+    kit::installBackend(&backend);
     std::unique_ptr<kit::Menu> menu;
     ProgramOutcome outcome;
     try {
         try {
-            startUp(args, provider, wrapped, menu);
+            startUp(args, menu);
             runMainLoop(*menu);
             outcome = exitHandler(exit_code::Normal, 0);
         } catch (const std::bad_alloc&) {
@@ -174,6 +175,10 @@ ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provid
     } catch (const ui::AbortToMainMenu&) {
         // An abort before the main loop had its recovery point ends the program.
         outcome = exitHandler(exit_code::UncaughtException, 0);
+    } catch (const BackendUnavailable& unavailable) {
+        outcome = {};
+        outcome.restoreScreen = false;
+        outcome.report = unavailable.reason;
     } catch (const kit::NoMoreKeys&) {
         // A test typed fewer keys than the program asked for: let the test see it.
         kit::installBackend(nullptr);
@@ -184,6 +189,7 @@ ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provid
     menu.reset();
     while (kit::topWindow()) kit::eraseTopWindow();
     kit::installBackend(nullptr);
+    if (!backend.started()) outcome.restoreScreen = false;
     return outcome;
 }
 

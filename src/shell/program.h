@@ -25,9 +25,13 @@ struct ProgramEnding {
 };
 [[noreturn]] void endWithCode(int code, uint32_t errorAddress = 0);
 
-// Gets the back-end the program draws on; called once, after the checks that end the program
-// before it takes the screen over (started from its own shell).
+// Gets the back-end the program draws on; called once, when the program first needs the
+// screen or the keyboard (an ending before that never takes the terminal over). A provider
+// that cannot give one throws BackendUnavailable, whose reason becomes the report.
 using BackendProvider = std::function<kit::Backend&()>;
+struct BackendUnavailable {
+    std::string reason;
+};
 
 ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& backend);
 inline ProgramOutcome runProgram(const ProgramArgs& args, kit::Backend& backend) {

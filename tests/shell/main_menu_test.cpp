@@ -69,6 +69,7 @@ class MenuOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         writeDefaultBusinessFile(dir.path());
+        writeLocationFile(dir.path(), "TEST", "Menu test");
         run.start();
         ASSERT_TRUE(run.waitFor("View screen")) << run.dump();
         ASSERT_TRUE(run.idle());

@@ -98,16 +98,28 @@ private:
     std::future<shell::ProgramOutcome> result_;
 };
 
+// Types key once the program waits for a key, until text appears (a key typed while the
+// program is still on its way to the question is emptied out of the buffer by it).
+inline bool typeUntil(ProgramRun& run, kit::KeyWord key, std::string_view text, int attempts = 5) {
+    for (int i = 0; i < attempts; ++i) {
+        run.idle();
+        run.type(key);
+        if (run.waitFor(text, 1000)) return true;
+    }
+    return false;
+}
+
 // Esc on the menu bar, then N at "Save (Y/N)....<Esc> to return to program".
 inline void quitWithoutSaving(ProgramRun& run) {
-    ASSERT_TRUE(run.idle()) << run.dump();
-    run.type(kit::key::Esc);
-    ASSERT_TRUE(run.waitFor("Save (Y/N)....<Esc> to return to program")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::key::Esc, "Save (Y/N)....<Esc> to return to program")) << run.dump();
     ASSERT_TRUE(run.idle());
     run.type(kit::charKey('N'));
 }
 
 // A data directory with a default business file and nothing else.
 void writeDefaultBusinessFile(const std::filesystem::path& directory);
+// NAME.LOC as a new location with that name and a week start date, so that loading it asks
+// nothing.
+void writeLocationFile(const std::filesystem::path& directory, const std::string& name, const std::string& locationName);
 
 }  // namespace shell_test

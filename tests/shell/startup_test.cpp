@@ -39,6 +39,7 @@ TEST(Startup, InsideItsOwnShellEndsWith254WithoutTakingTheScreen) {
 TEST(Startup, AnotherPromptIsNoObstacle) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Prompt test");
     setenv("PROMPT", "$P$G", 1);
     ProgramRun run;
     run.start();
@@ -53,7 +54,10 @@ TEST(Startup, CreatesEmptyEmployeeFilesAndTheDefaultLocation) {
     writeDefaultBusinessFile(dir.path());
     ProgramRun run;
     run.start();
-    ASSERT_TRUE(run.waitFor("View screen")) << run.dump();
+    // A new location asks for its name first.
+    ASSERT_TRUE(run.waitFor("Description: ")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    run.type(key::Esc);
     quitWithoutSaving(run);
     shell::ProgramOutcome outcome = run.finish();
     EXPECT_EQ(outcome.exitCode, 0);
@@ -68,6 +72,7 @@ TEST(Startup, DataDirectoryFromTervaGetsItsSlash) {
     TempDirectory dir;
     std::filesystem::create_directory(dir / "data");
     writeDefaultBusinessFile(dir / "data");
+    writeLocationFile(dir.path(), "TEST", "Data directory test");
     setenv("TERVA", (dir.path() / "data").c_str(), 1);
     ProgramRun run;
     run.start();

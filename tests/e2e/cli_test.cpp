@@ -1,0 +1,112 @@
+// The command line of the real binary: --help, --version, --init and a bad option.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string kBinary = std::string(TERVA_BINARY_DIR) + "/tervalonplan";
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the binary with a shell command line (stderr joined to stdout) in directory.
+Result run(const std::string& arguments, const std::filesystem::path& directory, const std::string& environment = "") {
+    std::string command = "cd '" + directory.string() + "' && " + environment + " '" + kBinary + "' " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 512> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/terva-cli-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Cli, HelpDescribesUsageAndEnvironment) {
+    Result r = run("--help", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("[LOCATION]"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--init"), std::string::npos);
+    EXPECT_NE(r.output.find("TERVA "), std::string::npos);
+}
+
+TEST_F(Cli, VersionNamesTheProgram) {
+    Result r = run("--version", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.rfind("Tervalonplan 2.0", 0), 0u) << r.output;
+}
+
+TEST_F(Cli, InitWritesTheBusinessFileOnceIntoTheDataDirectory) {
+    std::filesystem::create_directory(dir / "data");
+    Result first = run("--init", dir, "TERVA='" + (dir / "data").string() + "'");
+    EXPECT_EQ(first.status, 0);
+    EXPECT_NE(first.output.find("Wrote a default business file"), std::string::npos) << first.output;
+    ASSERT_TRUE(std::filesystem::exists(dir / "data" / "TERVA.BUS"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "data" / "TERVA.BUS"), 1024u);
+    std::ifstream in(dir / "data" / "TERVA.BUS", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(1021, 3), "200");
+
+    Result second = run("--init", dir, "TERVA='" + (dir / "data").string() + "'");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.output.find("already there"), std::string::npos) << second.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.BUS"));
+}
+
+TEST_F(Cli, InitWithoutTervaWritesIntoTheCurrentDirectory) {
+    Result r = run("--init", dir, "env -u TERVA");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "TERVA.BUS"));
+}
+
+TEST_F(Cli, UnknownOptionIsAUsageError) {
+    Result r = run("--frobnicate", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("unknown option --frobnicate"), std::string::npos) << r.output;
+}
+
+TEST_F(Cli, WithoutBusinessFileTheProgramSaysSoAndEndsWithStatusZero) {
+    // No terminal is needed: the program ends before it takes the screen over... or just after.
+    Result r = run("< /dev/null", dir, "env -u TERVA TERM=xterm");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("Cannot find business file....Abnormal abort"), std::string::npos) << r.output;
+}
+
+TEST_F(Cli, StartedFromItsOwnShellItRefusesWithStatusZero) {
+    Result r = run("< /dev/null", dir, "PROMPT='Type EXIT to return...$P$G'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("Already running a copy of Tervalonplan.......Type EXIT to return to it"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(Cli, MakeDemoWritesAConsistentDataSet) {
+    Result r = run("--make-demo demo", dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"TERVA.BUS", "TERVA.EMP", "TERVA.KEY", "TERVA.HOL", "STORE.LOC", "CAFE.LOC"})
+        EXPECT_TRUE(std::filesystem::exists(dir / "demo" / name)) << name;
+    EXPECT_EQ(std::filesystem::file_size(dir / "demo" / "TERVA.EMP") / 786, std::filesystem::file_size(dir / "demo" / "TERVA.KEY") / 60);
+    EXPECT_EQ(std::filesystem::file_size(dir / "demo" / "TERVA.EMP"), 12u * 786u);
+}
+
+}  // namespace

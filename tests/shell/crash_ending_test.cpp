@@ -1,0 +1,140 @@
+// Fatal endings of a real process: SIGTERM (and a closed terminal's SIGHUP) while the program
+// waits for a key write the report and TERVA.CRS holding the location in memory, and the
+// process status stays 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "files/location_record.h"
+#include "kit/headless_backend.h"
+#include "program_harness.h"
+#include "shell/exit_report.h"
+#include "shell/fatal_endings.h"
+#include "shell/program.h"
+
+using namespace shell_test;
+
+namespace {
+
+struct ChildRun {
+    pid_t pid = -1;
+    int readyPipe = -1;
+    std::filesystem::path output;
+};
+
+// Forks a child that runs the program headless with the fatal endings installed, its standard
+// output going to a file. The child writes one byte to the pipe once the program waits for a key.
+ChildRun startChild(const std::filesystem::path& directory) {
+    ChildRun child;
+    child.output = directory / "stdout.txt";
+    int fds[2];
+    if (pipe(fds) != 0) return child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        close(fds[0]);
+        FILE* out = freopen(child.output.c_str(), "w", stdout);
+        if (!out) _exit(3);
+        shell::installFatalEndings();
+        static kit::HeadlessBackend backend;
+        backend.setIdleLimitMs(60000);
+        std::thread watcher([fd = fds[1]] {
+            if (backend.waitForText("View screen", 10000) && backend.waitUntilIdle(10000)) {
+                char ready = 1;
+                (void)!write(fd, &ready, 1);
+            }
+        });
+        watcher.detach();
+        shell::ProgramArgs args;
+        args.programPath = "tervalonplan";
+        args.location = "STORE";
+        shell::runProgram(args, backend);
+        _exit(4);  // the program cannot end by itself without keys
+    }
+    close(fds[1]);
+    child.readyPipe = fds[0];
+    return child;
+}
+
+bool waitReady(const ChildRun& child) {
+    char ready = 0;
+    return read(child.readyPipe, &ready, 1) == 1;
+}
+
+class CrashEnding : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    // A location whose name is only in memory once loaded: the file is changed behind the
+    // program's back, so TERVA.CRS must come from memory, not from the file.
+    files::LocationRecord store = files::newLocationRecord();
+    store.locationName = "Crash test store";
+    store.weekStartDate = 45000;
+    files::LocationBytes bytes = files::encodeLocationRecord(store);
+    writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+
+    ChildRun child = startChild(dir.path());
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(waitReady(child));
+    writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(files::kLocationRecordSize, 0));
+    kill(child.pid, GetParam());
+    int status = -1;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    close(child.readyPipe);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::vector<uint8_t> report = readBytes(child.output);
+    std::string text(report.begin(), report.end());
+    std::string head = "Error code is " + std::to_string(128 + GetParam()) + " at address ";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text.find("Please include the above information if you wish assistance.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Crash information saved in TERVA.CRS\n"), std::string::npos) << text;
+
+    std::vector<uint8_t> crash = readBytes(dir / "TERVA.CRS");
+    ASSERT_EQ(crash.size(), files::kLocationRecordSize);
+    EXPECT_EQ(crash, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV));
+
+}  // namespace
+
+TEST(ExitReport, AddressIsTwoGroupsOfFourHexDigits) {
+    EXPECT_EQ(shell::formatAddress(0x0012ABCD), "0012:ABCD");
+    EXPECT_EQ(shell::formatAddress(0), "0000:0000");
+}
+
+TEST(ExitReport, TextsOfEachKindOfEnding) {
+    struct Case {
+        int code;
+        uint32_t address;
+        const char* head;
+    } cases[] = {
+        {0, 0, ""},
+        {254, 0, "Already running a copy of Tervalonplan.......Type EXIT to return to it"},
+        {255, 0, "Cannot find business file....Abnormal abort"},
+        {166, 0x10, "Error code is 166 at address 0000:0010\nPlease include the above information if you wish assistance.\n"},
+        {1282, 0x20304, "Error code is 1282 at address 0002:0304\nPlease include the above information if you wish assistance.\n"},
+    };
+    for (const Case& c : cases) {
+        shell::ReportBuffer out;
+        shell::buildReportHead(out, c.code, c.address);
+        EXPECT_EQ(out.str(), c.head) << c.code;
+    }
+    shell::ReportBuffer saved, failed;
+    shell::buildReportTail(saved, true);
+    shell::buildReportTail(failed, false);
+    EXPECT_EQ(saved.str(), "Crash information saved in TERVA.CRS\nConsult your manual for information on this file\n");
+    EXPECT_EQ(failed.str(), "Warning: Could not save crash information!\n");
+}
+
+TEST(ExitReport, CrashFileThatCannotBeWrittenIsReported) {
+    TempDirectory dir;
+    std::filesystem::create_directory(dir / "TERVA.CRS");  // a directory where the file should go
+    std::vector<uint8_t> record(files::kLocationRecordSize, 7);
+    EXPECT_FALSE(shell::writeCrashFile(record));
+}
