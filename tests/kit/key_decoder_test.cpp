@@ -284,7 +284,7 @@ TEST(KeyDecoder, GarbageNeverCrashesAndNeverStaysHeld) {
     std::mt19937 random(12345);
     // Bytes biased towards the ones that start and shape sequences.
     const std::string alphabet = "\x1b[O;:0123456789~^$@uABCDPQRSZabcdM<?\r\n\t\x7f\x80\xc3\xe2\xf0\xff";
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 20000; ++round) {
         KeyDecoder decoder;
         std::string bytes;
         int length = static_cast<int>(random() % 40);
