@@ -1,0 +1,439 @@
+// The help texts of the program. Markup (see kit/help_window.h): '\n' ends a line, a line
+// starting with two blanks is kept as written, "- " starts a list item, {words|N} is a
+// cross-reference to topic N. The text area is 46 columns wide.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "ui/help_topics.h"
+
+namespace ui {
+
+namespace {
+
+struct TopicText {
+    uint16_t number;
+    const char* title;
+    const char* text;
+};
+
+// In topic order; every number from 1 to topic::Count appears once.
+constexpr TopicText kTopics[] = {
+    {topic::MainMenu, "The main menu",
+     "The menu bar at the top of the screen leads to every part of Tervalonplan. Left and Right "
+     "move along the bar; Enter or the highlighted letter of an item opens it. Most items open a "
+     "submenu: Up and Down move in it, Enter or the highlighted letter chooses an item. The bottom "
+     "line of the screen says what the highlighted item does.\n"
+     "\n"
+     "The submenus are {Employees|6}, {Change view|7}, {Options|9} and {Macros|10}. "
+     "{Load new location|8} loads another location, Help shows the {help index|28} and "
+     "{Quit|11} ends the program. Esc on the bar also leads to Quit.\n"
+     "\n"
+     "Keys that work on the menu bar:\n"
+     "  Tab         back to the current view\n"
+     "  Alt-S       {schedule view|2}\n"
+     "  Alt-E       {employee view|3}\n"
+     "  Alt-J       {job view|4}\n"
+     "  Alt-X       program exit\n"
+     "  Alt-F1      help index\n"
+     "  Alt-F10     title window\n"
+     "  Ctrl-Enter  start or stop {recording|33}\n"
+     "\n"
+     "F1 shows help for the screen you are on, wherever the program waits for a key."},
+
+    {topic::ScheduleView, "Schedule view screen",
+     "The schedule view shows the week of the loaded location. A week has 60 schedule lines; each "
+     "line is for one job and one employee and holds a start and an end time for every day from "
+     "Monday to Sunday. The location's description is on the top line of the view.\n"
+     "\n"
+     "Tab on the menu bar, Alt-S, or Schedule view in the {Change view|7} menu brings you here. "
+     "Esc or F10 goes back to the menu, Alt-X to {program exit|11}.\n"
+     "\n"
+     "Alt-N goes to the next week and Alt-P to the previous one. Each week of a location is a "
+     "file of its own: STORE.LOC is the first week, STORE0.LOC the second, up to STORE9.LOC. You "
+     "are asked whether to save the week you leave. A week that has no file yet is created with "
+     "the default jobs; you are asked for its {description|19}, and its start date is the day "
+     "seven days after the current one. A location whose name has eight or more characters "
+     "cannot have further weeks.\n"
+     "\n"
+     "The bottom line of the screen lists the keys of the view. Where the terminal reports the "
+     "Alt and Ctrl keys, holding one shows the keys that go with it."},
+
+    {topic::EmployeeView, "Employee view screen",
+     "The employee view is the window on the employee file, which all locations share: "
+     "TERVA.EMP, with its key file TERVA.KEY, in the data directory.\n"
+     "\n"
+     "Alt-E or Employee view in the {Change view|7} menu brings you here; with an empty "
+     "employee file the program says \"No employees to manipulate\" instead. Esc or F10 goes "
+     "back to the menu, Alt-X to {program exit|11}. The bottom line of the screen lists the keys "
+     "of the view.\n"
+     "\n"
+     "Employees are added, edited and removed from the {Employees menu|6}."},
+
+    {topic::JobView, "Job view screen",
+     "The job view lists the 30 jobs of the loaded location: number, description, the "
+     "preference level an employee needs for the job, and the job's default start and end "
+     "times. A new location has the jobs Description....1 to Description....30 with no times "
+     "(Off).\n"
+     "\n"
+     "Alt-J or Job view in the {Change view|7} menu brings you here. Esc or F10 goes back to "
+     "the menu, Alt-X to {program exit|11}. The bottom line of the screen lists the keys of the "
+     "view.\n"
+     "\n"
+     "See also {Editing a job record|17} and the {Preference window|5}."},
+
+    {topic::PreferenceWindow, "Preference window",
+     "The preference window lists the preference levels of the business with their "
+     "descriptions. A job names the level an employee needs to work it; an employee's "
+     "preference code says which level the employee has. The descriptions are kept in the "
+     "business file, TERVA.BUS.\n"
+     "\n"
+     "The window is opened from the {job view|4}."},
+
+    {topic::EmployeeMenu, "Employee menu",
+     "The Employees menu on the menu bar works on the employee file, which all locations "
+     "share:\n"
+     "- Add a new employee: enter one new employee.\n"
+     "- Add a few employees: enter several, one after the other.\n"
+     "- Edit a employee: {find|14} an employee and change the recorded data ({Editing an "
+     "employee|12}).\n"
+     "- Delete a employee: find an employee and delete it ({Deleting an employee|13}).\n"
+     "- Print Employee File: print the employee list.\n"
+     "- Pack employee file: erase the deleted employees for good ({File packing|15}).\n"
+     "- Sort employee file: sort by first name, last name, employee code, preference code or "
+     "social security number.\n"
+     "\n"
+     "Back to {the main menu|1}."},
+
+    {topic::ChangeViewMenu, "Change view menu",
+     "The Change view menu chooses which of the three views is shown below the menu bar:\n"
+     "- Schedule view (Alt-S): the {week's schedule|2}.\n"
+     "- Employee view (Alt-E): the {employee file|3}.\n"
+     "- Job view (Alt-J): the {jobs of the location|4}.\n"
+     "\n"
+     "The view you chose stays the current view: Tab on the menu bar goes back to it. Loading "
+     "a location makes the schedule view current again.\n"
+     "\n"
+     "Back to {the main menu|1}."},
+
+    {topic::LoadingLocation, "Loading a new location",
+     "Load new location on the menu bar replaces the loaded location by another one. Type its "
+     "name after \"New file name:\" and press Enter. The extension .LOC is added, and a name "
+     "without a directory is looked for in the directory the program was started in. Letter "
+     "case does not matter for a file that exists.\n"
+     "\n"
+     "F10, an empty name, a name with * or ?, or a directory name lets you pick the location "
+     "from a list instead. Esc leaves without loading.\n"
+     "\n"
+     "A name that has no file yet makes a new location with 30 default jobs and an empty "
+     "schedule; you are asked for its {description and start date|19}.\n"
+     "\n"
+     "Careful: the location that was loaded before is not saved. Save it first with a week "
+     "switch or at {Quit|11}.\n"
+     "\n"
+     "Every load writes a backup, NAME.BAK beside NAME.LOC, holding the location as it was "
+     "loaded. Alt-M moves the window ({Moving windows|29})."},
+
+    {topic::OptionsMenu, "Options menu",
+     "The Options menu on the menu bar:\n"
+     "- Verify schedule: check the schedule for errors ({Verification errors|22}).\n"
+     "- Print schedule: verify, then print ({Schedule printing|26}).\n"
+     "- No verify print: print the schedule as it is.\n"
+     "- Automate schedule: let the program fill the schedule ({Automatic scheduling|25}).\n"
+     "- Clear schedule: set every line back: lines 1 to 30 to jobs 1 to 30, lines 31 to 60 to "
+     "no job, no employees, and every day to the job's default times, or Off on the "
+     "business's closed days and on holidays.\n"
+     "- Change business data: {the business settings|18}.\n"
+     "- Change location name: {the location's description and start date|19}.\n"
+     "- Import a location: {copy another location|30}.\n"
+     "- Delete a location: {remove a location file|31}.\n"
+     "- Managers report: {sum the printed schedules|27}.\n"
+     "- Program information: facts about the program and its files.\n"
+     "- Holiday maintenance: keep the list of holidays.\n"
+     "- DOS shell: {a command shell|34}.\n"
+     "\n"
+     "Back to {the main menu|1}."},
+
+    {topic::MacroFunctions, "Macro functions",
+     "A macro is a recorded sequence of keys assigned to one key. Pressing that key plays the "
+     "keys back as if you typed them. Up to 30 macros of up to 1000 keys each can be defined; a "
+     "macro can have a name of up to 25 characters.\n"
+     "\n"
+     "The Macros menu on the menu bar:\n"
+     "- Macro recording: start {recording|33} (also Ctrl-Enter).\n"
+     "- Stop macro record: stop recording (also Ctrl-Enter) and assign the macro to a key.\n"
+     "- List macros: show every macro key with its name.\n"
+     "- Edit macro: change the keys of a macro ({Editing a macro|35}).\n"
+     "- Edit macro name: change the name of a macro.\n"
+     "- Remove one macro: press the macro's key to delete it.\n"
+     "- Remove all macros: delete every macro.\n"
+     "- Read macro file: replace the macros by those of a macro file.\n"
+     "- Write macro file: save the macros to a macro file.\n"
+     "\n"
+     "Macro files have the extension .MAC. At the \"Macro file name:\" prompt, F10, an empty "
+     "name or a name with * or ? lets you pick the file from a list. The file TERVA.MAC in the "
+     "data directory is read when the program starts. When macros were changed, the program "
+     "asks \"Save new macros? (Y/N)\" before it ends; Y writes them to the macro file last "
+     "read or written.\n"
+     "\n"
+     "Esc leaves each of these dialogs without a change."},
+
+    {topic::Quit, "Quit",
+     "Quit on the menu bar, Esc on the menu bar and Alt-X in a view end Tervalonplan. The "
+     "question \"Save (Y/N)....<Esc> to return to program\" decides what happens to the loaded "
+     "location:\n"
+     "- Y saves it to its file and ends the program.\n"
+     "- N ends the program without saving: changes made since the location was loaded or last "
+     "saved are lost.\n"
+     "- Esc returns to the program with nothing changed.\n"
+     "\n"
+     "When macros were recorded or changed, the program then asks \"Save new macros? (Y/N)\"; "
+     "Enter takes the answer in square brackets. See {Macro functions|10}."},
+
+    {topic::EditingEmployee, "Editing an employee",
+     "The employee entry screen holds an employee's personal data, employee code, preference "
+     "code, days off and the blocks of time the employee is available on each weekday. It is "
+     "reached from the {Employees menu|6} and the {employee view|3}."},
+
+    {topic::DeletingEmployee, "Deleting an employee",
+     "Delete a employee in the {Employees menu|6} marks an employee of the employee file as "
+     "deleted, after a confirmation. A deleted employee can be {restored|16} until the file is "
+     "{packed|15}."},
+
+    {topic::EmployeeSearching, "Employee searching",
+     "The search window finds employees by name, employee code or preference code, so that one "
+     "can be edited or deleted. When several match, they are shown in the {found employees "
+     "window|20}."},
+
+    {topic::FilePacking, "File packing",
+     "Pack employee file in the {Employees menu|6} erases the employees marked as deleted from "
+     "the employee file for good and rebuilds the key file. Deleted employees cannot be "
+     "restored after packing."},
+
+    {topic::RestoringEmployee, "Restoring an employee",
+     "An employee marked as deleted can be restored, so that it counts as an employee again. "
+     "When a search finds a deleted employee, the program asks whether to restore it. See "
+     "{Deleting an employee|13}."},
+
+    {topic::EditingJob, "Editing a job record",
+     "A job record holds the job's description, its default start and end times and the "
+     "preference level an employee needs for it. Jobs are edited in the {job view|4}; the "
+     "levels are listed in the {preference window|5}."},
+
+    {topic::ChangingBusinessData, "Changing business data",
+     "Change business data in the {Options menu|9} edits the settings of the business, kept "
+     "in TERVA.BUS in the data directory (the directory named by the environment variable "
+     "TERVA, or the directory the program was started in):\n"
+     "- the business name;\n"
+     "- business hours: the start and end of the business day;\n"
+     "- closed days, as day letters: M T W R F S U for Monday to Sunday;\n"
+     "- sound, window shadows and exploding windows;\n"
+     "- the 16 screen colours, with a preview;\n"
+     "- the screen mode: 25, 28, 43 or 50 rows, or the terminal's size;\n"
+     "- wide print and the printer set-up text;\n"
+     "- the output device: PRN, LPT1 to LPT3 or COM1 to COM3;\n"
+     "- the default sort of the employee file;\n"
+     "- the date picture, such as MM/DD/YY;\n"
+     "- the time display mode and exact preference matching;\n"
+     "- the swap drive (kept in the file, not used on Linux).\n"
+     "\n"
+     "Tab and Shift-Tab move between the fields, F10 accepts the form and Esc leaves it. The "
+     "accepted settings are written to TERVA.BUS and take effect at once.\n"
+     "\n"
+     "On Linux the output devices are set with the environment variables TERVA_PRN, "
+     "TERVA_LPT1 ... TERVA_COM3: a file name, or | and a command that each print is piped "
+     "to. Unset, PRN is the system's print spooler."},
+
+    {topic::LocationName, "Location name",
+     "Every location has a description of up to 30 characters, shown at the top of the "
+     "{schedule view|2}, and the date of the first day of its week.\n"
+     "\n"
+     "Type the description after \"Description:\" and press Enter; left empty it becomes "
+     "\"No name defined for location\". Then type the week's first day after \"Starting "
+     "date:\" in the date picture of the business (such as MM/DD/YY). Esc at the date keeps "
+     "the date the location had.\n"
+     "\n"
+     "This dialog comes up for a new location and from Change location name in the "
+     "{Options menu|9}. Alt-M moves the window ({Moving windows|29})."},
+
+    {topic::FoundEmployees, "Found employees window",
+     "When a {search|14} finds several employees, they are listed in this window. Up and Down "
+     "move the bar, Home and End go to the first and the last, Enter chooses the highlighted "
+     "employee and Esc leaves without a choice."},
+
+    {topic::Contacting, "Contacting Quillabytes",
+     "Tervalonplan is looked after by its maintainers. The README file that comes with the "
+     "program says how to reach them, report a problem or ask for help.\n"
+     "\n"
+     "When you report a problem, include the error code and address the program writes when it "
+     "stops, and the file TERVA.CRS if it made one: it holds the location as it was in "
+     "memory."},
+
+    {topic::VerificationErrors, "Verification errors",
+     "Verification checks the schedule against the business hours and closed days, holidays, "
+     "the jobs' lengths, the employees' preference codes, days off and available times, and "
+     "the other locations of the same week. The errors it finds are shown one by one on their "
+     "cell of the {schedule view|2}, where they can be corrected."},
+
+    {topic::ErrorConditions, "Error conditions",
+     "When something you asked for cannot be done, the program beeps (when sound is on) and "
+     "shows a message in a window titled \"Error detected\". Read it and press Esc; the data "
+     "is left as it was. Keys typed before the message came up are discarded, so they cannot "
+     "answer it by accident.\n"
+     "\n"
+     "A file that cannot be read or written brings up the {Critical file error|32} window "
+     "instead, which offers to retry.\n"
+     "\n"
+     "\"Printer error... Press <Esc> or <R>\" means the output device could not be written: R "
+     "tries again, Esc stops printing.\n"
+     "\n"
+     "\"Out of memory error\" ends the program: after Esc it stops, writes the error code, and "
+     "saves the location in memory to TERVA.CRS in the current directory. See {Contacting "
+     "Quillabytes|21}."},
+
+    {topic::TaggingEmployees, "Tagging employees",
+     "In the {employee view|3} employees can be tagged, so that several are deleted or "
+     "restored at once; the program asks for a confirmation first."},
+
+    {topic::AutomaticScheduling, "Automatic scheduling",
+     "Automate schedule in the {Options menu|9} lets the program fill the schedule lines of "
+     "the loaded location with employees who are available, qualified for the job and not "
+     "working elsewhere at the time. The result can be checked and changed in the "
+     "{schedule view|2}."},
+
+    {topic::SchedulePrinting, "Schedule printing",
+     "Print schedule in the {Options menu|9} first {verifies|22} the schedule and prints it "
+     "only when no errors were found; No verify print prints it as it is. Printed schedules "
+     "are noted in the journal TERVA.JNL, from which the {managers report|27} is made."},
+
+    {topic::ManagersReport, "Managers report",
+     "The managers report sums the schedules printed so far, from the journal TERVA.JNL, and "
+     "prints the totals or writes them to a text file. See {Schedule printing|26}."},
+
+    {topic::HelpOnHelp, "Help on help",
+     "F1 shows help for the screen or dialog you are in, wherever the program waits for a key. "
+     "Alt-F1 on the menu bar, or Help on the bar, shows the index of all topics: move the bar "
+     "with the arrow keys and press Enter on a title, or Esc to leave.\n"
+     "\n"
+     "In the help window:\n"
+     "  Up, Down     scroll one line\n"
+     "  PgUp, PgDn   scroll one page\n"
+     "  Home, End    first or last line\n"
+     "  Tab, Right   select the next reference\n"
+     "  Shift-Tab    select the previous reference\n"
+     "  Enter        show the selected topic\n"
+     "  Backspace    back to the topic before\n"
+     "  Esc          close the help window\n"
+     "\n"
+     "References are the marked words, such as {the main menu|1}; the selected one is "
+     "highlighted. Arrows on the right frame show that the text goes on above or below."},
+
+    {topic::MovingWindows, "Moving windows",
+     "Alt-M moves the dialog window you are in, for instance when it covers something you "
+     "want to see. The arrow keys move the window one step; it cannot cover the last two "
+     "lines of the screen.\n"
+     "\n"
+     "Enter ends the move; for the program's dialog windows it saves the new place in the "
+     "business file, so that the window comes up there from now on. Any other key ends the move without saving the "
+     "place. An entry that was interrupted by the move is asked again at the new place, with "
+     "the text typed so far."},
+
+    {topic::ImportingLocation, "Importing a location",
+     "Import a location in the {Options menu|9} makes the loaded location look exactly like "
+     "another location file: its jobs and schedule are copied into the loaded location."},
+
+    {topic::DeletingLocation, "Deleting a location",
+     "Delete a location in the {Options menu|9} removes a location file from the disk, after "
+     "you picked it from the list of location files."},
+
+    {topic::CriticalFileError, "",
+     "A Critical file error window comes up when a file could not be opened, read or written. "
+     "Nothing is lost yet: the operation is repeated when you ask for it.\n"
+     "\n"
+     "Error: what went wrong. For example:\n"
+     "- Data file is ReadOnly: the file has no write permission.\n"
+     "- Network has locked file: another copy of the program is using the file.\n"
+     "- Disk write error, disk is full: no room left on the disk.\n"
+     "- Drive not ready error: the disk or network share cannot be reached.\n"
+     "\n"
+     "Location: where in the program the operation was started, in the form HHHH:LLLL. "
+     "Include it when you report the problem ({Contacting Quillabytes|21}).\n"
+     "\n"
+     "Solution: what to do about it.\n"
+     "\n"
+     "Press: the keys that are accepted here:\n"
+     "- <Enter> when ready: retry, after you fixed the cause.\n"
+     "- <R> to retry: repeat the operation. For a locked file the program waits a second "
+     "first.\n"
+     "- <R> to reset attributes: give the file its write permission back and retry.\n"
+     "- <A> to abort to the main menu: stop the command that was running and go back to the "
+     "menu. The loaded location stays in memory as it was.\n"
+     "- <Esc> to exit program: end the program. It writes the error code and saves the "
+     "location in memory to TERVA.CRS in the current directory.\n"
+     "\n"
+     "While the program is starting, the <A> line is empty: there is no menu to go back to "
+     "yet. See also {Error conditions|23}."},
+
+    {topic::MacroRecording, "Macro recording",
+     "Ctrl-Enter, or Macro recording in the Macros menu, starts recording: \"Recording...\" is "
+     "shown at the top left of the screen, and every key you press from then on is recorded, "
+     "up to 1000 keys. Ctrl-Enter again, or Stop macro record, stops it.\n"
+     "\n"
+     "The program then asks for a name of up to 25 characters (Enter with no name is fine), "
+     "and then for the key to assign the macro to. When that key already has a macro, "
+     "\"Replace? (Y/N/Esc)\" asks whether to replace it: N lets you choose another key. Esc at "
+     "the name, at the key or at the question drops the recording.\n"
+     "\n"
+     "Pressing the key plays the macro back. A macro that contains its own key does not start "
+     "itself again while it plays. Up to 30 macros can be defined; see {Macro functions|10}."},
+
+    {topic::DosShell, "DOS Shell",
+     "DOS shell in the {Options menu|9} leaves the program for a command shell and returns to "
+     "it when the shell ends (type EXIT). The loaded location stays in memory, unsaved. "
+     "Changed macros can be saved before the shell starts."},
+
+    {topic::EditingMacro, "Editing a macro",
+     "Edit macro in the Macros menu asks for the key whose macro you want to change and shows "
+     "the macro's keys by name in a box, such as <Enter>, <Esc>, <F1> or a plain character.\n"
+     "\n"
+     "Keys in the box:\n"
+     "  Arrows, Home, End   move through the keys\n"
+     "  Ins        switch insert and overtype\n"
+     "  Del        delete the key at the cursor\n"
+     "  Backspace  delete the key before it\n"
+     "  Enter      keep the changed macro\n"
+     "  Esc        leave the macro as it was\n"
+     "Any other key is put into the macro.\n"
+     "\n"
+     "To put one of the keys above into the macro, switch the literal mode on with Ctrl-P: "
+     "then every key goes into the macro until Ctrl-P switches it off again. Where the terminal "
+     "reports Scroll Lock, the literal mode is also on while Scroll Lock is. The box's frame "
+     "shows when the literal mode is on.\n"
+     "\n"
+     "Edit macro name changes only the name. See {Macro functions|10}."},
+};
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+kit::HelpData programHelpData() {
+    kit::HelpData data;
+    data.topics.resize(topic::Count);
+    for (const TopicText& t : kTopics) data.topics[t.number - 1] = kit::HelpTopic{t.title, t.text, {}};
+    // Not in the index, but its window says what it is about.
+    data.topics[topic::CriticalFileError - 1].heading = "Critical file error";
+    // The index: the titled topics alphabetically, then the untitled critical-error topic.
+    for (uint16_t n = 1; n <= topic::Count; ++n)
+        if (!data.topics[n - 1].title.empty()) data.indexOrder.push_back(n);
+    std::stable_sort(data.indexOrder.begin(), data.indexOrder.end(), [&](uint16_t a, uint16_t b) {
+        return lowerCase(data.topics[a - 1].title) < lowerCase(data.topics[b - 1].title);
+    });
+    data.indexOrder.push_back(topic::CriticalFileError);
+    return data;
+}
+
+}  // namespace ui
