@@ -28,7 +28,19 @@ protected:
     std::unique_ptr<e2e::TmuxSession> tmux_;
 };
 
-TEST_F(KitdemoInTmux, KeysTypedInTmuxArriveAsPcKeyWords) {
+// The same keys under the terminal types a user of tmux or screen has: the decoder reads
+// each one's terminfo entry.
+class KitdemoKeysInTmux : public KitdemoInTmux, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        if (!e2e::terminfoEntryExists(GetParam())) GTEST_SKIP() << "no terminfo entry " << GetParam();
+        e2e::TmuxSession::Options options;
+        options.term = GetParam();
+        start(options);
+    }
+};
+
+TEST_P(KitdemoKeysInTmux, KeysTypedInTmuxArriveAsPcKeyWords) {
     openDemoItem("k", "Esc leaves");
     struct Case { const char* key; const char* word; };
     const Case cases[] = {
@@ -48,6 +60,14 @@ TEST_F(KitdemoInTmux, KeysTypedInTmuxArriveAsPcKeyWords) {
     EXPECT_TRUE(tmux_->waitForText("Key: 011B")) << tmux_->dump();
     EXPECT_TRUE(tmux_->waitForText("Kit demo")) << tmux_->dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KitdemoKeysInTmux, ::testing::Values("tmux-256color", "screen-256color", "screen"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 TEST_F(KitdemoInTmux, EntryFieldTakesCp437TextAndRefusesTheRest) {
     openDemoItem("e", "Entry field");
