@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/business_file.h"
+#include "files/files_fixture.h"
+#include "files/record_test_bytes.h"
+#include "kit/colors.h"
+#include "kit/help_window.h"
+#include "platform/record_file.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+using namespace filestest;
+using kit::key::Esc;
+
+files::BusinessRecord sampleBusiness() {
+    files::BusinessRecord record;
+    record.businessName = "Corner Cafe";
+    record.colourTable = {0x17, 0x1E, 0x70, 0x30, 0x31, 0x1F, 0x34, 0x30,
+                          0x4F, 0x1B, 0x70, 0x1F, 0x1E, 0x3F, 0x13, 0x1F};
+    record.screenMode = 255;
+    record.messageWindowPosition = {10, 18};
+    record.listWindowPosition = {4, 22};
+    record.formWindowPosition = {8, 14};
+    record.preferenceWindowPosition = {6, 22};
+    record.datePicture = "mm/dd/yy";
+    record.defaultSort = 2;
+    record.versionTag = {'2', '0', '0'};
+    return record;
+}
+
+class BusinessFileTest : public FilesFixture {
+protected:
+    void writeBusiness(const files::BusinessRecord& record) {
+        writeBytes(file("TERVA.BUS"), asVector(files::encodeBusinessRecord(record)));
+    }
+};
+
+TEST_F(BusinessFileTest, AMissingFileCannotBeRead) {
+    EXPECT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::CannotOpen);
+}
+
+TEST_F(BusinessFileTest, TheRecordIsReadWhateverTheNameCase) {
+    writeBytes(file("terva.bus"), asVector(files::encodeBusinessRecord(sampleBusiness())));
+    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    EXPECT_EQ(files::business(), sampleBusiness());
+    EXPECT_EQ(files::checkFileVersions(), 0);
+}
+
+TEST_F(BusinessFileTest, AShortFileReadsAsFarAsItGoesFailsTheVersionCheckAndIsNotRewritten) {
+    std::vector<uint8_t> bytes = asVector(files::encodeBusinessRecord(sampleBusiness()));
+    bytes.resize(500);
+    writeBytes(file("TERVA.BUS"), bytes);
+    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    EXPECT_EQ(files::business().businessName, "Corner Cafe");
+    EXPECT_EQ(files::business().outputDevice, 0);  // beyond the end: zeros
+    type({kSnapshot, Esc});
+    EXPECT_EQ(files::checkFileVersions(), files::kBusinessVersionExitCode);
+    EXPECT_TRUE(anySnapshotContains("Wrong business file version...Press <Esc>"));
+    EXPECT_TRUE(anySnapshotContains("Error detected"));
+    EXPECT_EQ(readBytes(file("TERVA.BUS")), bytes);
+}
+
+TEST_F(BusinessFileTest, ScreenModesGiveTheirRows) {
+    struct Case {
+        int mode, terminalRows, rows;
+    };
+    for (Case c : {Case{0, 40, 25}, Case{1, 40, 25}, Case{2, 40, 25}, Case{3, 40, 25}, Case{4, 40, 25},
+                   Case{9, 40, 25}, Case{10, 40, 25}, Case{5, 40, 28}, Case{6, 40, 28}, Case{7, 40, 43},
+                   Case{8, 40, 43}, Case{12, 40, 50}, Case{11, 40, 40}, Case{13, 30, 30}, Case{255, 60, 50},
+                   Case{255, 20, 25}, Case{200, 33, 33}}) {
+        EXPECT_EQ(files::screenRowsForMode(static_cast<uint8_t>(c.mode), c.terminalRows), c.rows)
+            << c.mode << " on " << c.terminalRows;
+    }
+}
+
+TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
+    files::BusinessRecord record = sampleBusiness();
+    record.explodingWindows = 1;
+    record.windowShadows = 0;
+    record.sound = 7;
+    record.screenMode = 7;
+    record.outputDevice = 4;
+    files::applyBusinessSettings(record);
+    EXPECT_TRUE(kit::displayOptions().explodingWindows);
+    EXPECT_FALSE(kit::displayOptions().shadows);
+    EXPECT_TRUE(kit::displayOptions().sound);
+    EXPECT_FALSE(kit::displayOptions().monochrome);
+    EXPECT_TRUE(ui::colours().sound);
+    for (int role = 1; role <= 16; ++role) EXPECT_EQ(ui::colour(role), record.colour(role)) << role;
+    EXPECT_EQ(ui::colours().keyColour, 0x3E);  // background of role 8 (30h), foreground of role 2 (1Eh)
+    EXPECT_EQ(kit::screen().rows(), 43);
+    EXPECT_EQ(files::businessSettings().outputDevice, 4);
+    const kit::HelpColours& help = files::businessSettings().helpColours;
+    EXPECT_EQ(help.text, 0x71);
+    EXPECT_EQ(help.frame, record.colour(11));
+    EXPECT_EQ(help.reference, record.colour(3));
+    EXPECT_EQ(help.selectedReference, record.colour(2));
+    EXPECT_EQ(help.indexBar, record.colour(14));
+}
+
+TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
+    files::BusinessRecord record;  // every field zero, as a file of zeros with the tag reads
+    record.outputDevice = 9;       // no such device
+    record.defaultSort = 0;
+    files::applyBusinessSettings(record);
+    EXPECT_TRUE(kit::displayOptions().monochrome);
+    EXPECT_EQ(kit::screen().rows(), 25);
+    EXPECT_EQ(ui::colour(1), kit::monochromeAttribute(0));  // black on black taken as it is
+    EXPECT_EQ(files::businessSettings().helpColours.reference, 0x01);
+    EXPECT_EQ(files::businessSettings().helpColours.text, kit::monochromeAttribute(0x71));
+    EXPECT_EQ(files::businessSettings().outputDevice, 0);
+    EXPECT_EQ(files::businessSettings().defaultSort, 2);
+    EXPECT_EQ(record.outputDevice, 9);  // the record keeps what it holds
+}
+
+TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
+    const files::BusinessRecord original = sampleBusiness();
+    writeBusiness(original);
+    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    ui::openDialog(ui::Dialog::Message, "Moved");
+    kit::moveTopWindow(1, 0);
+    kit::moveTopWindow(1, 1);
+    const int top = ui::dialogWindow(ui::Dialog::Message).top();
+    const int left = ui::dialogWindow(ui::Dialog::Message).left();
+    files::saveBusinessRecord(files::kMessageWindow);
+    ui::closeDialog();
+
+    const std::vector<uint8_t> bytes = readBytes(file("TERVA.BUS"));
+    ASSERT_EQ(bytes.size(), 1024u);
+    EXPECT_EQ(bytes[346], top);
+    EXPECT_EQ(bytes[347], left);
+    // Every other byte is as it was.
+    std::vector<uint8_t> expected = asVector(files::encodeBusinessRecord(original));
+    expected[346] = bytes[346];
+    expected[347] = bytes[347];
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(files::business().messageWindowPosition.topRow, top);
+    EXPECT_EQ(files::business().messageWindowPosition.leftColumn, left);
+
+    // Without a window number the positions stay.
+    files::business().businessName = "Renamed";
+    files::saveBusinessRecord();
+    EXPECT_EQ(record_test::textAt(readBytes(file("TERVA.BUS")), 0), "Renamed");
+    EXPECT_EQ(readBytes(file("TERVA.BUS"))[346], top);
+}
+
+TEST_F(BusinessFileTest, AnAbortedSaveLeavesTheRecordInMemoryUnchanged) {
+    writeBusiness(sampleBusiness());
+    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    platform::RecordFile holder;
+    ASSERT_EQ(holder.open(file("TERVA.BUS").string(), 1024, platform::kReadWriteDenyAll), 0);
+    ui::openDialog(ui::Dialog::Message, "Moved");
+    kit::moveTopWindow(1, 1);
+    type({kSnapshot, 'A'});
+    EXPECT_THROW(files::saveBusinessRecord(files::kMessageWindow), ui::AbortToMainMenu);
+    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    EXPECT_EQ(files::business(), sampleBusiness());
+}
+
+// The employee file's version check.
+
+class EmployeeVersionTest : public FilesFixture {
+protected:
+    void SetUp() override {
+        FilesFixture::SetUp();
+        files::business() = sampleBusiness();
+    }
+    void writeEmployees(int count, bool currentTag) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < count; ++i) {
+            files::EmployeeRecord employee = files::newEmployeeRecord();
+            employee.employeeCode = static_cast<int16_t>(i + 1);
+            files::EmployeeBytes record = files::encodeEmployeeRecord(employee);
+            if (!currentTag) record[785] = 'D';
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+        writeBytes(file("TERVA.EMP"), bytes);
+        writeBytes(file("TERVA.KEY"), {});
+        files::createEmployeeFilesWhenMissing();
+    }
+};
+
+TEST_F(EmployeeVersionTest, AnEmptyFileIsNotChecked) {
+    writeEmployees(0, true);
+    EXPECT_EQ(files::checkFileVersions(), 0);
+}
+
+TEST_F(EmployeeVersionTest, RecordsWithTheTagPass) {
+    writeEmployees(5, true);
+    EXPECT_EQ(files::checkFileVersions(), 0);
+}
+
+TEST_F(EmployeeVersionTest, AnotherTagShowsTheDialogueAndEndsWith166) {
+    writeEmployees(3, false);
+    type({kSnapshot, Esc, kSnapshot, Esc});
+    EXPECT_EQ(files::checkFileVersions(), files::kEmployeeVersionExitCode);
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_TRUE(contains(snapshots[0], "File version error"));
+    EXPECT_TRUE(contains(snapshots[0], "Incompatible file versions.....Press <Esc>"));
+    EXPECT_TRUE(contains(snapshots[1], "You must run RECODER...........Press <Esc>"));
+    EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "files/files_fixture.h"
+#include "files/holiday_record.h"
+#include "files/holidays.h"
+#include "platform/record_file.h"
+
+namespace {
+
+using namespace filestest;
+using kit::key::Esc;
+
+class HolidaysTest : public FilesFixture {
+protected:
+    void writeKeys(const std::vector<files::HolidayKey>& keys, std::size_t extraBytes = 0) {
+        std::vector<uint8_t> bytes = files::encodeHolidayFile(keys);
+        bytes.insert(bytes.end(), extraBytes, 0x66);
+        writeBytes(file("TERVA.HOL"), bytes);
+    }
+};
+
+TEST_F(HolidaysTest, Key358MakesTwentyFifthDecemberAHolidayInAnyYear) {
+    writeKeys({358});
+    files::loadHolidays();
+    const uint16_t monday2024 = kit::dateFromParts(2024, 12, 23);
+    EXPECT_TRUE(files::isHoliday(3, monday2024));
+    EXPECT_FALSE(files::isHoliday(7, monday2024));  // 29 December
+    EXPECT_TRUE(files::isHoliday(5, kit::dateFromParts(2026, 12, 21)));
+    EXPECT_FALSE(files::isHoliday(4, kit::dateFromParts(2026, 12, 21)));
+    files::freeHolidays();
+    EXPECT_FALSE(files::isHoliday(3, monday2024));
+}
+
+TEST_F(HolidaysTest, TwentyNinthFebruaryOnlyWithKey65535AndANoDateWeekHitsIt) {
+    const uint16_t monday = kit::dateFromParts(2028, 2, 28);  // 29 February is day 2
+    writeKeys({59});  // 1 March
+    files::loadHolidays();
+    EXPECT_FALSE(files::isHoliday(2, monday));
+    EXPECT_TRUE(files::isHoliday(3, monday));
+    files::freeHolidays();
+
+    writeKeys({65535});
+    files::loadHolidays();
+    EXPECT_TRUE(files::isHoliday(2, monday));
+    EXPECT_FALSE(files::isHoliday(3, monday));
+    for (int day = 1; day <= 7; ++day) EXPECT_TRUE(files::isHoliday(day, kit::kNoDate)) << day;
+}
+
+TEST_F(HolidaysTest, AnOddLastByteIsNoHolidayAndKeysStayInFileOrder) {
+    writeKeys({358, 0, 358}, 1);
+    files::loadHolidays();
+    EXPECT_EQ(files::holidayList(), (std::vector<files::HolidayKey>{358, 0, 358}));
+    // A second load while the list holds holidays reads nothing.
+    writeKeys({100});
+    files::loadHolidays();
+    EXPECT_EQ(files::holidayList().size(), 3u);
+}
+
+TEST_F(HolidaysTest, AnEmptyFileGivesNoMessageAndAMissingOneSaysSo) {
+    writeKeys({});
+    files::loadHolidays();  // no key typed: a message would wait for one
+    EXPECT_TRUE(files::holidayList().empty());
+
+    std::filesystem::remove(file("TERVA.HOL"));
+    type({kSnapshot, Esc});
+    files::loadHolidays();
+    EXPECT_TRUE(anySnapshotContains("Cannot open holiday file....Press <Esc>"));
+    EXPECT_FALSE(files::isHoliday(1, kit::dateFromParts(2026, 12, 21)));
+}
+
+TEST_F(HolidaysTest, ALockedFileGoesToTheHandlerAndIsTriedAgain) {
+    writeKeys({358});
+    auto holder = std::make_shared<platform::RecordFile>();
+    ASSERT_EQ(holder->open(file("TERVA.HOL").string(), 2, platform::kReadWriteDenyAll), 0);
+    // The other program lets go while the user reads the window.
+    kit::keyboard().setHotKey(kit::key::F12, [holder] { holder->close(); });
+    type({kSnapshot, kit::key::F12, 'R'});
+    files::loadHolidays();
+    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    EXPECT_EQ(files::holidayList(), (std::vector<files::HolidayKey>{358}));
+}
+
+}  // namespace
