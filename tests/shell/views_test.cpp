@@ -1,0 +1,113 @@
+// The views under the menu: switching, the saved schedule area, the key-help lines and their
+// variants, and the refusal of the employee view without employees.
+#include <gtest/gtest.h>
+
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "program_harness.h"
+#include "shell/key_help.h"
+#include "ui/colours.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+namespace {
+
+// Each variant's line as text, and its colours: the key names in the key colour, the
+// explanations in role 8.
+TEST(KeyHelpLines, EachVariantPlacesItsTextsAtTheirColumns) {
+    kit::screen().resize(25);
+    ui::colours().setRole(8, 0x30);
+    ui::colours().keyColour = 0x3E;
+    struct Case {
+        const shell::KeyHelpTable& table;
+        int variant;
+        const char* line;
+    } cases[] = {
+        {shell::scheduleKeyHelp(), 0,
+         "Alt-C-Clear  Alt-J-Jobs  Alt-N-Next week  Alt-P-Previous week  Alt-F10-Find emp"},
+        {shell::scheduleKeyHelp(), 1, "Ctrl-PageDn-Schedule end  Ctrl-PageUp-Schedule start  Ctrl-Enter-Macro record"},
+        // Columns as documented: "Tab" at 23, "Enter" at 39, "Esc" at 53, "F10" at 63, "F1" at 73.
+        {shell::scheduleKeyHelp(), 2, "Shift-Tab-Prev field  Tab-Next field  Enter-Accept  Esc-Menu  F10-Menu  F1-Help"},
+        {shell::employeeKeyHelp(), 0, "Alt-R-Restore  Alt-S-Sort  Alt-P-Print  Alt-U-Untag  Alt-D-Times  Alt-X-Exit"},
+        {shell::employeeKeyHelp(), 2,
+         "Enter-Edit  Del-Delete  Ins-Insert  \x1B\x1A-Toggle  Spacebar-Tag  Esc-Menu  F1-Help"},
+        {shell::jobKeyHelp(), 0, "Alt-P-Preference window   Alt-X-Exit program     F1-Help"},
+        {shell::jobKeyHelp(), 1, "Ctrl-Enter-Start macro recording    F1-Help"},
+        {shell::jobKeyHelp(), 2, "Enter-Edit  Del-Delete  \x18\x19-Up/Down  Home-First  End-Last  Esc-Menu  F1-Help"},
+    };
+    for (const Case& c : cases) {
+        shell::paintKeyHelp(c.table, c.variant);
+        std::string row = kit::screen().rowText(25);
+        EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.line) << c.variant;
+    }
+    shell::paintKeyHelp(shell::scheduleKeyHelp(), 0);
+    EXPECT_EQ(kit::screen().get(25, 1).attr, 0x3E);   // "Alt-C"
+    EXPECT_EQ(kit::screen().get(25, 6).attr, 0x30);   // "-Clear"
+    EXPECT_EQ(kit::screen().get(25, 80).attr, 0x3E);  // the rest of the key-name line
+}
+
+TEST(KeyHelpLines, AltGoesBeforeCtrl) {
+    EXPECT_EQ(shell::keyHelpVariantFor(kit::shift::Alt | kit::shift::Ctrl), 0);
+    EXPECT_EQ(shell::keyHelpVariantFor(kit::shift::Ctrl), 1);
+    EXPECT_EQ(shell::keyHelpVariantFor(kit::shift::LeftShift), 2);
+    EXPECT_EQ(shell::keyHelpVariantFor(0), 2);
+}
+
+class Views : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeDefaultBusinessFile(dir.path());
+        writeLocationFile(dir.path(), "TEST", "View test");
+        run.start();
+        ASSERT_TRUE(run.waitFor("View test")) << run.dump();
+    }
+    TempDirectory dir;
+    ProgramRun run;
+};
+
+TEST_F(Views, HoldingAltOrCtrlInTheScheduleViewShowsThatVariant) {
+    ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump();
+    run.screen().setShiftState(kit::shift::Alt);
+    EXPECT_TRUE(run.waitFor("Alt-N-Next week")) << run.dump();
+    run.screen().setShiftState(kit::shift::Ctrl);
+    EXPECT_TRUE(run.waitFor("Ctrl-PageDn-Schedule end")) << run.dump();
+    run.screen().setShiftState(0);
+    EXPECT_TRUE(run.waitFor("Shift-Tab-Prev field")) << run.dump();
+    // The view is being edited: the title is highlighted in role 6.
+    EXPECT_EQ(run.screen().lastFrame().get(4, 35).attr, ui::colour(6));
+    run.type(key::Esc);
+    ASSERT_TRUE(run.waitFor("Alt-F1 for help index"));
+    run.idle();
+    EXPECT_EQ(run.screen().lastFrame().get(4, 35).attr, ui::colour(5));
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+TEST_F(Views, EmployeeViewWithoutEmployeesIsRefused) {
+    ASSERT_TRUE(typeUntil(run, key::Alt('E'), "No employees to manipulate....Press <Esc>")) << run.dump();
+    run.idle();
+    run.type(key::Esc);
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("No employees to manipulate"));
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+TEST_F(Views, JobViewAndBackPutsTheScheduleAreaBackExactly) {
+    ASSERT_TRUE(run.idle());
+    kit::Screen before = run.screen().lastFrame();
+    ASSERT_TRUE(typeUntil(run, key::Alt('J'), "Home-First")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Level  Start")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Description....15")) << run.dump();
+    run.type(key::Esc);
+    ASSERT_TRUE(typeUntil(run, key::Alt('S'), "Shift-Tab-Prev field")) << run.dump();
+    kit::Screen after = run.screen().lastFrame();
+    for (int row = 5; row <= 23; ++row)
+        EXPECT_EQ(after.rowText(row, 2, 78), before.rowText(row, 2, 78)) << "row " << row;
+    run.type(key::Esc);
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+}  // namespace
