@@ -11,6 +11,8 @@
 #include "shell/program_exit.h"
 #include "shell/views.h"
 #include "ui/file_error_handler.h"
+#include "ui/help.h"
+#include "ui/macro_commands.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
 
@@ -27,13 +29,13 @@ bool readBusinessRecord() { return files::readBusinessRecord() == files::Busines
 
 void createEmployeeFilesWhenMissing() { files::createEmployeeFilesWhenMissing(); }
 
-// The macro file is read by the macro commands' module once it is installed.
-void loadStartupMacros() {}
+void installMacroSupport() { ui::installMacroSupport(); }
+
+void loadStartupMacros() { ui::loadMacroFile(); }
 
 void applyBusinessSettings() { files::applyBusinessSettings(); }
 
-// Help comes with its own module; until then there is no help and F1 does nothing.
-bool setUpHelp() { return true; }
+bool setUpHelp() { return ui::setUpHelp(); }
 
 ui::WindowPositions windowPositions() {
     auto word = [](files::WindowPosition p) { return static_cast<uint16_t>(p.topRow | (p.leftColumn << 8)); };
@@ -65,6 +67,10 @@ void registerCommands() {
     table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
     table.add(command::ClearSchedule, [] { files::clearScheduleCommand(); });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
+    table.add(command::HelpIndex, [] { ui::helpIndex(); });
+    for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
+        table.add(code, [code] { ui::runMacroCommand(code); });
+    mainLoopHooks().toggleMacroRecording = [] { ui::toggleMacroRecording(); };
 }
 
 void installViews() {
@@ -87,7 +93,10 @@ void installViews() {
 }
 
 void installExitHooks() {
-    programExitHooks().saveLocation = [] { files::saveLocation(); };
+    ProgramExitHooks& hooks = programExitHooks();
+    hooks.saveLocation = [] { files::saveLocation(); };
+    hooks.macrosChanged = [] { return ui::macrosChanged(); };
+    hooks.askToSaveMacros = [] { ui::askToSaveMacros(); };
 }
 
 files::LocationBytes encodedLocation() {

@@ -12,6 +12,7 @@ namespace shell::bind {
 // Start-up.
 bool readBusinessRecord();                 // false: TERVA.BUS cannot be opened
 void createEmployeeFilesWhenMissing();     // TERVA.EMP and TERVA.KEY, and the record count
+void installMacroSupport();
 void loadStartupMacros();
 void applyBusinessSettings();
 bool setUpHelp();                          // false: help could not be installed

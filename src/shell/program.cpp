@@ -104,8 +104,11 @@ void employeeModuleStartup() {
     if (!bind::readBusinessRecord()) endWithCode(exit_code::NoBusinessFile);
     bind::createEmployeeFilesWhenMissing();
     session.macroFilePath = session.dataDirectory + "TERVA.MAC";
+    bind::installMacroSupport();
+    bind::loadStartupMacros();
     bind::applyBusinessSettings();
     kit::screen().hideCursor();
+    // Read again once the screen is set, as the macro support expects at start-up.
     bind::loadStartupMacros();
 }
 
