@@ -105,6 +105,7 @@ struct TerminalBackend::State {
 
     bool linuxConsole = false;       // shift state through TIOCLINUX
     bool consoleBellChanged = false;
+    int64_t lastBellMs = -1000000;  // when the bell last rang, for merging runs of tones
     int colours = 0;                 // 0: none or NO_COLOR
     bool manyPairs = false;          // 16 x 16 pairs possible
     bool monochromeWanted = false;
@@ -481,6 +482,12 @@ uint8_t TerminalBackend::shiftState() {
 void TerminalBackend::tone(int hertz, int milliseconds) {
     State& s = *state_;
     if (s.suspended) return;
+    // Elsewhere than on the console a tone is only a bell, which has no pitch: a run of tones
+    // (an exploding window's rising tone) rings once instead of once per step.
+    int64_t now = nowMs();
+    bool merged = !s.linuxConsole && now - s.lastBellMs < 250;
+    s.lastBellMs = now;
+    if (merged) return;
     std::string bytes;
     if (s.linuxConsole) {
         bytes = "\033[10;" + std::to_string(std::clamp(hertz, 21, 32767)) + "]\033[11;" +
