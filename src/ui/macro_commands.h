@@ -1,0 +1,56 @@
+// The program side of keyboard macros: recording on Ctrl-Enter with its indicator, naming and
+// assigning a recorded macro, the nine commands of the Macros menu (codes 90 to 98), the macro
+// file read at start-up, and the "Save new macros? (Y/N)" question before the program ends or
+// steps aside for a child program.
+#pragma once
+#include <string>
+
+namespace ui {
+
+inline constexpr int kFirstMacroCommand = 90;
+inline constexpr int kLastMacroCommand = 98;
+
+// Whether the macro table differs from the last macro file read or written.
+bool macrosChanged();
+void setMacrosChanged(bool changed);
+
+// The macro file the Read and Write commands offer: the last one read or written successfully,
+// at first the data directory's TERVA.MAC (session().macroFilePath).
+std::string macroFileName();
+
+// Makes Ctrl-Enter inside entry fields the recording toggle, and resets the program's macro
+// state (not recording, nothing changed).
+void installMacroSupport();
+
+// Ctrl-Enter: stops recording when it is on, else starts it. Does nothing while a recording is
+// being named.
+void toggleMacroRecording();
+// [90] Empties the recording, turns recording on and shows "Recording..." at row 1, column 1.
+void startMacroRecording();
+// [91] Asks for the recording's name and key and defines the macro.
+void stopMacroRecording();
+void listMacros();       // [92]
+void editMacro();        // [93]
+void editMacroName();    // [94]
+void removeOneMacro();   // [95]
+void removeAllMacros();  // [96]
+void readMacroFileCommand();   // [97]
+void writeMacroFileCommand();  // [98]
+// Runs command code 90 to 98; false for any other code.
+bool runMacroCommand(int code);
+
+// Reads the macro file, replacing the table, and enables playback; the start-up read and the
+// read after a child program. Reports nothing (a missing file is the usual case): answers the
+// kit's result, 0 when read.
+int loadMacroFile();
+
+// When macros changed: "Save new macros? (Y/N)" in the message window titled "Warning"
+// (default Y); Y writes the macro file.
+void askToSaveMacros();
+
+// Before a child program runs: recording stops (the indicator is taken away), playback is
+// off and the changed flag cleared. After it: the macro file is read again.
+void suspendMacros();
+void resumeMacros();
+
+}  // namespace ui
