@@ -15,6 +15,7 @@ std::optional<KeyWord> Keyboard::next(int timeoutMs) {
         std::optional<KeyWord> key = macros().nextPlaybackKey();
         bool played = key.has_value();
         if (!played) {
+            if (waitHook_) waitHook_();
             refresh();
             key = backend().readKey(timeoutMs);
             if (!key) return std::nullopt;
@@ -58,6 +59,7 @@ void Keyboard::reset() {
     lastKey_ = 0;
     hotKeys_.clear();
     inHotKey_ = false;
+    waitHook_ = nullptr;
 }
 
 Keyboard& keyboard() {

@@ -30,6 +30,11 @@ public:
     void clearHotKey(KeyWord key);
     bool hotKeyActive() const { return inHotKey_; }
 
+    // Runs each time the reader is about to wait for a key from the back-end, before the
+    // screen is drawn: for marks that must stay on top of whatever was drawn meanwhile.
+    using WaitHook = std::function<void()>;
+    void setWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
+
     void reset();
 
 private:
@@ -37,6 +42,7 @@ private:
     KeyWord lastKey_ = 0;
     std::map<KeyWord, HotKeyHandler> hotKeys_;
     bool inHotKey_ = false;
+    WaitHook waitHook_;
 };
 
 Keyboard& keyboard();

@@ -79,6 +79,20 @@ void showIndicator() {
     screen.fastWrite(kRecording, 1, 1, colour(6));
 }
 
+// Whatever was drawn over the indicator since (the menu bar redraws itself) becomes what the
+// indicator covers, and the indicator is written again, so that it stays visible while
+// recording.
+void keepIndicatorOnTop() {
+    if (!state().indicatorShown) return;
+    const kit::Screen& screen = kit::screen();
+    bool intact = screen.rowText(1, 1, static_cast<int>(kRecording.size())) == kRecording;
+    for (int col = 1; intact && col <= static_cast<int>(kRecording.size()); ++col)
+        intact = screen.get(1, col).attr == colour(6);
+    if (intact) return;
+    state().indicatorShown = false;
+    showIndicator();
+}
+
 void removeIndicator() {
     if (!state().indicatorShown) return;
     kit::screen().restoreRect(state().underIndicator);
@@ -299,6 +313,7 @@ std::string macroFileName() {
 void installMacroSupport() {
     state() = MacroState{};
     setMacroRecordingToggle(toggleMacroRecording);
+    kit::keyboard().setWaitHook(keepIndicatorOnTop);
 }
 
 void toggleMacroRecording() {

@@ -18,8 +18,9 @@ void setMacrosChanged(bool changed);
 // at first the data directory's TERVA.MAC (session().macroFilePath).
 std::string macroFileName();
 
-// Makes Ctrl-Enter inside entry fields the recording toggle, and resets the program's macro
-// state (not recording, nothing changed).
+// Makes Ctrl-Enter inside entry fields the recording toggle, keeps the recording indicator on
+// top of what is drawn while recording (through the key reader's wait hook), and resets the
+// program's macro state (not recording, nothing changed).
 void installMacroSupport();
 
 // Ctrl-Enter: stops recording when it is on, else starts it. Does nothing while a recording is

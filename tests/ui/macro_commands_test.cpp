@@ -108,6 +108,21 @@ TEST_F(MacroCommandsTest, ARecordingStoppedWithCtrlEnterIsNamedAssignedAndPlayed
     EXPECT_EQ(readUntil(ch('!')), (std::vector<KeyWord>{ch('a'), ch('b'), ch('!')}));
 }
 
+TEST_F(MacroCommandsTest, TheIndicatorStaysOnTopOfWhatIsRedrawnWhileRecording) {
+    ui::startMacroRecording();
+    // The menu bar is drawn again over it, as the main loop does after Ctrl-Enter.
+    kit::screen().fastWrite("#BAR#BAR#BAR#BAR", 1, 1, 0x30);
+    type({kSnapshot, ch('a'), CtrlEnter, Enter, AltQ, ch('.')});
+    readUntil(ch('.'));
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(lastSnapshot().rowText(1, 1, 16), "Recording...#BAR");
+    EXPECT_EQ(lastSnapshot().get(1, 1).attr, ui::colour(6));
+    // Stopping puts back what the indicator covered last.
+    EXPECT_EQ(kit::screen().rowText(1, 1, 16), "#BAR#BAR#BAR#BAR");
+    EXPECT_EQ(kit::screen().get(1, 1).attr, 0x30);
+    EXPECT_NE(kit::macros().find(AltQ), 0);
+}
+
 TEST_F(MacroCommandsTest, EscAtTheNameOrTheKeyDropsTheRecordingAndPlaybackWorksAfterwards) {
     ASSERT_EQ(kit::macros().define(AltW, {ch('w')}, ""), 0);
     struct Case {
