@@ -80,10 +80,10 @@ kit::HelpColours deriveHelpColours(bool monochrome) {
     return help;
 }
 
-void applyBusinessSettings(const BusinessRecord& record) {
+void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
     BusinessSettings& settings = businessSettings();
     const int terminalRows = kit::hasBackend() ? kit::backend().terminalRows() : kit::screen().rows();
-    settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
+    if (!keepScreenRows) settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
     settings.monochrome = record.screenMode == 0;
 
     kit::DisplayOptions& options = kit::displayOptions();
@@ -104,11 +104,13 @@ void applyBusinessSettings(const BusinessRecord& record) {
     settings.outputDevice = record.outputDevice <= kCom3 ? record.outputDevice : uint8_t{kPrn};
     settings.defaultSort = record.defaultSort >= 1 && record.defaultSort <= 5 ? record.defaultSort : uint8_t{2};
 
-    if (kit::screen().rows() != settings.screenRows) kit::screen().resize(settings.screenRows, kit::screen().cols());
+    if (!keepScreenRows && kit::screen().rows() != settings.screenRows) kit::screen().resize(settings.screenRows, kit::screen().cols());
 }
 
-void saveBusinessRecord(int movedWindow) {
-    BusinessRecord copy = business();
+void saveBusinessRecord(int movedWindow) { saveBusinessRecord(business(), movedWindow); }
+
+void saveBusinessRecord(const BusinessRecord& record, int movedWindow) {
+    BusinessRecord copy = record;
     if (WindowPosition* position = windowPosition(copy, movedWindow); position && ui::dialogsMade()) {
         const ui::Dialog dialog = movedWindow == kListWindow   ? ui::Dialog::List
                                   : movedWindow == kFormWindow ? ui::Dialog::Form

@@ -42,8 +42,10 @@ BusinessSettings& businessSettings();
 int screenRowsForMode(uint8_t screenMode, int terminalRows);
 
 // Takes the colours, window effects, sound, screen mode and output device from the record into
-// the kit, the ui colours and businessSettings(). The screen is resized when its rows change.
-void applyBusinessSettings(const BusinessRecord& record);
+// the kit, the ui colours and businessSettings(). At start-up the screen is resized when its
+// rows change; while the program runs (keepScreenRows) the windows are made for the rows there
+// are, so a new screen mode counts from the next start.
+void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows = false);
 inline void applyBusinessSettings() { applyBusinessSettings(business()); }
 
 // The help window's eight colours derived from the (already mapped) colour roles.
@@ -54,6 +56,8 @@ kit::HelpColours deriveHelpColours(bool monochrome);
 // only, deny all, through the retry handling. Only when that succeeded does the copy become
 // business(): an abort on the way leaves the record as it was.
 void saveBusinessRecord(int movedWindow = kNoMovedWindow);
+// The same for a changed record: it becomes business() once it is written.
+void saveBusinessRecord(const BusinessRecord& record, int movedWindow = kNoMovedWindow);
 
 // The start-up checks of the employee file's and the business file's version tags, with their
 // messages. Answers 0, or the exit code to end the program with (166 employee file, 467

@@ -1,0 +1,305 @@
+#include "files/business_form.h"
+
+#include <array>
+#include <cstdio>
+
+#include "files/business_file.h"
+#include "kit/colors.h"
+#include "kit/dates.h"
+#include "kit/prompts.h"
+#include "kit/text.h"
+#include "kit/window.h"
+#include "timeutil/days.h"
+#include "timeutil/times.h"
+#include "ui/colours.h"
+#include "ui/dialogs.h"
+#include "ui/entry_fields.h"
+#include "ui/error_box.h"
+#include "ui/state.h"
+
+namespace files {
+
+namespace {
+
+constexpr uint16_t kTopicBusinessData = 18;
+
+enum class Kind : uint8_t { Text, Time, DaySet, YesNo, Number, DatePicture, Drive, Colour };
+
+struct FieldSpec {
+    const char* label;
+    int row, col;  // of the label, inside the window; the field follows it
+    int length;
+    int shown;     // 0: as long as the field
+    Kind kind;
+    int min = 0, max = 0;
+};
+
+constexpr int kColourRows = 10;  // roles 1 to 8 from this row, 9 to 16 beside them
+constexpr int kSampleWidth = 8;
+
+const char* const kRoleNames[kColourRoleCount] = {
+    "Window text",   "Prompts",      "Highlight bar", "Menu frame",    "Menu items",    "Menu selected",
+    "Menu letter",   "Menu help",    "Messages",      "Window frames", "Help colour 2", "Help colour 6",
+    "Help colour 7", "Help colour 8", "Grid lines",   "Time cells"};
+
+const char* const kDeviceNames[] = {"PRN", "lpt1", "lpt2", "lpt3", "com1", "com2", "com3"};
+
+// The settings fields; the 16 colour fields follow them.
+const std::array<FieldSpec, 16> kSettings = {{
+    {"Business name: ", 1, 2, static_cast<int>(kBusinessNameCapacity), 0, Kind::Text},
+    {"Opening time: ", 2, 2, 6, 0, Kind::Time},
+    {"Closing time: ", 2, 25, 6, 0, Kind::Time},
+    {"Closed days: ", 2, 48, static_cast<int>(kClosedDaysCapacity), 0, Kind::DaySet},
+    {"Sound (Y/N): ", 3, 2, 1, 0, Kind::YesNo},
+    {"Window shadows (Y/N): ", 3, 20, 1, 0, Kind::YesNo},
+    {"Exploding windows (Y/N): ", 3, 46, 1, 0, Kind::YesNo},
+    {"Screen mode (0-255, from the next start): ", 4, 2, 3, 0, Kind::Number, 0, 255},
+    {"Wide print (Y/N): ", 4, 52, 1, 0, Kind::YesNo},
+    {"Printer set-up: ", 5, 2, static_cast<int>(kPrinterSetupCapacity), 56, Kind::Text},
+    {"Date picture: ", 6, 2, static_cast<int>(kDatePictureCapacity), 0, Kind::DatePicture},
+    {"Swap drive: ", 6, 28, 1, 0, Kind::Drive},
+    {"Default sort (1-5): ", 6, 46, 1, 0, Kind::Number, 1, 5},
+    {"Output device (0-6): ", 7, 2, 1, 0, Kind::Number, 0, kCom3},
+    {"Exact preference match (Y/N): ", 7, 34, 1, 0, Kind::YesNo},
+    {"Time display (0-2): ", 8, 2, 1, 0, Kind::Number, 0, 2},
+}};
+constexpr int kSettingsCount = static_cast<int>(kSettings.size());
+constexpr int kFieldCount = kSettingsCount + static_cast<int>(kColourRoleCount);
+
+std::string colourLabel(int role) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%2d", role);
+    return kit::padRight(std::string(number) + " " + kRoleNames[role - 1], 17) + ": ";
+}
+
+FieldSpec specOf(int field) {
+    if (field <= kSettingsCount) return kSettings[static_cast<std::size_t>(field - 1)];
+    const int role = field - kSettingsCount;
+    FieldSpec spec{"", kColourRows + (role - 1) % 8, role <= 8 ? 2 : 38, 2, 0, Kind::Colour};
+    return spec;
+}
+
+std::string labelOf(int field) {
+    if (field <= kSettingsCount) return specOf(field).label;
+    return colourLabel(field - kSettingsCount);
+}
+
+ui::EntryField entryOf(int field) {
+    const FieldSpec spec = specOf(field);
+    ui::EntryField entry;
+    entry.type = ui::FieldType::Text;
+    entry.row = spec.row;
+    entry.col = spec.col + static_cast<int>(labelOf(field).size());
+    entry.length = spec.length;
+    entry.displayWidth = spec.shown;
+    entry.editAttr = ui::colour(3);
+    entry.normalAttr = ui::colour(1);
+    return entry;
+}
+
+std::string yesNo(uint8_t flag) { return flag != 0 ? "Y" : "N"; }
+
+std::string hexByte(uint8_t value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+bool readHexByte(std::string_view text, uint8_t& value) {
+    const std::string digits = kit::trim(text);
+    if (digits.empty() || digits.size() > 2) return false;
+    unsigned result = 0;
+    for (char ch : digits) {
+        const char up = kit::upperCaseChar(ch);
+        int digit = up >= '0' && up <= '9' ? up - '0' : up >= 'A' && up <= 'F' ? up - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        result = result * 16 + static_cast<unsigned>(digit);
+    }
+    value = static_cast<uint8_t>(result);
+    return true;
+}
+
+bool readWhole(std::string_view text, int min, int max, int& value) {
+    double number = 0;
+    if (!kit::parseNumberText(text, false, number) || number < min || number > max) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// A picture is usable when a date written in it reads back as the same date.
+bool usableDatePicture(const std::string& picture) {
+    const kit::DateNumber sample = kit::dateFromParts(1999, 12, 31);
+    return !picture.empty() && kit::dateFromString(kit::dateToString(sample, picture), picture) == sample;
+}
+
+void drawSample(int field, const std::string& text) {
+    if (field <= kSettingsCount) return;
+    const ui::EntryField entry = entryOf(field);
+    uint8_t attribute = 0;
+    if (readHexByte(text, attribute))
+        ui::writeInWindow(" Sample ", entry.row, entry.col + 3, kit::mapColour(attribute));
+    else
+        ui::writeInWindow(std::string(kSampleWidth, ' '), entry.row, entry.col + 3, ui::colour(1));
+}
+
+void drawDeviceName(const std::string& text) {
+    int device = 0;
+    const ui::EntryField entry = entryOf(14);
+    const std::string name = readWhole(text, 0, kCom3, device) ? kDeviceNames[device] : "";
+    ui::writeInWindow(kit::fitRight(name, 5), entry.row, entry.col + 2, ui::colour(2));
+}
+
+void drawField(int field, const std::string& text) {
+    const ui::EntryField entry = entryOf(field);
+    const FieldSpec spec = specOf(field);
+    ui::writeInWindow(labelOf(field), spec.row, spec.col, ui::colour(2));
+    const int width = entry.displayWidth > 0 ? entry.displayWidth : entry.length;
+    ui::writeInWindow(kit::fitRight(text, static_cast<std::size_t>(width)), entry.row, entry.col, ui::colour(1));
+    drawSample(field, text);
+    if (field == 14) drawDeviceName(text);
+}
+
+void drawForm(const std::vector<std::string>& texts) {
+    if (kit::Window* top = kit::topWindow()) top->clear();
+    ui::writeInWindow("Colours: background and foreground as two hexadecimal digits", kColourRows - 1, 2,
+                      ui::colour(2));
+    for (int field = 1; field <= kFieldCount; ++field) drawField(field, texts[static_cast<std::size_t>(field - 1)]);
+}
+
+}  // namespace
+
+std::vector<std::string> businessFormTexts(const BusinessRecord& record) {
+    std::vector<std::string> texts = {
+        record.businessName,
+        kit::trim(record.businessStart),
+        kit::trim(record.businessEnd),
+        record.closedDays,
+        yesNo(record.sound),
+        yesNo(record.windowShadows),
+        yesNo(record.explodingWindows),
+        std::to_string(record.screenMode),
+        yesNo(record.widePrint),
+        record.printerSetup,
+        record.datePicture,
+        record.swapDrive == ' ' || record.swapDrive == 0 ? std::string() : std::string(1, static_cast<char>(record.swapDrive)),
+        std::to_string(record.defaultSort),
+        std::to_string(record.outputDevice),
+        yesNo(record.exactPreferenceMatch),
+        std::to_string(record.timeDisplayMode),
+    };
+    for (uint8_t attribute : record.colourTable) texts.push_back(hexByte(attribute));
+    return texts;
+}
+
+BusinessFormCheck readBusinessForm(const BusinessRecord& base, const std::vector<std::string>& texts) {
+    BusinessFormCheck check;
+    if (texts.size() != static_cast<std::size_t>(kFieldCount)) {
+        check.badField = 1;
+        check.message = "Form incomplete..............Press <Esc>";
+        return check;
+    }
+    BusinessRecord record = base;
+    auto fail = [&check](int field, const char* message) {
+        check.badField = field;
+        check.message = message;
+        return check;
+    };
+    auto text = [&texts](int field) { return texts[static_cast<std::size_t>(field - 1)]; };
+    auto flag = [&](int field, uint8_t& value) {
+        const std::string answer = kit::upperCase(kit::trim(text(field)));
+        if (answer != "Y" && answer != "N") return false;
+        value = answer == "Y" ? 1 : 0;
+        return true;
+    };
+    auto number = [&](int field, uint8_t& value) {
+        const FieldSpec spec = specOf(field);
+        int whole = 0;
+        if (!readWhole(text(field), spec.min, spec.max, whole)) return false;
+        value = static_cast<uint8_t>(whole);
+        return true;
+    };
+
+    record.businessName = kit::trimRight(text(1));
+    for (int field : {2, 3}) {
+        const int32_t clock = timeutil::parseTime(text(field));
+        const timeutil::TimeText time = timeutil::formatTime(clock);
+        if (clock == timeutil::kOffClock || time.empty()) return fail(field, "Invalid time entered!....Press <Esc>");
+        (field == 2 ? record.businessStart : record.businessEnd) = time;
+    }
+    const std::string closed = kit::upperCase(kit::trim(text(4)));
+    if (!timeutil::isValidDaySet(closed)) return fail(4, "Invalid day letters (MTWRFSU)..Press <Esc>");
+    record.closedDays = closed;
+    for (int field : {5, 6, 7}) {
+        uint8_t& target = field == 5 ? record.sound : field == 6 ? record.windowShadows : record.explodingWindows;
+        if (!flag(field, target)) return fail(field, "Please answer Y or N..........Press <Esc>");
+    }
+    if (!number(8, record.screenMode)) return fail(8, "Invalid number entered!....Press <Esc>");
+    if (!flag(9, record.widePrint)) return fail(9, "Please answer Y or N..........Press <Esc>");
+    record.printerSetup = text(10);
+    const std::string picture = kit::trim(text(11));
+    if (!usableDatePicture(picture)) return fail(11, "Invalid date picture.........Press <Esc>");
+    record.datePicture = picture;
+    const std::string drive = kit::upperCase(kit::trim(text(12)));
+    if (!drive.empty() && (drive[0] < 'A' || drive[0] > 'Z')) return fail(12, "Invalid drive letter.........Press <Esc>");
+    record.swapDrive = drive.empty() ? uint8_t{' '} : static_cast<uint8_t>(drive[0]);
+    for (int field : {13, 14, 16}) {
+        uint8_t& target = field == 13 ? record.defaultSort : field == 14 ? record.outputDevice : record.timeDisplayMode;
+        if (!number(field, target)) return fail(field, "Invalid number entered!....Press <Esc>");
+    }
+    if (!flag(15, record.exactPreferenceMatch)) return fail(15, "Please answer Y or N..........Press <Esc>");
+    for (int role = 1; role <= static_cast<int>(kColourRoleCount); ++role) {
+        const int field = kSettingsCount + role;
+        if (!readHexByte(text(field), record.colourTable[static_cast<std::size_t>(role - 1)]))
+            return fail(field, "Invalid colour entered!....Press <Esc>");
+    }
+    check.record = record;
+    return check;
+}
+
+std::function<void()>& businessDataChangedHook() {
+    static std::function<void()> instance;
+    return instance;
+}
+
+bool changeBusinessData() {
+    ui::HelpTopicScope topic(kTopicBusinessData);
+    ui::openDialog(ui::Dialog::Information, "Change business data");
+    ui::EntryKeyLine keyLine;
+    std::vector<std::string> texts = businessFormTexts(business());
+    drawForm(texts);
+
+    ui::FieldNavigation navigation;
+    navigation.fieldCount = kFieldCount;
+    std::optional<BusinessRecord> accepted;
+    while (!accepted) {
+        std::string& text = texts[static_cast<std::size_t>(navigation.current - 1)];
+        const int field = navigation.current;
+        if (ui::editField(navigation, entryOf(field), text)) {
+            drawForm(texts);
+            continue;
+        }
+        drawField(field, text);
+        if (navigation.escaped) break;
+        if (!navigation.accepted()) continue;
+        BusinessFormCheck check = readBusinessForm(business(), texts);
+        if (!check.record) {
+            ui::errorBox(check.message);
+            navigation.current = check.badField;
+            continue;
+        }
+        accepted = std::move(check.record);
+    }
+    if (!accepted) {
+        ui::closeDialog();
+        return false;
+    }
+
+    // The record in memory changes only once it is on disk; an abort there keeps the old one.
+    saveBusinessRecord(*accepted);
+    ui::closeDialog();
+    applyBusinessSettings(business(), true);
+    if (businessDataChangedHook()) businessDataChangedHook()();
+    return true;
+}
+
+}  // namespace files
