@@ -1,0 +1,170 @@
+// Start-up with the data files as they may be found: a new location, an employee file whose
+// version tag is wrong, an employee file one record longer than the key file, and a location
+// held by another process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "files/employee_record.h"
+#include "files/location_record.h"
+#include "kit/bytes.h"
+#include "kit/keys.h"
+#include "platform/record_file.h"
+#include "program_harness.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+namespace {
+
+std::vector<uint8_t> employeeFileBytes(int count, bool currentVersion) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) {
+        files::EmployeeRecord employee = files::newEmployeeRecord();
+        employee.firstName = "First" + std::to_string(i);
+        employee.lastName = "Last" + std::to_string(i);
+        employee.employeeCode = static_cast<int16_t>(10 + i);
+        employee.recordNumber = i;
+        files::EmployeeBytes e = files::encodeEmployeeRecord(employee);
+        if (!currentVersion) std::copy_n("1.9E", 4, e.begin() + 782);
+        bytes.insert(bytes.end(), e.begin(), e.end());
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> keyFileBytes(int count) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) {
+        files::EmployeeRecord employee = files::newEmployeeRecord();
+        employee.employeeCode = static_cast<int16_t>(10 + i);
+        files::KeyBytes k = files::encodeKeyRecord(files::keyForEmployee(employee, i));
+        bytes.insert(bytes.end(), k.begin(), k.end());
+    }
+    return bytes;
+}
+
+TEST(DataFilesAtStartup, NewLocationIsCreatedWithDefaultsAndBackedUp) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Description: ")) << run.dump();
+    run.idle();
+    run.screen().typeText("Corner shop");
+    run.type(key::Enter);
+    ASSERT_TRUE(run.waitFor("Starting date: ")) << run.dump();
+    run.idle();
+    run.type(key::Enter);  // today's date, as offered
+    // Clearing the new schedule looks for holidays; there are none in this directory.
+    ASSERT_TRUE(run.waitFor("Cannot open holiday file....Press <Esc>")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Corner shop")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+
+    std::vector<uint8_t> loc = readBytes(dir / "TEST.LOC");
+    ASSERT_EQ(loc.size(), 8216u);
+    EXPECT_EQ(readBytes(dir / "TEST.BAK"), loc);
+    // Job slot 0 at offset 0, slot 12 at 36 * 12; the name at 1117; line 31 on job 0.
+    EXPECT_EQ(kit::getShortString(loc, 0, 20), "No job specified");
+    EXPECT_EQ(loc[21], 254);
+    EXPECT_EQ(kit::getShortString(loc, 22, 6), "  Off ");
+    EXPECT_EQ(kit::getShortString(loc, 36 * 12, 20), "Description....12");
+    EXPECT_EQ(loc[1116], 0);
+    EXPECT_EQ(kit::getShortString(loc, 1117, 30), "Corner shop");
+    EXPECT_EQ(kit::getI16(loc, 1047 + 101 * 1 + 98), -1);
+    EXPECT_EQ(loc[1047 + 101 * 1 + 100], 1);
+    EXPECT_EQ(loc[1047 + 101 * 31 + 100], 0);
+    EXPECT_NE(kit::getU16(loc, 7208), 0);
+}
+
+TEST(DataFilesAtStartup, WrongEmployeeVersionTagEndsWith166AfterItsDialogue) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Version test");
+    writeBytes(dir / "TERVA.EMP", employeeFileBytes(3, false));
+    writeBytes(dir / "TERVA.KEY", keyFileBytes(3));
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Incompatible file versions.....Press <Esc>")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("File version error"));
+    ASSERT_TRUE(typeUntil(run, key::Esc, "You must run RECODER...........Press <Esc>")) << run.dump();
+    run.idle();
+    run.type(key::Esc);
+    shell::ProgramOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.exitCode, 166);
+    EXPECT_EQ(outcome.report.rfind("Error code is 166 at address ", 0), 0u) << outcome.report;
+    // No location was loaded yet: the crash file holds an empty record.
+    EXPECT_EQ(std::filesystem::file_size(dir / "TERVA.CRS"), 8216u);
+}
+
+TEST(DataFilesAtStartup, EmployeeFileOneRecordLongerThanKeyFileRebuildsTheKeys) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Rebuild test");
+    writeBytes(dir / "TERVA.EMP", employeeFileBytes(3, true));
+    writeBytes(dir / "TERVA.KEY", keyFileBytes(2));
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("File error, packing needed....Press <Esc>")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Confirm file packing (Y/N)")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('Y'), "Packing completed")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Rebuild test")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    std::vector<uint8_t> keys = readBytes(dir / "TERVA.KEY");
+    ASSERT_EQ(keys.size(), 3u * 60u);
+    for (int i = 0; i < 3; ++i) {
+        std::span<const uint8_t> key(keys.data() + 60 * i, 60);
+        EXPECT_EQ(kit::getI16(key, 37), 10 + i);
+        EXPECT_EQ(kit::getI32(key, 40), i);
+        EXPECT_EQ(key[44], 0);
+    }
+}
+
+// A second process holds a location deny-all; loading it from the menu meets "Network has
+// locked file", and A goes back to the menu with every dialog closed.
+TEST(DataFilesAtStartup, LocationLockedByAnotherProcessAbortsToTheMenu) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Home location");
+    writeLocationFile(dir.path(), "HELD", "Held location");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        platform::RecordFile file;
+        char ok = file.open((dir / "HELD.LOC").string(), 8216, platform::kReadWriteDenyAll) == 0 ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Home location")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('L'), "New file name: ")) << run.dump();
+    run.idle();
+    run.screen().typeText("HELD");
+    run.type(key::Enter);
+    ASSERT_TRUE(run.waitFor("Network has locked file")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Critical file error"));
+    EXPECT_TRUE(run.screen().frameContains("<A> to abort to main menu"));
+    run.idle();
+    run.type(kit::charKey('A'));
+    ASSERT_TRUE(run.idle());
+    ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+    EXPECT_FALSE(run.screen().frameContains("Critical file error")) << run.dump();
+    EXPECT_FALSE(run.screen().frameContains("File load")) << run.dump();
+    EXPECT_FALSE(run.screen().frameContains("New file name")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Home location"));
+    kill(holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+}  // namespace
