@@ -40,11 +40,25 @@ ChildRun startChild(const std::filesystem::path& directory) {
         shell::installFatalEndings();
         static kit::HeadlessBackend backend;
         backend.setIdleLimitMs(60000);
+        // Renames the location (Options, "Change location name") without saving, then reports.
         std::thread watcher([fd = fds[1]] {
-            if (backend.waitForText("View screen", 10000) && backend.waitUntilIdle(10000)) {
-                char ready = 1;
-                (void)!write(fd, &ready, 1);
+            auto typeWhenShown = [](std::string_view text, std::initializer_list<kit::KeyWord> keys) {
+                if (!backend.waitForText(text, 10000) || !backend.waitUntilIdle(10000)) return false;
+                backend.type(keys);
+                return true;
+            };
+            namespace key = kit::key;
+            bool ok = typeWhenShown("Crash test store", {kit::charKey('O')}) &&
+                      typeWhenShown("Change location name", {kit::charKey('L')}) &&
+                      typeWhenShown("Description: ", {key::Ctrl('Y')});
+            if (ok) {
+                backend.typeText("Renamed in memory");
+                backend.type(key::Enter);
+                ok = typeWhenShown("Starting date: ", {key::Enter}) && backend.waitForText("Renamed in memory", 10000) &&
+                     backend.waitUntilIdle(10000);
             }
+            char ready = ok ? 1 : 0;
+            (void)!write(fd, &ready, 1);
         });
         watcher.detach();
         shell::ProgramArgs args;
@@ -60,7 +74,7 @@ ChildRun startChild(const std::filesystem::path& directory) {
 
 bool waitReady(const ChildRun& child) {
     char ready = 0;
-    return read(child.readyPipe, &ready, 1) == 1;
+    return read(child.readyPipe, &ready, 1) == 1 && ready == 1;
 }
 
 class CrashEnding : public ::testing::TestWithParam<int> {};
@@ -68,8 +82,6 @@ class CrashEnding : public ::testing::TestWithParam<int> {};
 TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
-    // A location whose name is only in memory once loaded: the file is changed behind the
-    // program's back, so TERVA.CRS must come from memory, not from the file.
     files::LocationRecord store = files::newLocationRecord();
     store.locationName = "Crash test store";
     store.weekStartDate = 45000;
@@ -79,7 +91,6 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
     ChildRun child = startChild(dir.path());
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(waitReady(child));
-    writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(files::kLocationRecordSize, 0));
     kill(child.pid, GetParam());
     int status = -1;
     ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
@@ -94,9 +105,14 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
     EXPECT_NE(text.find("Please include the above information if you wish assistance.\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Crash information saved in TERVA.CRS\n"), std::string::npos) << text;
 
+    // The crash file holds the renamed location; the file on disk was never saved.
     std::vector<uint8_t> crash = readBytes(dir / "TERVA.CRS");
     ASSERT_EQ(crash.size(), files::kLocationRecordSize);
-    EXPECT_EQ(crash, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    files::LocationRecord renamed = store;
+    renamed.locationName = "Renamed in memory";
+    files::LocationBytes expected = files::encodeLocationRecord(renamed);
+    EXPECT_EQ(crash, std::vector<uint8_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(readBytes(dir / "STORE.LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV));
