@@ -125,7 +125,16 @@ void saveBusinessRecord(const BusinessRecord& record, int movedWindow) {
     ui::ResetAttributeHookScope resetHook([paths] { ui::resetAttributes(paths); });
     const BusinessBytes bytes = encodeBusinessRecord(copy);
     platform::RecordFile file;
-    ui::retry([&] { return file.open(path, kBusinessRecordBytes, platform::kWriteDenyAll); });
+    for (;;) {
+        const platform::Result r = file.open(path, kBusinessRecordBytes, platform::kWriteDenyAll);
+        if (r == platform::result::Ok) break;
+        // A file removed while the program ran is made again from the record in memory.
+        if (r == platform::result::FileNotFound && !platform::lockedTest()) {
+            ui::retry([&] { return file.create(path, kBusinessRecordBytes, platform::kWriteDenyAll); });
+            break;
+        }
+        ui::fileErrorHandler(r);
+    }
     ui::retry([&] { return file.seek(0); });
     ui::retry([&] { return file.write(bytes); });
     ui::retry([&] { return file.close(); });

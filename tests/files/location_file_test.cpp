@@ -393,3 +393,43 @@ TEST_F(LocationFileTest, ALocationLockedByAnotherOpenGoesToTheHandlerAndCanBeAbo
 }
 
 }  // namespace
+
+namespace {
+
+using namespace filestest;
+
+class LocationDialogueTest : public FilesFixture {
+protected:
+    void SetUp() override {
+        FilesFixture::SetUp();
+        writeBytes(file("TERVA.HOL"), {});
+    }
+};
+
+TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
+    files::LoadedLocation& loaded = files::location();
+    loaded.record = files::newLocationRecord();
+    loaded.loaded = true;
+    const int leftBefore = ui::dialogWindow(ui::Dialog::Message).left();
+    typeText("Ab");
+    type({kit::key::Alt('m'), kit::key::Right, kit::key::Esc});
+    typeText("c");
+    type({kit::key::Enter, kit::key::Esc});
+    files::defineLocation(true, "");
+    EXPECT_EQ(loaded.record.locationName, "Abc");
+    EXPECT_EQ(loaded.record.weekStartDate, 0);
+    EXPECT_EQ(ui::dialogWindow(ui::Dialog::Message).left(), leftBefore + 1);
+}
+
+TEST_F(LocationDialogueTest, SavingALocationWhoseFileWasRemovedMakesItAgain) {
+    writeBytes(file("STORE.LOC"), asVector(files::encodeLocationRecord(files::newLocationRecord())));
+    files::loadLocation("STORE", false, "");
+    std::filesystem::remove(file("STORE.LOC"));
+    files::location().record.locationName = "Kept";
+    files::saveLocation();
+    const std::vector<uint8_t> bytes = readBytes(file("STORE.LOC"));
+    ASSERT_EQ(bytes.size(), 8216u);
+    EXPECT_EQ(record_test::textAt(bytes, 1117), "Kept");
+}
+
+}  // namespace
