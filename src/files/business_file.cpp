@@ -1,6 +1,7 @@
 #include "files/business_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "files/employee_file.h"
@@ -84,7 +85,9 @@ void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
     BusinessSettings& settings = businessSettings();
     const int terminalRows = kit::hasBackend() ? kit::backend().terminalRows() : kit::screen().rows();
     if (!keepScreenRows) settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
-    settings.monochrome = record.screenMode == 0;
+    // Screen mode 0 is the monochrome text mode; a terminal user asks for it with NO_COLOR.
+    const std::optional<std::string> noColour = platform::getEnv("NO_COLOR");
+    settings.monochrome = record.screenMode == 0 || (noColour && !noColour->empty());
 
     kit::DisplayOptions& options = kit::displayOptions();
     options.explodingWindows = record.explodingWindows != 0;

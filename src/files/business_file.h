@@ -31,7 +31,7 @@ BusinessReadStatus readBusinessRecord();
 // The settings the record gives the screen, derived once and kept for the parts that need them.
 struct BusinessSettings {
     int screenRows = 25;          // 25, 28, 43 or 50, or the terminal's clamped to 25..50
-    bool monochrome = false;      // screen mode 0
+    bool monochrome = false;      // screen mode 0, or NO_COLOR set
     kit::HelpColours helpColours;
     uint8_t outputDevice = kPrn;  // 0..6; a stored number outside that range is PRN
     uint8_t defaultSort = 2;      // 1..5; a stored number outside that range is 2 (last name)

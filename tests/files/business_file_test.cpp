@@ -116,6 +116,18 @@ TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
     EXPECT_EQ(record.outputDevice, 9);  // the record keeps what it holds
 }
 
+TEST_F(BusinessFileTest, NoColorAsksForTheMonochromeMapping) {
+    files::BusinessRecord record = sampleBusiness();
+    setenv("NO_COLOR", "1", 1);
+    files::applyBusinessSettings(record);
+    unsetenv("NO_COLOR");
+    EXPECT_TRUE(kit::displayOptions().monochrome);
+    EXPECT_EQ(ui::colour(2), kit::monochromeAttribute(record.colour(2)));
+    files::applyBusinessSettings(record);
+    EXPECT_FALSE(kit::displayOptions().monochrome);
+    EXPECT_EQ(ui::colour(2), record.colour(2));
+}
+
 TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
     const files::BusinessRecord original = sampleBusiness();
     writeBusiness(original);

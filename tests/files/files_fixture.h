@@ -77,6 +77,7 @@ protected:
         previousDir = std::filesystem::current_path();
         std::filesystem::current_path(dir);
 
+        unsetenv("NO_COLOR");  // the colour tests expect colours
         kit::installBackend(&backend);
         backend.setKeepTypeAhead(true);
         backend.setIdleLimitMs(2000);
