@@ -123,6 +123,26 @@ TEST_F(MacroCommandsTest, TheIndicatorStaysOnTopOfWhatIsRedrawnWhileRecording) {
     EXPECT_NE(kit::macros().find(AltQ), 0);
 }
 
+TEST_F(MacroCommandsTest, StoppedInsideADialogTheMessageWindowIsBorrowedAndGivenBack) {
+    ui::openDialog(ui::Dialog::Message, "Load new location");
+    kit::Window& message = ui::dialogWindow(ui::Dialog::Message);
+    message.write("New file name: STORE", 1, 3, ui::colour(2));
+    const kit::SavedRect inside =
+        kit::screen().saveRect(message.insideTop(), message.insideLeft(), message.insideBottom(), message.insideRight());
+    ui::startMacroRecording();
+    type({ch('s'), CtrlEnter, kSnapshot, Enter, AltQ, ch('.')});
+    readUntil(ch('.'));
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(contains(lastSnapshot(), "Load new location"));  // the same window, not a second one
+    EXPECT_TRUE(contains(lastSnapshot(), "Macro name: "));
+    EXPECT_FALSE(contains(lastSnapshot(), "STORE"));
+    EXPECT_EQ(kit::windows().count(), 1);
+    EXPECT_EQ(kit::screen().saveRect(message.insideTop(), message.insideLeft(), message.insideBottom(), message.insideRight()).cells,
+              inside.cells);
+    EXPECT_EQ(kit::topWindow(), &message);
+    EXPECT_NE(kit::macros().find(AltQ), 0);
+}
+
 TEST_F(MacroCommandsTest, EscAtTheNameOrTheKeyDropsTheRecordingAndPlaybackWorksAfterwards) {
     ASSERT_EQ(kit::macros().define(AltW, {ch('w')}, ""), 0);
     struct Case {
