@@ -5,6 +5,8 @@
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
+#include "kit/text.h"
+#include "platform/record_file.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_views.h"
@@ -19,6 +21,24 @@
 namespace shell::bind {
 
 namespace {
+// The key file in list order, for the employee view until it has its own.
+std::vector<std::string> employeeLines(int maxLines) {
+    std::vector<std::string> lines;
+    if (files::employeeRecordCount() == 0) return lines;
+    files::EmployeeFiles employees;
+    employees.open(false, true, platform::kReadDenyWrite);
+    int32_t count = employees.keyRecords();
+    for (int32_t i = 0; i < count && static_cast<int>(lines.size()) < maxLines; ++i) {
+        files::KeyRecord key;
+        employees.readKey(key, true, i);
+        std::string code = std::to_string(key.deleted ? files::restoredCode(key.code) : key.code);
+        lines.push_back(" " + kit::padRight(key.name, 24) + kit::padLeft(code, 6) + kit::padLeft(std::to_string(key.preference), 6) +
+                        (key.deleted ? "  deleted" : ""));
+    }
+    employees.close();
+    return lines;
+}
+
 const files::LocationRecord* loadedRecord() {
     files::LoadedLocation& loaded = files::location();
     return loaded.loaded ? &loaded.record : nullptr;
@@ -79,6 +99,7 @@ void installViews() {
     data.timeDisplayMode = [] { return files::business().timeDisplayMode; };
     data.requestWeekSwitch = [](bool next) { files::requestWeekSwitch(next); };
     data.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
+    data.employeeLines = employeeLines;
     installView(ui::View::Schedule, makeScheduleViewPlaceholder(data));
     installView(ui::View::Employee, makeEmployeeViewPlaceholder(data));
     installView(ui::View::Job, makeJobViewPlaceholder(data));

@@ -144,6 +144,11 @@ public:
         int width = page->cols() - 2;
         page->fastWrite(kit::centre("Employee file: " + std::to_string(count) + " records", static_cast<size_t>(width)), 1, 1,
                         ui::colour(2));
+        page->fastWrite(kit::fitRight(" Name                      Code  Pref", static_cast<size_t>(width)), 2, 1, ui::colour(5));
+        if (!data_.employeeLines) return;
+        int row = 3;
+        for (const std::string& line : data_.employeeLines(page->rows() - 2))
+            page->fastWrite(kit::fitRight(line, static_cast<size_t>(width)), row++, 1, ui::colour(1));
     }
 };
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "files/location_record.h"
 #include "shell/views.h"
@@ -15,6 +17,8 @@ struct PlaceholderData {
     std::function<uint8_t()> timeDisplayMode;
     std::function<void(bool nextWeek)> requestWeekSwitch;
     std::function<long()> employeeCount;
+    // The employees in list order as lines of text, at most maxLines of them.
+    std::function<std::vector<std::string>(int maxLines)> employeeLines;
 };
 
 std::unique_ptr<ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data);
