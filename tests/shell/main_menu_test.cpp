@@ -115,10 +115,15 @@ TEST_F(MenuOnScreen, AltXLeadsToProgramExitAndEscThereReturnsToTheMenu) {
     EXPECT_EQ(run.finish().exitCode, 0);
 }
 
-TEST_F(MenuOnScreen, AltF10ShowsTheTitleWindowAgain) {
+TEST_F(MenuOnScreen, AltF10ShowsTheTitleWindowAgainForAboutTwoSeconds) {
+    run.screen().watch("Version 2.0");
+    int64_t before = run.screen().nowMs();
     run.type(key::AltF(10));
-    ASSERT_TRUE(run.waitFor("Tervalonplan")) << run.dump();
-    EXPECT_TRUE(run.screen().frameContains("Version 2.0"));
+    ASSERT_TRUE(run.idle());
+    ASSERT_TRUE(run.waitFor("Alt-F1 for help index"));
+    EXPECT_GE(run.screen().framesWithWatchedText(), 1);
+    EXPECT_FALSE(run.screen().frameContains("Version 2.0")) << run.dump();
+    EXPECT_GE(run.screen().nowMs() - before, 2000);
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,39 @@ private:
     std::filesystem::path previous_;
 };
 
+// The headless back-end that also counts the presented frames holding a watched text, for
+// screens that come and go without waiting for a key (the title window on the test's clock).
+class WatchingBackend : public kit::HeadlessBackend {
+public:
+    explicit WatchingBackend(int rows) : kit::HeadlessBackend(rows) {}
+    void watch(std::string text) {
+        std::lock_guard lock(watchMutex_);
+        watched_ = std::move(text);
+        seen_ = 0;
+    }
+    int framesWithWatchedText() {
+        std::lock_guard lock(watchMutex_);
+        return seen_;
+    }
+    void present(const kit::Screen& screen) override {
+        {
+            std::lock_guard lock(watchMutex_);
+            if (!watched_.empty())
+                for (int r = 1; r <= screen.rows(); ++r)
+                    if (screen.rowText(r).find(watched_) != std::string::npos) {
+                        ++seen_;
+                        break;
+                    }
+        }
+        kit::HeadlessBackend::present(screen);
+    }
+
+private:
+    std::mutex watchMutex_;
+    std::string watched_;
+    int seen_ = 0;
+};
+
 class ProgramRun {
 public:
     explicit ProgramRun(int rows = 25) : backend_(rows) { backend_.setIdleLimitMs(4000); }
@@ -66,7 +100,7 @@ public:
         if (args.programPath.empty()) args.programPath = "/usr/local/bin/tervalonplan";
         result_ = std::async(std::launch::async, [this, args] { return shell::runProgram(args, backend_); });
     }
-    kit::HeadlessBackend& screen() { return backend_; }
+    WatchingBackend& screen() { return backend_; }
     void type(std::initializer_list<kit::KeyWord> keys) { backend_.type(keys); }
     void type(kit::KeyWord key) { backend_.type(key); }
     bool waitFor(std::string_view text, int timeoutMs = 5000) { return backend_.waitForText(text, timeoutMs); }
@@ -94,7 +128,7 @@ public:
     }
 
 private:
-    kit::HeadlessBackend backend_;
+    WatchingBackend backend_;
     std::future<shell::ProgramOutcome> result_;
 };
 
