@@ -5,6 +5,7 @@
 #include "kit/menu.h"
 #include "program_harness.h"
 #include "shell/main_menu.h"
+#include "ui/colours.h"
 
 using namespace shell_test;
 namespace key = kit::key;
@@ -84,6 +85,12 @@ TEST_F(MenuOnScreen, BarAndFirstHelpLineAreShown) {
     EXPECT_EQ(run.row(25), "Enter new employees or edit/delete employees.             Alt-F1 for help index ");
     kit::Screen frame = run.screen().lastFrame();
     EXPECT_EQ(frame.rowText(4, 35, 11), "View screen");
+    // Roles 4 to 8: frame, items, the highlighted item, selection letters, help line.
+    EXPECT_EQ(frame.get(1, 1).attr, ui::colour(4));
+    EXPECT_EQ(frame.get(2, 4).attr, ui::colour(6));   // "Employees", highlighted
+    EXPECT_EQ(frame.get(2, 16).attr, ui::colour(5));  // "hange view"
+    EXPECT_EQ(frame.get(2, 15).attr, ui::colour(7));  // its "C"
+    EXPECT_EQ(frame.get(25, 1).attr, ui::colour(8));
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }

@@ -1,0 +1,61 @@
+// What the main loop and the exit handler do with failures inside the running program: a
+// read-only location file at start-up, and an exception that nothing else catches.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "files/location_record.h"
+#include "kit/bytes.h"
+#include "kit/keys.h"
+#include "program_harness.h"
+#include "shell/main_loop.h"
+#include "shell/main_menu.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+namespace {
+
+TEST(Recovery, ReadOnlyLocationIsResetWithRAndLoads) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Read-only location");
+    chmod((dir / "TEST.LOC").c_str(), 0444);
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Data file is ReadOnly")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("<R> to reset attributes")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('R'), "Read-only location")) << run.dump();
+    struct stat info {};
+    ASSERT_EQ(stat((dir / "TEST.LOC").c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+// A command that throws what nobody expects ends the program through the exit handler: the
+// crash report, and TERVA.CRS with the location in memory.
+TEST(Recovery, UncaughtExceptionEndsWithACrashReportAndTheLocationSaved) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Exception test");
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Exception test")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    // The program waits in the menu: its command table is not in use meanwhile.
+    shell::commands().add(shell::command::ProgramInformation, [] { throw std::runtime_error("unexpected"); });
+    ASSERT_TRUE(typeUntil(run, kit::charKey('O'), "Verify schedule")) << run.dump();
+    run.idle();
+    run.type({key::End, key::Up, key::Up, key::Enter});  // "Program information"
+    shell::ProgramOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.exitCode, 217);
+    EXPECT_EQ(outcome.report.rfind("Error code is 217 at address ", 0), 0u) << outcome.report;
+    EXPECT_NE(outcome.report.find("Crash information saved in TERVA.CRS"), std::string::npos);
+    std::vector<uint8_t> crash = readBytes(dir / "TERVA.CRS");
+    ASSERT_EQ(crash.size(), files::kLocationRecordSize);
+    EXPECT_EQ(kit::getShortString(crash, 1117, 30), "Exception test");
+}
+
+}  // namespace
