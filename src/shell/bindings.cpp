@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "files/business_file.h"
+#include "files/business_form.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "kit/text.h"
@@ -15,6 +16,7 @@
 #include "ui/file_error_handler.h"
 #include "ui/help.h"
 #include "ui/macro_commands.h"
+#include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
 
@@ -86,11 +88,27 @@ void registerCommands() {
     CommandTable& table = commands();
     table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
     table.add(command::ClearSchedule, [] { files::clearScheduleCommand(); });
+    table.add(command::ChangeBusinessData, [] { files::changeBusinessData(); });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
     mainLoopHooks().toggleMacroRecording = [] { ui::toggleMacroRecording(); };
+}
+
+void installSettingsRedraw(kit::Menu& menu) {
+    files::businessDataChangedHook() = [&menu] {
+        ui::setUpScreen(windowPositions());
+        menu.setColours(mainMenuColours());
+        menu.draw();
+        ui::Session& session = ui::session();
+        if (session.currentView == ui::View::Schedule) {
+            viewOf(ui::View::Schedule).draw();
+        } else {
+            session.redrawPending = true;
+            session.scheduleFrameFullRedraw = true;
+        }
+    };
 }
 
 void installViews() {
@@ -129,6 +147,7 @@ void resetSubsystems() {
     files::location() = {};
     files::locationHooks() = {};
     files::business() = {};
+    files::businessDataChangedHook() = {};
     files::employeeRecordCount() = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/location_record.h"
+#include "kit/menu.h"
 #include "ui/dialogs.h"
 
 namespace shell::bind {
@@ -25,6 +26,9 @@ void installResetAttributeHook();
 
 // What the rest of the shell needs while running.
 void registerCommands();
+// After the business data was changed: the screen is set up again in the new colours and size,
+// the menu and the current view drawn again.
+void installSettingsRedraw(kit::Menu& menu);
 void installViews();
 void installExitHooks();
 

@@ -31,6 +31,16 @@ void addItems(kit::Menu& menu, std::initializer_list<ItemRow> rows) {
 
 std::string menuHelpLine(std::string_view text) { return kit::padRight(text, kHelpLineWidth) + "Alt-F1 for help index"; }
 
+kit::MenuColours mainMenuColours() {
+    kit::MenuColours colours;
+    colours.frame = ui::colour(4);
+    colours.item = ui::colour(5);
+    colours.selected = ui::colour(6);
+    colours.hotLetter = ui::colour(7);
+    colours.helpLine = ui::colour(8);
+    return colours;
+}
+
 std::unique_ptr<kit::Menu> buildMainMenu() {
     using kit::MenuOrientation;
     auto bar = std::make_unique<kit::Menu>(MenuOrientation::Horizontal, 1, 1);
@@ -104,13 +114,7 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
         {"Write macro file", 9, 1, 98, "Write current macros to a macro file."},
     });
 
-    kit::MenuColours colours;
-    colours.frame = ui::colour(4);
-    colours.item = ui::colour(5);
-    colours.selected = ui::colour(6);
-    colours.hotLetter = ui::colour(7);
-    colours.helpLine = ui::colour(8);
-    bar->setColours(colours);
+    bar->setColours(mainMenuColours());
     namespace key = kit::key;
     setSelectKeysEverywhere(*bar, {key::Tab, key::CtrlEnter, key::Alt('E'), key::Alt('S'), key::Alt('J'), key::Alt('X'),
                                    key::F(9), key::AltF(1), key::AltF(10)});

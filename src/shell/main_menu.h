@@ -27,6 +27,9 @@ constexpr int EndMainLoop = -1;
 constexpr size_t kHelpLineWidth = 58;
 std::string menuHelpLine(std::string_view text);
 
+// The menu's colours from roles 4 to 8, as the business record gives them now.
+kit::MenuColours mainMenuColours();
+
 // Builds the whole menu tree with the colours of roles 4 to 8 and the extra select keys.
 std::unique_ptr<kit::Menu> buildMainMenu();
 

@@ -128,6 +128,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     menu->draw();
     bind::installViews();
     bind::registerCommands();
+    bind::installSettingsRedraw(*menu);
     bind::installExitHooks();
     if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
     if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
