@@ -68,6 +68,13 @@ int dispatch(int code) {
     case command::JobView:
         switchToJobView();
         return code;
+    case command::EditEmployee:
+    case command::DeleteEmployee:
+        if (viewHooks().employeeCount && viewHooks().employeeCount() == 0) {
+            ui::errorBox("No employees to edit/delete...Press <Esc>");
+            return code;
+        }
+        break;
     case command::None:
     case command::EmployeesBar:
     case command::ChangeViewBar:

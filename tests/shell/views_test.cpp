@@ -2,6 +2,7 @@
 // variants, and the refusal of the employee view without employees.
 #include <gtest/gtest.h>
 
+#include "kit/bytes.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "program_harness.h"
@@ -108,6 +109,38 @@ TEST_F(Views, JobViewAndBackPutsTheScheduleAreaBackExactly) {
     run.type(key::Esc);
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Alt-N in the schedule view switches to next week's file and editing goes on there.
+TEST(ViewsWeekSwitch, AltNInTheScheduleViewMakesNextWeeksFile) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeBytes(dir / "TERVA.HOL", {});
+    writeLocationFile(dir.path(), "STORE", "Week one");
+    ProgramRun run;
+    shell::ProgramArgs args;
+    args.location = "STORE";
+    run.start(args);
+    ASSERT_TRUE(run.waitFor("Week one")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Alt('N'), "Save (Y/N)....<Esc> to abort")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('N'), "Description: ")) << run.dump();
+    run.screen().typeText("Week two");
+    run.type(key::Enter);
+    ASSERT_TRUE(run.waitFor("Week two")) << run.dump();
+    // Still in the schedule view: its key-help line, not the menu's help line.
+    ASSERT_TRUE(run.waitFor("Shift-Tab-Prev field")) << run.dump();
+    ASSERT_TRUE(std::filesystem::exists(dir / "STORE0.LOC"));
+    run.type(key::Esc);
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    std::vector<uint8_t> week0 = readBytes(dir / "STORE.LOC"), week1 = readBytes(dir / "STORE0.LOC");
+    ASSERT_EQ(week1.size(), 8216u);
+    EXPECT_EQ(kit::getU16(week1, 7208), kit::getU16(week0, 7208) + 7);
 }
 
 }  // namespace
