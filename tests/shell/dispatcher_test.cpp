@@ -1,0 +1,33 @@
+// The dispatcher: which command a key stands for, and the commands that have nothing to work on.
+#include <gtest/gtest.h>
+
+#include "kit/keys.h"
+#include "program_harness.h"
+#include "shell/main_loop.h"
+#include "shell/main_menu.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+TEST(Dispatcher, HotKeysOfTheMenuStandForTheirCommands) {
+    struct Case {
+        kit::KeyWord key;
+        int code;
+    } cases[] = {{key::Esc, 6},       {key::Alt('X'), 6}, {key::Alt('E'), 12}, {key::Alt('S'), 11},
+                 {key::Alt('J'), 13}, {key::F(9), 32},    {key::AltF(1), 5},   {key::Enter, 21}};
+    for (const Case& c : cases) EXPECT_EQ(shell::commandForKey(c.key, 21), c.code) << std::hex << c.key;
+}
+
+TEST(Dispatcher, EditingAnEmployeeWithoutEmployeesIsRefused) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Dispatcher test");
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Dispatcher test")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Add a new employee")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('E'), "No employees to edit/delete...Press <Esc>")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
