@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -86,50 +88,62 @@ private:
     int seen_ = 0;
 };
 
+// The program runs in a thread of its own. A test that fails half-way leaves it waiting for
+// keys; then the thread is left behind (with the back-end it uses, which is never freed) so
+// that the failure is reported instead of a hang.
 class ProgramRun {
 public:
-    explicit ProgramRun(int rows = 25) : backend_(rows) { backend_.setIdleLimitMs(4000); }
+    explicit ProgramRun(int rows = 25) : backend_(std::make_shared<WatchingBackend>(rows)) { backend_->setIdleLimitMs(4000); }
     ~ProgramRun() {
-        if (result_.valid()) {
-            backend_.setIdleLimitMs(1);
-            result_.wait();
-        }
+        if (!thread_.joinable()) return;
+        backend_->setIdleLimitMs(1);
+        if (result_.wait_for(std::chrono::seconds(6)) == std::future_status::ready) thread_.join();
+        else thread_.detach();
     }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
 
     void start(shell::ProgramArgs args = {}) {
         if (args.programPath.empty()) args.programPath = "/usr/local/bin/tervalonplan";
-        result_ = std::async(std::launch::async, [this, args] { return shell::runProgram(args, backend_); });
+        std::promise<shell::ProgramOutcome> promise;
+        result_ = promise.get_future();
+        thread_ = std::thread([backend = backend_, args, promise = std::move(promise)]() mutable {
+            try {
+                promise.set_value(shell::runProgram(args, *backend));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
     }
-    WatchingBackend& screen() { return backend_; }
-    void type(std::initializer_list<kit::KeyWord> keys) { backend_.type(keys); }
-    void type(kit::KeyWord key) { backend_.type(key); }
-    bool waitFor(std::string_view text, int timeoutMs = 5000) { return backend_.waitForText(text, timeoutMs); }
+    WatchingBackend& screen() { return *backend_; }
+    void type(std::initializer_list<kit::KeyWord> keys) { backend_->type(keys); }
+    void type(kit::KeyWord key) { backend_->type(key); }
+    bool waitFor(std::string_view text, int timeoutMs = 5000) { return backend_->waitForText(text, timeoutMs); }
     // Waits until the program reads a key with nothing typed ahead.
-    bool idle(int timeoutMs = 5000) { return backend_.waitUntilIdle(timeoutMs); }
-    std::string row(int number) { return backend_.lastFrame().rowText(number); }
+    bool idle(int timeoutMs = 5000) { return backend_->waitUntilIdle(timeoutMs); }
+    std::string row(int number) { return backend_->lastFrame().rowText(number); }
 
     // The outcome; fails the test when the program has not ended within timeoutMs.
     shell::ProgramOutcome finish(int timeoutMs = 8000) {
         if (result_.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready) {
             ADD_FAILURE() << "the program did not end; screen:\n" << dump();
-            backend_.setIdleLimitMs(1);
+            return {};
         }
+        thread_.join();
         return result_.get();
-    }
-    bool ended(int timeoutMs = 5000) {
-        return result_.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
     }
 
     std::string dump() {
-        kit::Screen frame = backend_.lastFrame();
+        kit::Screen frame = backend_->lastFrame();
         std::string text;
         for (int r = 1; r <= frame.rows(); ++r) text += frame.rowText(r) + "\n";
         return text;
     }
 
 private:
-    WatchingBackend backend_;
+    std::shared_ptr<WatchingBackend> backend_;
     std::future<shell::ProgramOutcome> result_;
+    std::thread thread_;
 };
 
 // Types key once the program waits for a key, until text appears (a key typed while the
