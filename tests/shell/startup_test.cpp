@@ -6,6 +6,7 @@
 #include "files/location_record.h"
 #include "kit/keys.h"
 #include "program_harness.h"
+#include "shell/default_business.h"
 #include "shell/exit_report.h"
 
 using namespace shell_test;
@@ -52,6 +53,7 @@ TEST(Startup, AnotherPromptIsNoObstacle) {
 TEST(Startup, CreatesEmptyEmployeeFilesAndTheDefaultLocation) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
+    writeBytes(dir / "TERVA.HOL", {});  // no holidays, and no message about them
     ProgramRun run;
     run.start();
     // A new location asks for its name first.
@@ -104,4 +106,36 @@ TEST(Startup, WrongBusinessVersionShowsItsMessageAndEndsWith467) {
     EXPECT_TRUE(std::filesystem::exists(dir / "TERVA.CRS"));
     // The business file is never written because of it.
     EXPECT_EQ(readBytes(dir / "TERVA.BUS"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(Startup, ShortBusinessFileIsAWrongVersionAndStaysAsItWas) {
+    TempDirectory dir;
+    std::vector<uint8_t> shortFile(100, 0x41);
+    writeBytes(dir / "TERVA.BUS", shortFile);
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Wrong business file version...Press <Esc>")) << run.dump();
+    run.idle();
+    run.type(key::Esc);
+    EXPECT_EQ(run.finish().exitCode, 467);
+    EXPECT_EQ(readBytes(dir / "TERVA.BUS"), shortFile);
+}
+
+TEST(Startup, FiftyRowScreenModePlacesFrameAndHelpLineAtTheBottom) {
+    TempDirectory dir;
+    files::BusinessRecord business = shell::defaultBusinessRecord();
+    business.screenMode = 12;
+    files::BusinessBytes bytes = files::encodeBusinessRecord(business);
+    writeBytes(dir / "TERVA.BUS", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    writeLocationFile(dir.path(), "TEST", "Tall screen");
+    ProgramRun run(50);
+    run.start();
+    ASSERT_TRUE(run.waitFor("Tall screen")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    kit::Screen frame = run.screen().lastFrame();
+    EXPECT_EQ(frame.rows(), 50);
+    EXPECT_EQ(frame.get(49, 1).ch, 0xC8);  // the view frame's bottom-left corner on row H - 1
+    EXPECT_NE(frame.rowText(50).find("Alt-F1 for help index"), std::string::npos);
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
 }
