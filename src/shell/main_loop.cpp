@@ -11,13 +11,13 @@
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
 
 namespace shell {
 
 namespace {
-constexpr uint16_t kMainMenuTopic = 1;
 namespace key = kit::key;
 
 // Back to how the screen was when the loop took its recovery point: the real screen selected
@@ -99,7 +99,7 @@ void runMainLoop(kit::Menu& menu) {
             ui::clearFileOperationAddress();
             int code = command::None;
             while (code != command::EndMainLoop) {
-                ui::setCurrentHelpTopic(kMainMenuTopic);
+                ui::setCurrentHelpTopic(ui::topic::MainMenu);
                 ui::flushKeyboard();
                 kit::KeyWord key = key::Esc;
                 if (!session.exitRequest) {

@@ -10,6 +10,7 @@
 #include "timeutil/times.h"
 #include "ui/colours.h"
 #include "ui/dialogs.h"
+#include "ui/help_topics.h"
 #include "ui/state.h"
 
 namespace shell {
@@ -59,6 +60,7 @@ public:
     }
 
     void run() override {
+        ui::HelpTopicScope topic(ui::topic::ScheduleView);
         viewEnter(0);
         for (;;) {
             kit::KeyWord k = waitKeyWithHelp([](int variant) { paintKeyHelp(scheduleKeyHelp(), variant); });
@@ -79,9 +81,11 @@ private:
 
 class PagePlaceholder : public ViewScreen {
 public:
-    PagePlaceholder(PlaceholderData data, int page, const KeyHelpTable& help) : data_(std::move(data)), page_(page), help_(help) {}
+    PagePlaceholder(PlaceholderData data, int page, const KeyHelpTable& help, uint16_t helpTopic)
+        : data_(std::move(data)), page_(page), help_(help), helpTopic_(helpTopic) {}
 
     void run() override {
+        ui::HelpTopicScope topic(helpTopic_);
         draw();
         viewEnter(page_);
         for (;;) {
@@ -101,11 +105,12 @@ protected:
 private:
     int page_;
     const KeyHelpTable& help_;
+    uint16_t helpTopic_;
 };
 
 class JobPlaceholder : public PagePlaceholder {
 public:
-    explicit JobPlaceholder(PlaceholderData data) : PagePlaceholder(std::move(data), kJobPage, jobKeyHelp()) {}
+    explicit JobPlaceholder(PlaceholderData data) : PagePlaceholder(std::move(data), kJobPage, jobKeyHelp(), ui::topic::JobView) {}
 
     void draw() override {
         kit::Screen* page = pageScreen();
@@ -134,7 +139,7 @@ public:
 class EmployeePlaceholder : public PagePlaceholder {
 public:
     explicit EmployeePlaceholder(PlaceholderData data)
-        : PagePlaceholder(std::move(data), kEmployeePageFirst, employeeKeyHelp()) {}
+        : PagePlaceholder(std::move(data), kEmployeePageFirst, employeeKeyHelp(), ui::topic::EmployeeView) {}
 
     void draw() override {
         kit::Screen* page = pageScreen();

@@ -2,13 +2,10 @@
 
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
+#include "ui/help_topics.h"
 #include "ui/state.h"
 
 namespace shell {
-
-namespace {
-constexpr uint16_t kQuitTopic = 11;
-}
 
 ProgramExitHooks& programExitHooks() {
     static ProgramExitHooks hooks;
@@ -16,7 +13,7 @@ ProgramExitHooks& programExitHooks() {
 }
 
 ExitAnswer programExit() {
-    ui::setCurrentHelpTopic(kQuitTopic);
+    ui::setCurrentHelpTopic(ui::topic::Quit);
     ui::openDialog(ui::Dialog::Message, "Program exit");
     ui::session().exitRequest = true;
     ui::beep();

@@ -115,7 +115,7 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
     EXPECT_EQ(readBytes(dir / "STORE.LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV));
+INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT));
 
 }  // namespace
 

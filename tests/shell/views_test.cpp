@@ -144,3 +144,26 @@ TEST(ViewsWeekSwitch, AltNInTheScheduleViewMakesNextWeeksFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewsHelp, F1InTheScheduleViewShowsItsTopic) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Help test");
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Help test")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::F(1), "Schedule view screen")) << run.dump();
+    run.idle();
+    run.type(key::Esc);
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Schedule view screen")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Shift-Tab-Prev field"));
+    run.type(key::Esc);
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+}  // namespace
