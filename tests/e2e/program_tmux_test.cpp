@@ -2,13 +2,27 @@
 // menu, opens a submenu, and ends through "Program exit" with the terminal given back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "tmux_session.h"
 
 namespace {
 
 const std::string kBinary = std::string(TERVA_BINARY_DIR) + "/tervalonplan";
+
+// The title window stays about two seconds; keys typed meanwhile are emptied out at the menu.
+bool waitForTitleGone(e2e::TmuxSession& tmux) {
+    tmux.waitForText("Released ", 3000);
+    for (int i = 0; i < 100; ++i) {
+        if (tmux.screen().find("Released ") == std::string::npos) return true;
+        usleep(50000);
+    }
+    return false;
+}
 
 class ProgramInTmux : public ::testing::Test {
 protected:
@@ -37,6 +51,7 @@ TEST_F(ProgramInTmux, ShowsTheMenuAndEndsThroughProgramExit) {
         << tmux.dump();
     EXPECT_TRUE(tmux.waitForText("View screen")) << tmux.dump();
     EXPECT_TRUE(tmux.waitForRowText(25, "Alt-F1 for help index")) << tmux.dump();
+    ASSERT_TRUE(waitForTitleGone(tmux)) << tmux.dump();
 
     // Right to "Change view", Enter opens its submenu.
     tmux.sendKeys({"Right", "Enter"});
@@ -51,6 +66,49 @@ TEST_F(ProgramInTmux, ShowsTheMenuAndEndsThroughProgramExit) {
     tmux.sendKeys({"n"});
     EXPECT_EQ(tmux.waitForExit(8000), 0) << tmux.dump();
     EXPECT_FALSE(tmux.screen().find("View screen") != std::string::npos) << tmux.dump();
+}
+
+TEST_F(ProgramInTmux, SigtermSavesTheUnsavedRenameAndGivesTheTerminalBack) {
+    e2e::TmuxSession::Options options;
+    options.workingDirectory = dir.string();
+    options.environment = {{"TERVA", dir.string()}};
+    std::string pidFile = (dir / "program.pid").string();
+    // The shell writes the program's pid, then becomes it, so SIGTERM reaches the program itself.
+    e2e::TmuxSession tmux({"sh", "-c", "echo $$ > " + pidFile + "; exec " + kBinary + " CAFE"}, options);
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Harbour Cafe", 8000)) << tmux.dump();
+    ASSERT_TRUE(waitForTitleGone(tmux)) << tmux.dump();
+
+    // Options, "Change location name": a new name that is only in memory.
+    tmux.sendKeys({"o"});
+    ASSERT_TRUE(tmux.waitForText("Change location name")) << tmux.dump();
+    tmux.sendKeys({"l"});
+    ASSERT_TRUE(tmux.waitForText("Description: ")) << tmux.dump();
+    tmux.sendKeys({"C-y"});
+    tmux.sendText("Cafe by the quay");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("Starting date: ")) << tmux.dump();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("Cafe by the quay")) << tmux.dump();
+
+    std::ifstream pidIn(pidFile);
+    pid_t pid = 0;
+    pidIn >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(tmux.waitForExit(8000), 0) << tmux.dump();
+    std::string screen = tmux.screen();
+    EXPECT_NE(screen.find("Error code is 143 at address "), std::string::npos) << tmux.dump();
+    EXPECT_NE(screen.find("Crash information saved in TERVA.CRS"), std::string::npos) << tmux.dump();
+    EXPECT_EQ(screen.find("View screen"), std::string::npos) << tmux.dump();  // back on the main screen
+
+    std::ifstream crash(dir / "TERVA.CRS", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(crash)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 8216u);
+    EXPECT_EQ(bytes.substr(1117, 17), std::string("\x10") + "Cafe by the quay");
+    std::ifstream file(dir / "CAFE.LOC", std::ios::binary);
+    std::string onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(onDisk.substr(1118, 12), "Harbour Cafe");
 }
 
 }  // namespace
