@@ -47,11 +47,11 @@ TEST_F(ProgramInTmux, ShowsTheMenuAndEndsThroughProgramExit) {
     ASSERT_TRUE(tmux.started()) << tmux.error();
 
     ASSERT_TRUE(tmux.waitForText("Harbour Street Shop", 8000)) << tmux.dump();
+    ASSERT_TRUE(waitForTitleGone(tmux)) << tmux.dump();
     EXPECT_TRUE(tmux.waitForRowText(2, "Employees   Change view   Load new location   Options   Macros   Help   Quit"))
         << tmux.dump();
     EXPECT_TRUE(tmux.waitForText("View screen")) << tmux.dump();
     EXPECT_TRUE(tmux.waitForRowText(25, "Alt-F1 for help index")) << tmux.dump();
-    ASSERT_TRUE(waitForTitleGone(tmux)) << tmux.dump();
 
     // Right to "Change view", Enter opens its submenu.
     tmux.sendKeys({"Right", "Enter"});
