@@ -67,9 +67,7 @@ constexpr int kSettingsCount = static_cast<int>(kSettings.size());
 constexpr int kFieldCount = kSettingsCount + static_cast<int>(kColourRoleCount);
 
 std::string colourLabel(int role) {
-    char number[4];
-    std::snprintf(number, sizeof number, "%2d", role);
-    return kit::padRight(std::string(number) + " " + kRoleNames[role - 1], 17) + ": ";
+    return kit::padLeft(std::to_string(role), 2) + " " + kit::padRight(kRoleNames[role - 1], 14) + ": ";
 }
 
 FieldSpec specOf(int field) {
