@@ -13,6 +13,7 @@
 #include "kit/window.h"
 #include "platform/directory.h"
 #include "shell/bindings.h"
+#include "shell/default_business.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
 #include "shell/main_loop.h"
@@ -69,14 +70,6 @@ bool isCompanionPrintProgram(const std::string& programPath) {
     return kit::upperCase(programPath).find(kCompanionPrintProgram) != std::string::npos;
 }
 
-std::string dataDirectory() {
-    std::optional<std::string> terva = platform::getEnv("TERVA");
-    if (!terva || terva->empty()) return ui::session().startupDirectory;
-    std::string directory = *terva;
-    if (directory.back() != '/') directory += '/';
-    return directory;
-}
-
 // Puts every program-wide object back to its start-up state, so that a run never sees what a
 // previous run in the same process left.
 void resetProgramState() {
@@ -100,7 +93,7 @@ void employeeModuleStartup() {
 
     ui::Session& session = ui::session();
     session.startupDirectory = platform::currentDirectory();
-    session.dataDirectory = dataDirectory();
+    session.dataDirectory = dataDirectoryFromEnvironment();
     if (!bind::readBusinessRecord()) endWithCode(exit_code::NoBusinessFile);
     bind::createEmployeeFilesWhenMissing();
     session.macroFilePath = session.dataDirectory + "TERVA.MAC";
@@ -115,7 +108,7 @@ void employeeModuleStartup() {
 void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (isCompanionPrintProgram(args.programPath)) {
         ui::session().startupDirectory = platform::currentDirectory();
-        ui::session().dataDirectory = dataDirectory();
+        ui::session().dataDirectory = dataDirectoryFromEnvironment();
     } else {
         employeeModuleStartup();
     }
