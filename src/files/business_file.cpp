@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
+#include "ui/help.h"
 #include "ui/state.h"
 
 namespace files {
@@ -67,20 +68,6 @@ int screenRowsForMode(uint8_t screenMode, int terminalRows) {
     }
 }
 
-kit::HelpColours deriveHelpColours(bool monochrome) {
-    const uint8_t blueOnGrey = kit::mapColour(0x71);
-    kit::HelpColours help;
-    help.text = blueOnGrey;
-    help.frame = ui::colour(11);
-    help.title = blueOnGrey;
-    help.reference = monochrome ? uint8_t{0x01} : ui::colour(3);
-    help.selectedReference = ui::colour(2);
-    help.indexItems = ui::colour(12);
-    help.indexFrame = ui::colour(13);
-    help.indexBar = ui::colour(14);
-    return help;
-}
-
 void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
     BusinessSettings& settings = businessSettings();
     const int terminalRows = kit::hasBackend() ? kit::backend().terminalRows() : kit::screen().rows();
@@ -101,8 +88,7 @@ void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
     colours.sound = record.sound != 0;
     colours.keyColour = static_cast<uint8_t>((ui::colour(8) & 0xF0) | (ui::colour(2) & 0x0F));
 
-    settings.helpColours = deriveHelpColours(settings.monochrome);
-    kit::help().setColours(settings.helpColours);
+    kit::help().setColours(ui::helpColours());
 
     settings.outputDevice = record.outputDevice <= kCom3 ? record.outputDevice : uint8_t{kPrn};
     settings.defaultSort = record.defaultSort >= 1 && record.defaultSort <= 5 ? record.defaultSort : uint8_t{2};

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "files/business_record.h"
-#include "kit/help_window.h"
 
 namespace files {
 
@@ -32,7 +31,6 @@ BusinessReadStatus readBusinessRecord();
 struct BusinessSettings {
     int screenRows = 25;          // 25, 28, 43 or 50, or the terminal's clamped to 25..50
     bool monochrome = false;      // screen mode 0, or NO_COLOR set
-    kit::HelpColours helpColours;
     uint8_t outputDevice = kPrn;  // 0..6; a stored number outside that range is PRN
     uint8_t defaultSort = 2;      // 1..5; a stored number outside that range is 2 (last name)
 };
@@ -47,9 +45,6 @@ int screenRowsForMode(uint8_t screenMode, int terminalRows);
 // are, so a new screen mode counts from the next start.
 void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows = false);
 inline void applyBusinessSettings() { applyBusinessSettings(business()); }
-
-// The help window's eight colours derived from the (already mapped) colour roles.
-kit::HelpColours deriveHelpColours(bool monochrome);
 
 // Writes business() back: a copy gets the current position of the moved window (1 list,
 // 2 form, 3 message, 4 preference; 0 none) and is written as record 0 of TERVA.BUS, write

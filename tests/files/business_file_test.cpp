@@ -4,6 +4,7 @@
 
 #include "files/business_file.h"
 #include "files/files_fixture.h"
+#include "ui/help.h"
 #include "files/record_test_bytes.h"
 #include "kit/colors.h"
 #include "kit/help_window.h"
@@ -93,7 +94,7 @@ TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
     EXPECT_EQ(ui::colours().keyColour, 0x3E);  // background of role 8 (30h), foreground of role 2 (1Eh)
     EXPECT_EQ(kit::screen().rows(), 43);
     EXPECT_EQ(files::businessSettings().outputDevice, 4);
-    const kit::HelpColours& help = files::businessSettings().helpColours;
+    const kit::HelpColours help = ui::helpColours();
     EXPECT_EQ(help.text, 0x71);
     EXPECT_EQ(help.frame, record.colour(11));
     EXPECT_EQ(help.reference, record.colour(3));
@@ -109,8 +110,8 @@ TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
     EXPECT_TRUE(kit::displayOptions().monochrome);
     EXPECT_EQ(kit::screen().rows(), 25);
     EXPECT_EQ(ui::colour(1), kit::monochromeAttribute(0));  // black on black taken as it is
-    EXPECT_EQ(files::businessSettings().helpColours.reference, 0x01);
-    EXPECT_EQ(files::businessSettings().helpColours.text, kit::monochromeAttribute(0x71));
+    EXPECT_EQ(ui::helpColours().reference, 0x01);
+    EXPECT_EQ(ui::helpColours().text, kit::monochromeAttribute(0x71));
     EXPECT_EQ(files::businessSettings().outputDevice, 0);
     EXPECT_EQ(files::businessSettings().defaultSort, 2);
     EXPECT_EQ(record.outputDevice, 9);  // the record keeps what it holds
