@@ -114,22 +114,10 @@ void clearLinesIn(LocationRecord& record) {
 
 std::string askText(std::string_view prompt, int row, int col, int length, int shown, std::string text,
                     bool& escaped, kit::KeyWord* lastKey = nullptr) {
-    for (;;) {
-        ui::FieldPrompt field;
-        field.prompt = prompt;
-        field.row = row;
-        field.col = col;
-        field.promptAttr = ui::colour(2);
-        field.textAttr = ui::colour(1);
-        field.length = length;
-        field.displayWidth = shown;
-        ui::FieldAnswer answer = ui::readField(field, text);
-        text = answer.text;
-        if (answer.repositioned) continue;
-        escaped = answer.escaped;
-        if (lastKey) *lastKey = answer.lastKey;
-        return text;
-    }
+    ui::FieldAnswer answer = ui::askEntry({prompt, length, shown, row, col}, text);
+    escaped = answer.escaped;
+    if (lastKey) *lastKey = answer.lastKey;
+    return answer.text;
 }
 
 // A date typed in the picture. A picture with a year of fewer than four places gives years
@@ -397,14 +385,10 @@ void loadNewLocation() {
     ui::openDialog(ui::Dialog::Message, "Load new location");
     std::string name;
     for (;;) {
-        kit::KeyWord lastKey = 0;
-        bool escaped = false;
-        const ui::PromptPlace place = ui::promptPlace(5);
-        const kit::Window* top = kit::topWindow();
-        const int row = top ? place.row - top->insideTop() + 1 : place.row;
-        const int col = top ? place.col - top->insideLeft() + 1 : place.col;
-        name = askText("New file name: ", row, col, kFileNameLength, kFileNameShown, name, escaped, &lastKey);
-        if (escaped) {
+        const ui::FieldAnswer answer = ui::askEntry({"New file name: ", kFileNameLength, kFileNameShown, 1, 1, 5}, name);
+        name = answer.text;
+        const kit::KeyWord lastKey = answer.lastKey;
+        if (answer.escaped) {
             closeMessageWindow();
             return;
         }

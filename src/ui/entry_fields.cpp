@@ -6,6 +6,7 @@
 #include "kit/prompts.h"
 #include "kit/window.h"
 #include "ui/colours.h"
+#include "ui/dialogs.h"
 #include "ui/window_move.h"
 
 namespace ui {
@@ -127,6 +128,30 @@ FieldAnswer readField(const FieldPrompt& field, std::string_view start) {
         answer.escaped = false;
     }
     return answer;
+}
+
+FieldAnswer askEntry(const DialogEntry& entry, std::string_view start) {
+    std::string text(start);
+    for (;;) {
+        FieldPrompt field;
+        field.prompt = entry.prompt;
+        if (entry.columnsRight >= 0) {
+            const PromptPlace place = promptPlace(entry.columnsRight);
+            field.row = place.row;
+            field.col = place.col;
+            field.absolute = true;
+        } else {
+            field.row = entry.row;
+            field.col = entry.col;
+        }
+        field.promptAttr = colour(2);
+        field.textAttr = colour(1);
+        field.length = entry.length;
+        field.displayWidth = entry.displayWidth;
+        FieldAnswer answer = readField(field, text);
+        if (!answer.repositioned) return answer;
+        text = std::move(answer.text);
+    }
 }
 
 bool editField(FieldNavigation& navigation, const EntryField& field, std::string& text) {

@@ -56,6 +56,20 @@ struct FieldAnswer {
 };
 FieldAnswer readField(const FieldPrompt& field, std::string_view start);
 
+// A one-line entry of a dialog (prompt in colour 2, text in colour 1), asked again with the
+// text typed so far after each window move, so it never answers repositioned. It stands at
+// row, col inside the top window, or, with columnsRight of 0 or more, on the cursor's row that
+// many columns right of the cursor, a place taken anew after each move.
+struct DialogEntry {
+    std::string_view prompt;
+    int length = 1;
+    int displayWidth = 0;
+    int row = 1;
+    int col = 1;
+    int columnsRight = -1;
+};
+FieldAnswer askEntry(const DialogEntry& entry, std::string_view start);
+
 // Field types of an entry screen.
 enum class FieldType : uint8_t { Text = 1, Whole = 2, Decimal = 3 };
 

@@ -123,26 +123,9 @@ struct TextEntry {
 };
 std::optional<TextEntry> askText(std::string_view prompt, std::string_view start, int columnsRight, int length,
                                  int shown = 0) {
-    std::string text(start);
-    for (;;) {
-        const PromptPlace place = promptPlace(columnsRight);
-        FieldPrompt field;
-        field.prompt = prompt;
-        field.row = place.row;
-        field.col = place.col;
-        field.absolute = true;
-        field.promptAttr = colour(2);
-        field.textAttr = colour(1);
-        field.length = length;
-        field.displayWidth = shown;
-        FieldAnswer answer = readField(field, text);
-        if (answer.repositioned) {
-            text = std::move(answer.text);
-            continue;
-        }
-        if (answer.escaped) return std::nullopt;
-        return TextEntry{std::move(answer.text), answer.lastKey};
-    }
+    FieldAnswer answer = askEntry({prompt, length, shown, 1, 1, columnsRight}, start);
+    if (answer.escaped) return std::nullopt;
+    return TextEntry{std::move(answer.text), answer.lastKey};
 }
 
 // Writes a prompt on the first line of the top window and reads one key.

@@ -14,24 +14,6 @@ constexpr std::string_view kMaskPrompt = "      File mask: ";
 constexpr int kMaskLength = 254;
 constexpr int kMaskShown = 23;
 
-// Asks for the mask at the dialog's prompt place until no window move interrupts it.
-FieldAnswer askMask(const std::string& mask) {
-    for (;;) {
-        const PromptPlace place = promptPlace(2);
-        FieldPrompt field;
-        field.prompt = kMaskPrompt;
-        field.row = place.row;
-        field.col = place.col;
-        field.absolute = true;
-        field.promptAttr = colour(2);
-        field.textAttr = colour(1);
-        field.length = kMaskLength;
-        field.displayWidth = kMaskShown;
-        FieldAnswer answer = readField(field, mask);
-        if (!answer.repositioned) return answer;
-    }
-}
-
 kit::FilePickResult runPicker(const std::string& mask, uint8_t attribute, const PickFileItems& items) {
     kit::FilePickerSpec spec;
     spec.mask = mask;
@@ -66,7 +48,7 @@ PickFileResult pickFile(std::string_view mask, uint8_t attribute, const PickFile
     PickFileResult result;
     for (;;) {
         if (!items.given()) {
-            FieldAnswer answer = askMask(currentMask);
+            FieldAnswer answer = askEntry({kMaskPrompt, kMaskLength, kMaskShown, 1, 1, 2}, currentMask);
             if (answer.escaped) {
                 result.answer = kPickFileEscaped;
                 break;
