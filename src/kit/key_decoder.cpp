@@ -147,6 +147,23 @@ std::optional<KeyWord> pcKeyWord(const KeyEvent& event) {
     return charKey(ch);
 }
 
+KeyWord withHeldModifiers(KeyWord key, uint8_t shiftBits) {
+    if ((shiftBits & shift::Ctrl) == 0 || (shiftBits & shift::Alt) != 0) return key;
+    // Not Tab: Ctrl-I sends it too, and the program has no use for Ctrl-Tab.
+    static constexpr NamedKey upgraded[] = {
+        NamedKey::Up,  NamedKey::Down, NamedKey::Left,  NamedKey::Right, NamedKey::Home,
+        NamedKey::End, NamedKey::PgUp, NamedKey::PgDn,  NamedKey::Ins,   NamedKey::Del,
+        NamedKey::F1,  NamedKey::F2,   NamedKey::F3,    NamedKey::F4,    NamedKey::F5,
+        NamedKey::F6,  NamedKey::F7,   NamedKey::F8,    NamedKey::F9,    NamedKey::F10,
+        NamedKey::F11, NamedKey::F12,  NamedKey::Enter, NamedKey::Backspace,
+    };
+    for (NamedKey named : upgraded) {
+        const PcForms forms = pcForms(named);
+        if (forms.plain == key) return forms.ctrl;
+    }
+    return key;
+}
+
 std::optional<TerminalKeys> readTerminalKeys(const std::string& termName) {
     struct Capability {
         std::string name;

@@ -39,6 +39,12 @@ struct KeyEvent {
 // The PC key word of a key, nothing for a combination the PC keyboard does not have.
 std::optional<KeyWord> pcKeyWord(const KeyEvent& event);
 
+// The Linux console sends the same bytes for Left and Ctrl-Left, PgUp and Ctrl-PgUp, Enter and
+// Ctrl-Enter ...: the shift state read as the key arrives (kit::shift bits) tells them apart.
+// With Ctrl alone held, the plain key word of a cursor, editing or function key, Enter or
+// Backspace becomes its Ctrl form; every other key word is answered as it is.
+KeyWord withHeldModifiers(KeyWord key, uint8_t shiftBits);
+
 // What one terminal sends for its keys, as its terminfo entry tells.
 struct TerminalKeys {
     std::vector<std::pair<std::string, KeyEvent>> sequences;  // escape sequences only

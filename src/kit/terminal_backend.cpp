@@ -419,7 +419,7 @@ std::optional<KeyWord> TerminalBackend::readKey(int timeoutMs) {
         if (int refused = s.decoder.takeRefused(); refused > 0) s.beep();
         if (std::optional<KeyWord> key = s.decoder.nextKey()) {
             // Keys typed at a window too small to show the grid would act unseen.
-            if (!s.tooSmall) return key;
+            if (!s.tooSmall) return s.linuxConsole ? withHeldModifiers(*key, shiftState()) : key;
             s.beep();
             continue;
         }

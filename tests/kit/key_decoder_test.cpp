@@ -303,3 +303,27 @@ TEST(KeyDecoder, GarbageNeverCrashesAndNeverStaysHeld) {
         }
     }
 }
+
+// The console's keys that only the shift state can tell apart from their plain forms.
+TEST(KeyDecoder, HeldCtrlGivesTheCtrlFormsOfTheConsolesPlainKeys) {
+    struct Case { KeyWord plain; KeyWord withCtrl; };
+    const Case cases[] = {
+        {key::Left, key::CtrlLeft},     {key::Right, key::CtrlRight}, {key::Home, key::CtrlHome},
+        {key::End, key::CtrlEnd},       {key::PgUp, key::CtrlPgUp},   {key::PgDn, key::CtrlPgDn},
+        {key::Up, key::CtrlUp},         {key::Down, key::CtrlDown},   {key::Ins, 0x9200},
+        {key::Del, 0x9300},             {key::Enter, key::CtrlEnter}, {key::Backspace, key::CtrlBackspace},
+        {key::F(1), key::CtrlF(1)},     {key::F(10), key::CtrlF(10)}, {key::F12, 0x8A00},
+        // Keys that already carry what was held, or have no Ctrl form the program uses.
+        {key::CtrlLeft, key::CtrlLeft}, {key::Ctrl('a'), key::Ctrl('a')}, {key::Tab, key::Tab},
+        {key::Esc, key::Esc},           {key::ShiftF(1), key::ShiftF(1)}, {0x1E61, 0x1E61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(hex(c.plain));
+        EXPECT_EQ(hex(withHeldModifiers(c.plain, shift::Ctrl)), hex(c.withCtrl));
+        EXPECT_EQ(hex(withHeldModifiers(c.plain, shift::Ctrl | shift::LeftShift)), hex(c.withCtrl));
+        EXPECT_EQ(hex(withHeldModifiers(c.plain, 0)), hex(c.plain));
+        EXPECT_EQ(hex(withHeldModifiers(c.plain, shift::LeftShift)), hex(c.plain));
+        // Ctrl with Alt is the console's own (switching consoles): left alone.
+        EXPECT_EQ(hex(withHeldModifiers(c.plain, shift::Ctrl | shift::Alt)), hex(c.plain));
+    }
+}
