@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
+#include "kit/keys.h"
 
 namespace {
 
@@ -40,20 +44,41 @@ protected:
     }
 };
 
+// Every key the program's screens use, as tmux sends it for the terminal type. Each word
+// differs from the one before it, so that a key that gives nothing cannot pass on the
+// previous key's word.
 TEST_P(KitdemoKeysInTmux, KeysTypedInTmuxArriveAsPcKeyWords) {
     openDemoItem("k", "Esc leaves");
-    struct Case { const char* key; const char* word; };
-    const Case cases[] = {
-        {"Up", "4800"},     {"Down", "5000"},     {"Left", "4B00"},     {"Right", "4D00"},
-        {"M-x", "2D00"},    {"M-a", "1E00"},      {"F10", "4400"},      {"F1", "3B00"},
-        {"BTab", "0F00"},   {"C-j", "1C0A"},      {"Enter", "1C0D"},    {"Tab", "0F09"},
-        {"S-F3", "5600"},   {"C-F5", "6200"},     {"M-F10", "7100"},    {"C-Right", "7400"},
-        {"C-PageUp", "8400"}, {"C-PageDown", "7600"}, {"Home", "4700"}, {"End", "4F00"},
-        {"DC", "5300"},     {"IC", "5200"},       {"BSpace", "0E08"},   {"C-a", "1E01"},
+    struct Case { std::string key, word; };
+    std::vector<Case> cases = {
+        {"Up", "4800"},       {"Down", "5000"},         {"Left", "4B00"},     {"Right", "4D00"},
+        {"BTab", "0F00"},     {"C-j", "1C0A"},          {"Enter", "1C0D"},    {"Tab", "0F09"},
+        {"S-F3", "5600"},     {"C-F5", "6200"},         {"C-Left", "7300"},   {"C-Right", "7400"},
+        {"C-Home", "7700"},   {"C-End", "7500"},        {"C-PageUp", "8400"}, {"C-PageDown", "7600"},
+        {"Home", "4700"},     {"End", "4F00"},          {"PageUp", "4900"},   {"PageDown", "5100"},
+        {"DC", "5300"},       {"IC", "5200"},           {"BSpace", "0E08"},
+        // What a terminal sends for Ctrl-Backspace (^H), which tmux passes on as C-h.
+        {"C-h", "0E7F"},      {"M-BSpace", "0E00"},     {"M-Enter", "1C00"},
     };
+    char word[5];
+    for (int n = 1; n <= 10; ++n) {
+        std::snprintf(word, sizeof word, "%02X00", 0x3A + n);
+        cases.push_back({"F" + std::to_string(n), word});
+        std::snprintf(word, sizeof word, "%02X00", 0x67 + n);
+        cases.push_back({"M-F" + std::to_string(n), word});
+    }
+    // Alt and Ctrl with every letter (C-h, C-i, C-j and C-m are Backspace, Tab and Enter).
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        kit::KeyWord alt = kit::key::Alt(letter), ctrl = kit::key::Ctrl(letter);
+        std::snprintf(word, sizeof word, "%04X", alt);
+        cases.push_back({std::string("M-") + letter, word});
+        if (letter == 'h' || letter == 'i' || letter == 'j' || letter == 'm') continue;
+        std::snprintf(word, sizeof word, "%04X", ctrl);
+        cases.push_back({std::string("C-") + letter, word});
+    }
     for (const Case& c : cases) {
         tmux_->sendKeys({c.key});
-        EXPECT_TRUE(tmux_->waitForText(std::string("Key: ") + c.word)) << c.key << "\n" << tmux_->dump();
+        EXPECT_TRUE(tmux_->waitForText("Key: " + c.word)) << c.key << "\n" << tmux_->dump();
     }
     // A lone Esc is Esc (after the short wait), and it leaves the key test.
     tmux_->sendKeys({"Escape"});
