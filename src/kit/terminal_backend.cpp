@@ -39,6 +39,12 @@ namespace {
 // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
 constexpr int kEscapeDelayMs = 50;
 
+// xterm sends Alt-letter as a Latin-1 letter (Alt-x as "ø") unless told to send ESC + letter
+// (DEC modes 1036 and 1039, for Meta and Alt). The modes are saved first and restored at the
+// end (XTSAVE, XTRESTORE); terminals that do not know them ignore all three.
+constexpr std::string_view kAltSendsEscape = "\033[?1036;1039s\033[?1036;1039h";
+constexpr std::string_view kAltModesBack = "\033[?1036;1039r";
+
 // What restoreTerminal needs, prepared in advance so that it only writes bytes and sets tty
 // modes. Constant-initialised: valid at any moment a signal may arrive.
 struct RestoreState {
@@ -136,7 +142,10 @@ struct TerminalBackend::State {
 TerminalBackend::State::~State() {
     if (screen) {
         // Already given back by restoreTerminal (an ending) or for the shell: do not repeat.
-        if (restoreState.active && !suspended) endwin();
+        if (restoreState.active && !suspended) {
+            writeAll(outFd, kAltModesBack);
+            endwin();
+        }
         restoreState.active = 0;
         delscreen(screen);
     }
@@ -186,6 +195,7 @@ bool TerminalBackend::State::start(std::string& error) {
         return false;
     }
     set_term(screen);
+    writeAll(outFd, kAltSendsEscape);
     raw();
     noecho();
     nonl();
@@ -238,7 +248,7 @@ bool TerminalBackend::State::start(std::string& error) {
 }
 
 void TerminalBackend::State::prepareRestoreBytes() {
-    std::string bytes = currentTerminalString("sgr0") + currentTerminalString("cnorm") +
+    std::string bytes = std::string(kAltModesBack) + currentTerminalString("sgr0") + currentTerminalString("cnorm") +
                         currentTerminalString("rmcup");
     if (consoleBellChanged) bytes += "\033[10]\033[11]";  // the console's default bell
     size_t n = std::min(bytes.size(), sizeof restoreState.bytes);
@@ -525,6 +535,7 @@ void TerminalBackend::suspend() {
     State& s = *state_;
     if (s.suspended) return;
     def_prog_mode();
+    writeAll(s.outFd, kAltModesBack);
     endwin();
     restoreState.active = 0;
     s.suspended = true;
@@ -534,6 +545,7 @@ void TerminalBackend::resume() {
     State& s = *state_;
     if (!s.suspended) return;
     s.suspended = false;
+    writeAll(s.outFd, kAltSendsEscape);
     reset_prog_mode();
     restoreState.active = 1;
     resizePending = 1;  // the window may have changed size meanwhile
