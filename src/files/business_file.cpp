@@ -5,6 +5,7 @@
 #include <random>
 
 #include "files/employee_file.h"
+#include "files/record_open.h"
 #include "kit/backend.h"
 #include "kit/colors.h"
 #include "kit/screen.h"
@@ -45,8 +46,15 @@ std::string dataFilePath(std::string_view name) {
 
 BusinessReadStatus readBusinessRecord() {
     platform::RecordFile file;
-    if (file.open(dataFilePath("TERVA.BUS"), kBusinessRecordBytes, platform::kReadDenyNone) != platform::result::Ok)
-        return BusinessReadStatus::CannotOpen;
+    const std::string path = dataFilePath("TERVA.BUS");
+    platform::Result opened = file.open(path, kBusinessRecordBytes, platform::kReadDenyNone);
+    // Another copy writing its record back holds the file for a moment: that is not a missing
+    // business file, so the user may wait and retry.
+    while (opened != platform::result::Ok && platform::lockedTest()) {
+        ui::fileErrorHandler(platform::kLocked);
+        opened = file.open(path, kBusinessRecordBytes, platform::kReadDenyNone);
+    }
+    if (opened != platform::result::Ok) return BusinessReadStatus::CannotOpen;
     BusinessBytes bytes{};
     // A short file leaves zeros where it ends; any other failure goes to the handler.
     ui::retry([&] {
@@ -114,16 +122,8 @@ void saveBusinessRecord(const BusinessRecord& record, int movedWindow) {
     ui::ResetAttributeHookScope resetHook([paths] { ui::resetAttributes(paths); });
     const BusinessBytes bytes = encodeBusinessRecord(copy);
     platform::RecordFile file;
-    for (;;) {
-        const platform::Result r = file.open(path, kBusinessRecordBytes, platform::kWriteDenyAll);
-        if (r == platform::result::Ok) break;
-        // A file removed while the program ran is made again from the record in memory.
-        if (r == platform::result::FileNotFound && !platform::lockedTest()) {
-            ui::retry([&] { return file.create(path, kBusinessRecordBytes, platform::kWriteDenyAll); });
-            break;
-        }
-        ui::fileErrorHandler(r);
-    }
+    // A file removed while the program ran is made again from the record in memory.
+    openOrCreateRecordFile(file, path, kBusinessRecordBytes, platform::kWriteDenyAll);
     ui::retry([&] { return file.seek(0); });
     ui::retry([&] { return file.write(bytes); });
     ui::retry([&] { return file.close(); });

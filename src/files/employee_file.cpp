@@ -2,6 +2,7 @@
 
 #include "files/business_file.h"
 #include "files/key_rebuild.h"
+#include "files/record_open.h"
 #include "kit/text.h"
 #include "platform/directory.h"
 #include "ui/error_box.h"
@@ -37,15 +38,7 @@ int32_t recordsOf(platform::RecordFile& file) {
 // Opens the file, or creates it empty when it is not there at all.
 int32_t openOrCreate(const std::string& path, int recordSize) {
     platform::RecordFile file;
-    for (;;) {
-        const platform::Result r = file.open(path, recordSize, platform::kReadDenyNone);
-        if (r == platform::result::Ok) break;
-        if (r == platform::result::FileNotFound && !platform::lockedTest()) {
-            ui::retry([&] { return file.create(path, recordSize); });
-            break;
-        }
-        ui::fileErrorHandler(r);
-    }
+    openOrCreateRecordFile(file, path, recordSize, platform::kReadDenyNone);
     const int32_t records = recordsOf(file);
     ui::retry([&] { return file.close(); });
     return records;
@@ -177,6 +170,9 @@ std::string buildFullName(const EmployeeRecord& employee) {
 }
 
 void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPosition) {
+    // The record goes back where the key found it: a damaged record number of its own must not
+    // make it overwrite another employee.
+    employee.recordNumber = key.recordNumber;
     employee.fullName = buildFullName(employee);
     key.name = employee.fullName;
     key.socialSecurity = employee.socialSecurity;

@@ -6,6 +6,7 @@
 #include "files/business_file.h"
 #include "files/holidays.h"
 #include "files/location_name.h"
+#include "files/record_open.h"
 #include "kit/dates.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
@@ -70,10 +71,6 @@ public:
 private:
     ui::ResetAttributeHookScope scope_;
 };
-
-bool isMissing(platform::Result r) {
-    return !platform::lockedTest() && (r == platform::result::FileNotFound || r == platform::result::PathNotFound);
-}
 
 // A file that exists but is too short for one record: bytes that are not a location, which the
 // load must not overwrite.
@@ -236,18 +233,9 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     platform::RecordFile file;
     bool created = false;
     {
+        // Locked by another station, ReadOnly, a critical error: the handler, then again.
         ResetAttributeOf resetHook(path);
-        for (;;) {
-            const platform::Result r = file.open(path, kLocationBytes, platform::kReadWriteDenyWrite);
-            if (r == platform::result::Ok) break;
-            if (isMissing(r)) {
-                ui::retry([&] { return file.create(path, kLocationBytes, platform::kReadWriteDenyWrite); });
-                created = true;
-                break;
-            }
-            // Locked by another station, ReadOnly, a critical error: the handler, then again.
-            ui::fileErrorHandler(r);
-        }
+        created = openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyWrite);
     }
 
     int32_t records = 0;
@@ -289,17 +277,9 @@ void saveLocation() {
     if (!loaded.loaded) return;
     platform::RecordFile file;
     {
+        // A file removed since the load is made again rather than losing the changes.
         ResetAttributeOf resetHook(loaded.path);
-        for (;;) {
-            const platform::Result r = file.open(loaded.path, kLocationBytes, platform::kWriteDenyAll);
-            if (r == platform::result::Ok) break;
-            // A file removed since the load is made again rather than losing the changes.
-            if (isMissing(r)) {
-                ui::retry([&] { return file.create(loaded.path, kLocationBytes, platform::kWriteDenyAll); });
-                break;
-            }
-            ui::fileErrorHandler(r);
-        }
+        openOrCreateRecordFile(file, loaded.path, kLocationBytes, platform::kWriteDenyAll);
     }
     writeRecordZero(file, loaded.record);
     ui::retry([&] { return file.close(); });
