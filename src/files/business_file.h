@@ -22,9 +22,10 @@ enum class BusinessReadStatus : uint8_t {
     CannotOpen,  // the caller ends the program with exit code 255
 };
 
-// Opens TERVA.BUS read only, deny none, and reads record 0 into business(). A file shorter
-// than a record is read as far as it goes, the rest zeros; its version tag is then wrong and
-// checkFileVersions reports it. The file is never written here.
+// Opens TERVA.BUS read only, deny none, and reads record 0 into business(). A file another
+// open holds locked goes to the handler and is tried again. A file shorter than a record is
+// read as far as it goes, the rest zeros; its version tag is then wrong and checkFileVersions
+// reports it. The file is never written here.
 BusinessReadStatus readBusinessRecord();
 
 // The settings the record gives the screen, derived once and kept for the parts that need them.

@@ -50,6 +50,17 @@ TEST_F(BusinessFileTest, TheRecordIsReadWhateverTheNameCase) {
     EXPECT_EQ(files::checkFileVersions(), 0);
 }
 
+TEST_F(BusinessFileTest, AFileAnotherCopyHoldsIsWaitedForNotTakenAsMissing) {
+    writeBusiness(sampleBusiness());
+    platform::RecordFile holder;
+    ASSERT_EQ(holder.open(file("TERVA.BUS").string(), 1024, platform::kWriteDenyAll), 0);
+    kit::keyboard().setHotKey(kit::key::F12, [&holder] { holder.close(); });
+    type({kSnapshot, kit::key::F12, 'R'});
+    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    EXPECT_EQ(files::business(), sampleBusiness());
+}
+
 TEST_F(BusinessFileTest, AShortFileReadsAsFarAsItGoesFailsTheVersionCheckAndIsNotRewritten) {
     std::vector<uint8_t> bytes = asVector(files::encodeBusinessRecord(sampleBusiness()));
     bytes.resize(500);
