@@ -82,8 +82,8 @@ int32_t appendEmployee(EmployeeRecord& employee);
 std::string buildFullName(const EmployeeRecord& employee);
 
 // Writes back an edited employee: the full name rebuilt, its name, social security number,
-// code and preference copied into key, the employee written at its record number and key at
-// keyPosition (both files write only, deny all).
+// code and preference copied into key, the employee written at the key's record number (which
+// becomes its own) and key at keyPosition (both files write only, deny all).
 void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPosition);
 
 // Marks the key at keyPosition deleted, or restores it; answers the key as written.

@@ -48,9 +48,8 @@ bool copyLiveEmployees(EmployeeFiles& files, platform::RecordFile& work) {
     return true;
 }
 
-// One key per employee record, in record order. A record whose stored record number is not
-// its position (a damaged file) is keyed by its position, so that every key points at its
-// own record.
+// One key per employee record, in record order. Each key points at its record's position, not
+// at the record number stored in it: in a damaged file that number may name another record.
 void writeKeysFromEmployees(EmployeeFiles& files) {
     files.seekKey(0);
     files.truncateKeys();
@@ -58,8 +57,7 @@ void writeKeysFromEmployees(EmployeeFiles& files) {
     EmployeeRecord employee;
     for (int32_t n = 0; n < records; ++n) {
         files.readEmployee(employee, true, n);
-        const int32_t recordNumber = employee.recordNumber == n ? employee.recordNumber : n;
-        files.writeKey(keyForEmployee(employee, recordNumber), true, n);
+        files.writeKey(keyForEmployee(employee, n), true, n);
     }
 }
 

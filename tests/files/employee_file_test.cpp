@@ -184,6 +184,22 @@ TEST_F(EmployeeFileTest, RewritingRebuildsTheNameAndWritesBothAtTheirPositions) 
     EXPECT_EQ(textAt(emp, 24), employees[0].fullName);  // Ann untouched
 }
 
+TEST_F(EmployeeFileTest, RewritingARecordWithADamagedOwnNumberWritesWhereItsKeyPoints) {
+    std::vector<files::EmployeeRecord> employees = threeEmployees();
+    std::vector<files::KeyRecord> keys = keysOf(employees);
+    employees[2].recordNumber = 0;  // Cy's record names Ann's place
+    writeDatabase(employees, keys);
+    files::EmployeeRecord cy = employees[2];  // as read through its key
+    cy.lastName = "Cooper";
+    files::rewriteEmployee(cy, keys[2], 2);
+
+    const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
+    ASSERT_EQ(emp.size(), 786u * 3);
+    EXPECT_EQ(textAt(emp, 24), employees[0].fullName);  // Ann kept
+    EXPECT_EQ(textAt(emp, 2 * 786 + 24), "Cy           Cooper    ");
+    EXPECT_EQ(littleEndianAt(emp, 2 * 786 + 157, 4), 2u);  // its own number mended
+}
+
 TEST_F(EmployeeFileTest, EqualSizesNeedNoRebuild) {
     std::vector<files::EmployeeRecord> employees = threeEmployees();
     writeDatabase(employees, keysOf(employees));
@@ -194,6 +210,7 @@ TEST_F(EmployeeFileTest, OneMoreEmployeeRecordRebuildsTheKeysInRecordOrderAllLiv
     std::vector<files::EmployeeRecord> employees = threeEmployees();
     std::vector<files::KeyRecord> keys = keysOf(employees);
     keys.pop_back();                 // the append stopped before its key
+    employees[2].recordNumber = 0;   // and Cy's own number is damaged: its key points at 2 all the same
     std::swap(keys[0], keys[1]);     // a sorted key file
     files::markDeleted(keys[0]);     // Bob was deleted
     writeDatabase(employees, keys);
