@@ -34,13 +34,21 @@ void loadHolidays() {
         return;
     }
     int32_t records = 0;
-    if (file.size(records) == platform::result::Ok) {
-        HolidayBytes bytes{};
-        for (int32_t n = 0; n < records; ++n) {
-            if (file.read(bytes) != platform::result::Ok) break;
-            list().push_back(decodeHolidayKey(bytes));
-        }
+    ui::retry([&] { return file.size(records); });
+    // Kept aside until the end, so that an abort on the way leaves the list empty.
+    std::vector<HolidayKey> keys;
+    HolidayBytes bytes{};
+    for (int32_t n = 0; n < records; ++n) {
+        // A file cut short meanwhile ends the list; a read fault goes to the handler.
+        platform::Result r = platform::result::Ok;
+        ui::retry([&] {
+            r = file.read(bytes);
+            return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+        });
+        if (r != platform::result::Ok) break;
+        keys.push_back(decodeHolidayKey(bytes));
     }
+    list() = std::move(keys);
     if (file.close() != platform::result::Ok) ui::errorBox("Cannot close holiday file....Press <Esc>");
 }
 
