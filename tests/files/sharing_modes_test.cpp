@@ -1,0 +1,119 @@
+// The sharing mode of each data-file operation, seen as another copy of the program sees it: a
+// second open holds the file in a chosen mode, and the operation either goes through or meets
+// "Network has locked file" (answered with A here).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "files/business_file.h"
+#include "files/employee_file.h"
+#include "files/files_fixture.h"
+#include "files/holidays.h"
+#include "files/location_file.h"
+#include "platform/record_file.h"
+#include "ui/program_end.h"
+
+namespace {
+
+using namespace filestest;
+
+// Write access with others unrestricted: refused by every mode that denies writing (32, 34).
+constexpr uint8_t kWriteDenyNone = 0x41;
+
+struct SharingCase {
+    const char* operation;
+    const char* heldFile;
+    uint8_t holderMode;
+    bool refused;
+    std::function<void()> run;
+};
+
+files::EmployeeRecord someone(int16_t code, int32_t recordNumber) {
+    files::EmployeeRecord e = files::newEmployeeRecord();
+    e.firstName = "Ann";
+    e.lastName = "Archer";
+    e.employeeCode = code;
+    e.recordNumber = recordNumber;
+    e.fullName = files::buildFullName(e);
+    return e;
+}
+
+class SharingModeTest : public FilesFixture, public ::testing::WithParamInterface<SharingCase> {
+protected:
+    void SetUp() override {
+        FilesFixture::SetUp();
+        std::vector<uint8_t> emp, key;
+        for (int n = 0; n < 2; ++n) {
+            const files::EmployeeRecord e = someone(static_cast<int16_t>(5 + n), n);
+            const files::EmployeeBytes eb = files::encodeEmployeeRecord(e);
+            const files::KeyBytes kb = files::encodeKeyRecord(files::keyForEmployee(e, n));
+            emp.insert(emp.end(), eb.begin(), eb.end());
+            key.insert(key.end(), kb.begin(), kb.end());
+        }
+        writeBytes(file("TERVA.EMP"), emp);
+        writeBytes(file("TERVA.KEY"), key);
+        writeBytes(file("TERVA.HOL"), {0x66, 0x01});
+        writeBytes(file("TERVA.BUS"), asVector(files::encodeBusinessRecord(files::business())));
+        files::LocationRecord store = files::newLocationRecord();
+        store.locationName = "Store";
+        writeBytes(file("STORE.LOC"), asVector(files::encodeLocationRecord(store)));
+        files::employeeRecordCount() = 2;
+        files::location().record = store;
+        files::location().path = file("STORE.LOC").string();
+        files::location().loaded = true;
+    }
+};
+
+TEST_P(SharingModeTest, AnotherOpenIsRespectedAsTheOperationsModeRequires) {
+    const SharingCase& c = GetParam();
+    platform::RecordFile holder;
+    ASSERT_EQ(holder.open(file(c.heldFile).string(), 1, c.holderMode), platform::result::Ok);
+    if (c.refused) {
+        type({kSnapshot, 'A'});
+        EXPECT_THROW(c.run(), ui::AbortToMainMenu);
+        EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    } else {
+        EXPECT_NO_THROW(c.run());  // a handler window would find no key to read
+    }
+}
+
+files::KeyRecord firstKey() {
+    files::EmployeeRecord e = someone(5, 0);
+    return files::keyForEmployee(e, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, SharingModeTest,
+    ::testing::Values(
+        // 64, read only, deny none: start-up checks and plain reads let writers be.
+        SharingCase{"start-up open", "TERVA.EMP", kWriteDenyNone, false, [] { files::createEmployeeFilesWhenMissing(); }},
+        SharingCase{"version check", "TERVA.EMP", kWriteDenyNone, false, [] { EXPECT_EQ(files::checkFileVersions(), 0); }},
+        SharingCase{"size comparison", "TERVA.KEY", kWriteDenyNone, false, [] { EXPECT_FALSE(files::compareEmployeeFileSizes()); }},
+        SharingCase{"holidays", "TERVA.HOL", kWriteDenyNone, false, [] { files::loadHolidays(); }},
+        SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [] { files::readBusinessRecord(); }},
+        // 32, read only, deny write: readers welcome, writers not.
+        SharingCase{"find by code", "TERVA.KEY", platform::kReadDenyNone, false,
+                    [] { files::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e)); }},
+        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [] { files::EmployeeRecord e; files::findEmployeeByCode(6, e); }},
+        // 18 and 17, others denied: any other open stops them.
+        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [] { files::EmployeeRecord e = someone(9, 0); files::appendEmployee(e); }},
+        SharingCase{"rewrite", "TERVA.KEY", platform::kReadDenyNone, true,
+                    [] { files::EmployeeRecord e = someone(5, 0); files::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0); }},
+        SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { files::markEmployeeDeleted(0); }},
+        SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { files::markEmployeeDeleted(0); }},
+        SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { files::saveBusinessRecord(); }},
+        SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { files::saveLocation(); }},
+        // 34, read/write, deny write: other readers may stay, nobody else may write.
+        SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [] { files::loadLocation("STORE", false, ""); }},
+        SharingCase{"location load", "STORE.LOC", platform::kReadDenyWrite, true, [] { files::loadLocation("STORE", false, ""); }},
+        SharingCase{"location load", "STORE.LOC", kWriteDenyNone, true, [] { files::loadLocation("STORE", false, ""); }}),
+    [](const ::testing::TestParamInfo<SharingCase>& info) {
+        std::string name = std::string(info.param.operation) + "_" + info.param.heldFile + "_" +
+                           std::to_string(info.param.holderMode);
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+}  // namespace
