@@ -21,6 +21,16 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY;
 
 off_t byteOffset(int32_t recordNumber, int recordSize) { return off_t(recordNumber) * off_t(recordSize); }
 
+// A DOS file ends before 4 GiB. A record number read from a damaged file can point far beyond
+// that; writing there would make a file of terabytes (filled out with real zeros where the
+// file system has no holes), so such a record is past the end for reading and disk full for
+// writing. It also keeps the record position from running over.
+constexpr off_t kLargestFileBytes = 0xFFFFFFFF;
+
+bool recordWithinReach(int32_t recordNumber, int recordSize) {
+    return recordNumber < INT32_MAX && byteOffset(recordNumber + 1, recordSize) <= kLargestFileBytes;
+}
+
 // Opens path for a DOS reset. Write-only access still asks for read/write where it may:
 // a shared lock needs a descriptor that can read.
 int openExisting(const std::string& path, const ShareRequest& access) {
@@ -139,6 +149,10 @@ Result RecordFile::read(std::span<uint8_t> record) {
     if (fd_ < 0) return result::FileNotOpen;
     if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
     if (!canRead_) return result::AccessDenied;
+    if (!recordWithinReach(position_, recordSize_)) {
+        std::fill(record.begin(), record.end(), uint8_t(0));
+        return result::ReadPastEnd;
+    }
     size_t got = 0;
     const off_t start = byteOffset(position_, recordSize_);
     while (got < record.size()) {
@@ -164,6 +178,7 @@ Result RecordFile::write(std::span<const uint8_t> record) {
     if (fd_ < 0) return result::FileNotOpen;
     if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
     if (!canWrite_) return result::AccessDenied;
+    if (!recordWithinReach(position_, recordSize_)) return result::DiskFull;
     size_t put = 0;
     const off_t start = byteOffset(position_, recordSize_);
     while (put < record.size()) {

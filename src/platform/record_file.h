@@ -77,7 +77,8 @@ public:
     // Reads or writes one record of recordSize() bytes (the span must be exactly that long,
     // else 1) at the current position and moves on by one. A read that finds less than a
     // whole record is 100: the position stays, the part found is in the record and the rest
-    // is zeros. Reading without read access, or writing without write access, is 5.
+    // is zeros. Reading without read access, or writing without write access, is 5. As on DOS,
+    // no file reaches 4 GiB: a record that would end beyond it reads as 100, writes as 101.
     Result read(std::span<uint8_t> record);
     Result write(std::span<const uint8_t> record);
     Result seek(int32_t recordNumber);  // beyond the end is allowed; negative is 1

@@ -58,6 +58,31 @@ TEST_F(RecordFiles, AShortReadIs100AndTakesNothingPastTheEnd) {
     EXPECT_EQ(got, record(0));
 }
 
+TEST_F(RecordFiles, ARecordNumberFromADamagedFileCannotGrowTheFileBeyond4GiB) {
+    writeBytes("TERVA.EMP", std::vector<uint8_t>(786 * 2, 7));
+    RecordFile file;
+    ASSERT_EQ(file.open(path("TERVA.EMP"), 786, kReadWriteDenyAll), 0);
+    std::vector<uint8_t> buffer(786, 0x55);
+    const int32_t farRecords[] = {0x7FFFFFFF, 5464334 /* the first that ends past 4 GiB */};
+    for (int32_t recordNumber : farRecords) {
+        ASSERT_EQ(file.seek(recordNumber), 0);
+        EXPECT_EQ(file.write(buffer), result::DiskFull) << recordNumber;
+        EXPECT_EQ(file.read(buffer), result::ReadPastEnd) << recordNumber;
+        EXPECT_EQ(buffer, std::vector<uint8_t>(786, 0));
+        EXPECT_EQ(file.position(), recordNumber);
+    }
+    file.close();
+    EXPECT_EQ(std::filesystem::file_size(path("TERVA.EMP")), 786u * 2);  // never read a huge file back
+
+    // The largest record number with one-byte records: the position must not run over.
+    ASSERT_EQ(file.open(path("TERVA.EMP"), 1, kReadWriteDenyAll), 0);
+    ASSERT_EQ(file.seek(0x7FFFFFFF), 0);
+    std::vector<uint8_t> byte(1, 1);
+    EXPECT_EQ(file.write(byte), result::DiskFull);
+    EXPECT_EQ(file.read(byte), result::ReadPastEnd);
+    EXPECT_EQ(file.position(), 0x7FFFFFFF);
+}
+
 TEST_F(RecordFiles, TruncateCutsAtThePosition) {
     writeBytes("TERVA.KEY", {1, 1, 2, 2, 3, 3});
     RecordFile file;
