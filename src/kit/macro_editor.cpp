@@ -6,13 +6,12 @@
 #include "kit/keyboard.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
+#include "kit/window.h"
 
 namespace kit {
 
 namespace {
 
-constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
-constexpr uint8_t kHorizontal = 196, kVertical = 179;
 constexpr std::string_view kHints = "Enter accept  Esc cancel  Ins insert/overtype  Del BkSp delete  ^P literal";
 
 uint8_t reversed(uint8_t attr) { return static_cast<uint8_t>(((attr << 4) & 0x70) | ((attr >> 4) & 0x0F)); }
@@ -129,24 +128,9 @@ private:
     }
 
     void drawFrame() {
+        kit::drawFrame(box_.left, box_.top, box_.right, box_.bottom, FrameKind::Single, frameAttr_,
+                       " Macro: " + keyName(key_), frameAttr_);
         Screen& s = screen();
-        for (int c = box_.left + 1; c < box_.right; ++c) {
-            s.put(box_.top, c, Cell{kHorizontal, frameAttr_});
-            s.put(box_.bottom, c, Cell{kHorizontal, frameAttr_});
-        }
-        for (int r = box_.top + 1; r < box_.bottom; ++r) {
-            s.put(r, box_.left, Cell{kVertical, frameAttr_});
-            s.put(r, box_.right, Cell{kVertical, frameAttr_});
-        }
-        s.put(box_.top, box_.left, Cell{kTopLeft, frameAttr_});
-        s.put(box_.top, box_.right, Cell{kTopRight, frameAttr_});
-        s.put(box_.bottom, box_.left, Cell{kBottomLeft, frameAttr_});
-        s.put(box_.bottom, box_.right, Cell{kBottomRight, frameAttr_});
-
-        std::string title = " Macro: " + keyName(key_);
-        int titleCol = box_.left + 1 + std::max(0, (insideWidth_ - static_cast<int>(title.size())) / 2);
-        s.fastWrite(title.substr(0, static_cast<size_t>(insideWidth_)), box_.top, titleCol, frameAttr_);
-
         std::string status = insert_ ? " Insert " : " Overtype ";
         if (literalToggle_ || scrollLock()) status += " Literal ";
         status += " " + std::to_string(keys_.size()) + "/" + std::to_string(kMaxMacroKeys) + " keys ";
