@@ -167,28 +167,4 @@ const WindowPosition* windowPosition(const BusinessRecord& record, int movedWind
     return positionOf(record, movedWindow);
 }
 
-int clampHeight(int movedWindow) {
-    switch (movedWindow) {
-        case kListWindow: return 18;
-        case kFormWindow: return 7;
-        case kMessageWindow: return 2;
-        case kPreferenceWindow: return 11;
-        default: return 0;
-    }
-}
-
-int pulledUpTopRow(int topRow, int clampHeight, int screenRows) {
-    int lastAllowed = screenRows - 2;
-    if (topRow + clampHeight > lastAllowed) topRow = lastAllowed - clampHeight;
-    return std::max(topRow, 1);
-}
-
-WindowPosition startPosition(const BusinessRecord& record, int movedWindow, int screenRows) {
-    const WindowPosition* stored = windowPosition(record, movedWindow);
-    if (stored == nullptr) return {};
-    WindowPosition position = *stored;
-    position.topRow = static_cast<uint8_t>(pulledUpTopRow(position.topRow, clampHeight(movedWindow), screenRows));
-    return position;
-}
-
 }  // namespace files

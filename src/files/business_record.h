@@ -41,7 +41,8 @@ struct WindowPosition {
     bool operator==(const WindowPosition&) const = default;
 };
 
-// Moved-window numbers, as saveBusinessRecord takes them.
+// Moved-window numbers, as saveBusinessRecord takes them. The dialogs pull a stored top row up
+// at start-up where the window would not fit; the record keeps the stored value.
 enum MovedWindow : int { kNoMovedWindow = 0, kListWindow = 1, kFormWindow = 2, kMessageWindow = 3, kPreferenceWindow = 4 };
 
 struct BusinessRecord {
@@ -92,14 +93,5 @@ bool isClosedDay(const BusinessRecord& record, int dayNumber);
 // The stored position of a moved window (kListWindow .. kPreferenceWindow); nullptr otherwise.
 WindowPosition* windowPosition(BusinessRecord& record, int movedWindow);
 const WindowPosition* windowPosition(const BusinessRecord& record, int movedWindow);
-// The height a moved window's row is clamped for: list 18, form 7, message 2, preference 11;
-// 0 for any other number.
-int clampHeight(int movedWindow);
-// The start-up pull-up: a window whose top row + clamp height would pass row screenRows - 2 is
-// moved up to row screenRows - 2 - clamp height (never above row 1).
-int pulledUpTopRow(int topRow, int clampHeight, int screenRows);
-// The place a moved window opens at on a screen of screenRows rows. The record is not changed:
-// the file keeps the stored value until the window is moved and saved.
-WindowPosition startPosition(const BusinessRecord& record, int movedWindow, int screenRows);
 
 }  // namespace files

@@ -198,43 +198,9 @@ TEST(BusinessRecordClosedDays, LettersCloseTheirWeekdays) {
     }
 }
 
-TEST(BusinessRecordWindows, TopRowsArePulledUpAboveTheLastTwoRows) {
-    struct Case {
-        int topRow, height, screenRows, expected;
-    };
-    const Case cases[] = {
-        {12, 11, 25, 12},  // 12 + 11 = 23 = 25 - 2: fits exactly
-        {13, 11, 25, 12},
-        {20, 18, 25, 5},
-        {5, 18, 25, 5},
-        {40, 18, 50, 30},
-        {40, 18, 43, 23},
-        {24, 2, 25, 21},
-        {1, 7, 28, 1},
-        {0, 2, 25, 1},     // a row above the screen is brought onto it
-        {255, 7, 25, 16},  // nonsense from the file
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(pulledUpTopRow(c.topRow, c.height, c.screenRows), c.expected)
-            << c.topRow << " + " << c.height << " on " << c.screenRows << " rows";
-    }
-}
-
-TEST(BusinessRecordWindows, EachMovedWindowHasItsClampHeightAndTheRecordKeepsItsValue) {
-    EXPECT_EQ(clampHeight(kListWindow), 18);
-    EXPECT_EQ(clampHeight(kFormWindow), 7);
-    EXPECT_EQ(clampHeight(kMessageWindow), 2);
-    EXPECT_EQ(clampHeight(kPreferenceWindow), 11);
-    EXPECT_EQ(clampHeight(0), 0);
-    EXPECT_EQ(windowPosition(BusinessRecord{}, 5), nullptr);
-
+TEST(BusinessRecordWindows, OnlyTheFourMovedWindowsHaveAPositionWord) {
     BusinessRecord record;
-    record.listWindowPosition = {20, 7};
-    record.preferenceWindowPosition = {20, 9};
-    record.messageWindowPosition = {20, 11};
-    EXPECT_EQ(startPosition(record, kListWindow, 25), (WindowPosition{5, 7}));
-    EXPECT_EQ(startPosition(record, kPreferenceWindow, 25), (WindowPosition{12, 9}));
-    EXPECT_EQ(startPosition(record, kMessageWindow, 25), (WindowPosition{20, 11}));
-    EXPECT_EQ(startPosition(record, kListWindow, 50), (WindowPosition{20, 7}));
-    EXPECT_EQ(record.listWindowPosition, (WindowPosition{20, 7}));
+    for (int number : {0, 5, -1}) EXPECT_EQ(windowPosition(record, number), nullptr) << number;
+    EXPECT_EQ(windowPosition(record, kListWindow), &record.listWindowPosition);
+    EXPECT_EQ(windowPosition(record, kPreferenceWindow), &record.preferenceWindowPosition);
 }
