@@ -23,6 +23,9 @@ std::optional<KeyWord> Keyboard::next(int timeoutMs) {
         }
         auto hot = hotKeys_.find(*key);
         if (hot != hotKeys_.end() && !inHotKey_) {
+            // Recorded like any key read, so that playing the recording back opens what the
+            // hot key opened before the keys typed into it.
+            macros().record(*key);
             inHotKey_ = true;
             try {
                 hot->second();

@@ -13,8 +13,8 @@ class Keyboard {
 public:
     // Draws the screen, then waits for the next key: the next key of a playing macro, or a key
     // from the back-end. A key that has a macro starts its playback instead (never while one
-    // plays); a hot key runs its handler and is not returned. Every returned key is recorded
-    // while recording is on.
+    // plays); a hot key runs its handler and is not returned. Every key read, a hot key too,
+    // is recorded while recording is on.
     KeyWord readKey();
     // A key read with a time limit; nothing when none arrived within timeoutMs.
     std::optional<KeyWord> readKeyWithin(int timeoutMs);

@@ -45,3 +45,28 @@ TEST(Keyboard, MacroKeysPlayBackWithoutNestingAndAreRecorded) {
     EXPECT_THROW(readKey(), NoMoreKeys);
     installBackend(nullptr);
 }
+
+// A recording that opened help with F1 and closed it with Esc plays back the same way: the
+// hot key is recorded too, and a played-back hot key runs its handler.
+TEST(Keyboard, HotKeysAreRecordedAndPlayBackThroughTheirHandler) {
+    HeadlessBackend headless;
+    installBackend(&headless);
+    macros().reset();
+    keyboard().reset();
+    std::vector<KeyWord> readInHandler;
+    keyboard().setHotKey(key::F(1), [&] { readInHandler.push_back(readKey()); });
+    headless.type({key::F(1), key::Esc, charKey('x')});
+    macros().startRecording();
+    EXPECT_EQ(readKey(), charKey('x'));
+    macros().stopRecording();
+    const std::vector<KeyWord> recorded = macros().recorded();
+    EXPECT_EQ(recorded, (std::vector<KeyWord>{key::F(1), key::Esc, charKey('x')}));
+
+    ASSERT_EQ(macros().define(key::AltF(2), recorded, ""), 0);
+    readInHandler.clear();
+    headless.type(key::AltF(2));
+    EXPECT_EQ(readKey(), charKey('x')) << "the Esc went to the handler, not to the caller";
+    EXPECT_EQ(readInHandler, std::vector<KeyWord>{key::Esc});
+    keyboard().reset();
+    installBackend(nullptr);
+}
