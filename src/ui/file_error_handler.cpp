@@ -138,9 +138,8 @@ int askUser(uint8_t code, Group group) {
     return key;
 }
 
-bool handle(platform::Result r, uint32_t caller) {
-    if (r == 0) return true;
-    recordFileOperationAddress(caller);
+// Acts on the user's choice: answers false for a retry, or does not return.
+bool decide(platform::Result r) {
     const platform::Result arrived = r;
     if (r != platform::kLocked && platform::lockedTest()) r = platform::kLocked;
     const uint8_t code = caseCode(r);
@@ -175,6 +174,17 @@ bool handle(platform::Result r, uint32_t caller) {
             endProgram(arrived);
     }
     return false;
+}
+
+bool handle(platform::Result r, uint32_t caller) {
+    if (r == 0) return true;
+    const bool recordedHere = operationAddress == 0;
+    recordFileOperationAddress(caller);
+    const bool done = decide(r);
+    // The operation is tried again: the address belongs to it only while it fails, so that a
+    // later failure elsewhere in the same command shows its own place.
+    if (recordedHere) operationAddress = 0;
+    return done;
 }
 
 // Finds the loaded object holding an address and its load bias.

@@ -15,7 +15,8 @@ namespace ui {
 // Answers true for result 0 and false when the user chose to retry (or to reset the ReadOnly
 // attribute, after the reset ran). Otherwise it does not return: it ends the program (exit code
 // r, or 32 for a locked file) or aborts to the main menu. Records its caller as the
-// file-operation address when none is recorded.
+// file-operation address when none is recorded, and takes it out again when the operation is
+// retried, so that no address outlives the operation that failed.
 [[gnu::noinline]] bool fileErrorHandler(platform::Result r);
 
 // Runs op until the handler accepts its result. The caller of retry is recorded as the

@@ -177,22 +177,43 @@ TEST_F(FileErrorHandlerTest, AbortRunsTheAbortHookAndThrowsToTheMainMenu) {
     EXPECT_TRUE(static_cast<bool>(ui::abortHook()));  // the outer hook is back
 }
 
-TEST_F(FileErrorHandlerTest, FileOperationAddressIsTheCallSiteAndRecordedOnlyOnce) {
+// The "Location:" line of the window, read while the window waits for its key.
+std::string shownLocation(const kit::Screen& s) { return windowLine(s, 4); }
+
+TEST_F(FileErrorHandlerTest, FileOperationAddressIsTheCallSiteOfEachFailingOperation) {
     calls = 0;
-    type({Enter});
+    type({kSnapshot, Enter});
     ui::retry(failingOnce(0x0200));  // the line addr2line must name
     const int callLine = __LINE__ - 1;
-    const uint32_t first = ui::fileOperationAddress();
-    ASSERT_NE(first, 0u);
-
-    calls = 0;
-    type({Enter});
-    ui::retry(failingOnce(0x0200));
-    EXPECT_EQ(ui::fileOperationAddress(), first);
-    ui::clearFileOperationAddress();
+    const std::string firstShown = shownLocation(lastSnapshot());
+    // A retried operation that then succeeded leaves no address behind.
     EXPECT_EQ(ui::fileOperationAddress(), 0u);
 
-    // addr2line on the test program names this file and line.
+    // A second operation of the same command that fails shows its own place, not the first's.
+    calls = 0;
+    type({kSnapshot, Enter});
+    ui::retry(failingOnce(0x0200));
+    const std::string secondShown = shownLocation(lastSnapshot());
+    EXPECT_NE(secondShown, firstShown);
+    EXPECT_NE(firstShown, ui::formatAddress(0));
+
+    // An address recorded before (by an outer operation) is the one shown, and it stays.
+    ui::setFileOperationAddress(0x00012345);
+    calls = 0;
+    type({kSnapshot, Enter});
+    ui::retry(failingOnce(0x0200));
+    EXPECT_EQ(shownLocation(lastSnapshot()), "0001:2345");
+    EXPECT_EQ(ui::fileOperationAddress(), 0x00012345u);
+
+    // The address stays for the crash report when the user ends the program.
+    ui::clearFileOperationAddress();
+    calls = 0;
+    type({Esc});
+    EXPECT_EQ(endCode(failingOnce(0x0200)), 0x0200);
+    EXPECT_NE(ui::fileOperationAddress(), 0u);
+
+    // addr2line on the test program names the line of the first operation.
+    const uint32_t first = static_cast<uint32_t>(std::stoul(firstShown.substr(0, 4) + firstShown.substr(5, 4), nullptr, 16));
     char command[512];
     std::snprintf(command, sizeof command, "addr2line -e /proc/%d/exe 0x%x 2>/dev/null", static_cast<int>(getpid()),
                   first);
