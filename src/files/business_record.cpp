@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/record_bytes.h"
 #include "kit/bytes.h"
 #include "timeutil/days.h"
 
@@ -48,16 +49,6 @@ void putPosition(std::span<uint8_t> bytes, std::size_t offset, WindowPosition po
     kit::putU16(bytes, offset, static_cast<uint16_t>(position.topRow | (position.leftColumn << 8)));
 }
 
-template <std::size_t N>
-void getRaw(std::span<const uint8_t> bytes, std::size_t offset, std::array<uint8_t, N>& out) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), N, out.begin());
-}
-
-template <std::size_t N>
-void putRaw(std::span<uint8_t> bytes, std::size_t offset, const std::array<uint8_t, N>& in) {
-    std::copy(in.begin(), in.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 // Shared by the const and the mutable accessor.
 template <class Record>
 auto positionOf(Record& record, int movedWindow) -> decltype(&record.listWindowPosition) {
@@ -87,7 +78,7 @@ BusinessBytes encodeBusinessRecord(const BusinessRecord& record) {
     kit::putU8(out, at::explodingWindows, record.explodingWindows);
     kit::putU8(out, at::windowShadows, record.windowShadows);
     kit::putU8(out, at::sound, record.sound);
-    putRaw(out, at::colourTable, record.colourTable);
+    putBytes(out, at::colourTable, record.colourTable);
     kit::putU8(out, at::widePrint, record.widePrint);
     kit::putShortString(out, at::printerSetup, record.printerSetup, kPrinterSetupCapacity);
     kit::putU8(out, at::screenMode, record.screenMode);
@@ -95,7 +86,7 @@ BusinessBytes encodeBusinessRecord(const BusinessRecord& record) {
     putPosition(out, at::formWindow, record.formWindowPosition);
     putPosition(out, at::listWindow, record.listWindowPosition);
     putPosition(out, at::messageWindow, record.messageWindowPosition);
-    putRaw(out, at::reserved348, record.reserved348);
+    putBytes(out, at::reserved348, record.reserved348);
     kit::putU8(out, at::defaultSort, record.defaultSort);
     kit::putShortString(out, at::datePicture, record.datePicture, kDatePictureCapacity);
     kit::putU8(out, at::swapDrive, record.swapDrive);
@@ -106,16 +97,13 @@ BusinessBytes encodeBusinessRecord(const BusinessRecord& record) {
     kit::putU8(out, at::outputDevice, record.outputDevice);
     kit::putU8(out, at::exactPreferenceMatch, record.exactPreferenceMatch);
     kit::putU8(out, at::timeDisplayMode, record.timeDisplayMode);
-    putRaw(out, at::reserved631, record.reserved631);
-    putRaw(out, at::versionTag, record.versionTag);
+    putBytes(out, at::reserved631, record.reserved631);
+    putBytes(out, at::versionTag, record.versionTag);
     return bytes;
 }
 
 BusinessRecord decodeBusinessRecord(std::span<const uint8_t> source) {
-    // Work on a full-size copy so that a short buffer reads as zeros and no field can reach
-    // past its end.
-    BusinessBytes bytes{};
-    std::copy_n(source.begin(), std::min(source.size(), bytes.size()), bytes.begin());
+    BusinessBytes bytes = zeroPadded<kBusinessRecordSize>(source);
     std::span<const uint8_t> in(bytes);
 
     BusinessRecord record;
@@ -126,7 +114,7 @@ BusinessRecord decodeBusinessRecord(std::span<const uint8_t> source) {
     record.explodingWindows = kit::getU8(in, at::explodingWindows);
     record.windowShadows = kit::getU8(in, at::windowShadows);
     record.sound = kit::getU8(in, at::sound);
-    getRaw(in, at::colourTable, record.colourTable);
+    getBytes(in, at::colourTable, record.colourTable);
     record.widePrint = kit::getU8(in, at::widePrint);
     record.printerSetup = kit::getShortString(in, at::printerSetup, kPrinterSetupCapacity);
     record.screenMode = kit::getU8(in, at::screenMode);
@@ -134,7 +122,7 @@ BusinessRecord decodeBusinessRecord(std::span<const uint8_t> source) {
     record.formWindowPosition = getPosition(in, at::formWindow);
     record.listWindowPosition = getPosition(in, at::listWindow);
     record.messageWindowPosition = getPosition(in, at::messageWindow);
-    getRaw(in, at::reserved348, record.reserved348);
+    getBytes(in, at::reserved348, record.reserved348);
     record.defaultSort = kit::getU8(in, at::defaultSort);
     record.datePicture = kit::getShortString(in, at::datePicture, kDatePictureCapacity);
     record.swapDrive = kit::getU8(in, at::swapDrive);
@@ -145,8 +133,8 @@ BusinessRecord decodeBusinessRecord(std::span<const uint8_t> source) {
     record.outputDevice = kit::getU8(in, at::outputDevice);
     record.exactPreferenceMatch = kit::getU8(in, at::exactPreferenceMatch);
     record.timeDisplayMode = kit::getU8(in, at::timeDisplayMode);
-    getRaw(in, at::reserved631, record.reserved631);
-    getRaw(in, at::versionTag, record.versionTag);
+    getBytes(in, at::reserved631, record.reserved631);
+    getBytes(in, at::versionTag, record.versionTag);
     return record;
 }
 

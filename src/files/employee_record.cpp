@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "files/record_bytes.h"
 #include "kit/bytes.h"
 
 namespace files {
@@ -61,13 +62,6 @@ std::size_t blockOffset(std::size_t dayIndex, std::size_t blockIndex) {
     return at::availability + at::dayStride * dayIndex + kTimeBlockSize * blockIndex;
 }
 
-template <std::size_t N>
-std::array<uint8_t, N> padded(std::span<const uint8_t> bytes) {
-    std::array<uint8_t, N> copy{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), N), copy.begin());
-    return copy;
-}
-
 }  // namespace
 
 TimeBlockBytes encodeTimeBlock(const TimeBlock& block) {
@@ -79,7 +73,7 @@ TimeBlockBytes encodeTimeBlock(const TimeBlock& block) {
 }
 
 TimeBlock decodeTimeBlock(std::span<const uint8_t> source) {
-    TimeBlockBytes bytes = padded<kTimeBlockSize>(source);
+    TimeBlockBytes bytes = zeroPadded<kTimeBlockSize>(source);
     TimeBlock block;
     block.start = kit::getShortString(bytes, at::blockStart, timeutil::kTimeTextCapacity);
     block.end = kit::getShortString(bytes, at::blockEnd, timeutil::kTimeTextCapacity);
@@ -108,8 +102,7 @@ EmployeeBytes encodeEmployeeRecord(const EmployeeRecord& record) {
     kit::putI32(out, at::recordNumber, record.recordNumber);
     for (std::size_t d = 0; d < kEmployeeDays; ++d) {
         for (std::size_t b = 0; b < kBlocksPerDay; ++b) {
-            TimeBlockBytes block = encodeTimeBlock(record.availability[d][b]);
-            std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(blockOffset(d, b)));
+            putBytes(out, blockOffset(d, b), encodeTimeBlock(record.availability[d][b]));
         }
         kit::putI32(out, at::dayTotals + 4 * d, record.dayTotals[d]);
     }
@@ -118,12 +111,12 @@ EmployeeBytes encodeEmployeeRecord(const EmployeeRecord& record) {
     kit::putShortString(out, at::reservedTime2, record.reservedTime2, timeutil::kTimeTextCapacity);
     // Capacity 46 rather than 50: the text must not run into the version tag after it.
     kit::putShortString(out, at::reservedText, record.reservedText, kReservedTextLength);
-    std::copy(record.versionTag.begin(), record.versionTag.end(), bytes.begin() + at::versionTag);
+    putBytes(out, at::versionTag, record.versionTag);
     return bytes;
 }
 
 EmployeeRecord decodeEmployeeRecord(std::span<const uint8_t> source) {
-    EmployeeBytes bytes = padded<kEmployeeRecordSize>(source);
+    EmployeeBytes bytes = zeroPadded<kEmployeeRecordSize>(source);
     std::span<const uint8_t> in(bytes);
     EmployeeRecord record;
     record.lastName = kit::getShortString(in, at::lastName, kLastNameCapacity);
@@ -152,7 +145,7 @@ EmployeeRecord decodeEmployeeRecord(std::span<const uint8_t> source) {
     record.reservedTime1 = kit::getShortString(in, at::reservedTime1, timeutil::kTimeTextCapacity);
     record.reservedTime2 = kit::getShortString(in, at::reservedTime2, timeutil::kTimeTextCapacity);
     record.reservedText = kit::getShortString(in, at::reservedText, kReservedTextLength);
-    std::copy_n(in.begin() + at::versionTag, record.versionTag.size(), record.versionTag.begin());
+    getBytes(in, at::versionTag, record.versionTag);
     return record;
 }
 
@@ -170,7 +163,7 @@ KeyBytes encodeKeyRecord(const KeyRecord& record) {
 }
 
 KeyRecord decodeKeyRecord(std::span<const uint8_t> source) {
-    KeyBytes bytes = padded<kKeyRecordSize>(source);
+    KeyBytes bytes = zeroPadded<kKeyRecordSize>(source);
     std::span<const uint8_t> in(bytes);
     KeyRecord record;
     record.name = kit::getShortString(in, at::keyName, kFullNameCapacity);

@@ -1,5 +1,6 @@
 #include "files/holiday_record.h"
 
+#include "files/record_bytes.h"
 #include "kit/bytes.h"
 #include "kit/dates.h"
 
@@ -12,9 +13,7 @@ HolidayBytes encodeHolidayKey(HolidayKey key) {
 }
 
 HolidayKey decodeHolidayKey(std::span<const uint8_t> bytes) {
-    HolidayBytes record{};
-    for (std::size_t i = 0; i < record.size() && i < bytes.size(); ++i) record[i] = bytes[i];
-    return kit::getU16(record, 0);
+    return kit::getU16(zeroPadded<kHolidayRecordSize>(bytes), 0);
 }
 
 std::vector<HolidayKey> decodeHolidayFile(std::span<const uint8_t> bytes) {

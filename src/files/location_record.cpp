@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/record_bytes.h"
 #include "kit/bytes.h"
 
 namespace files {
@@ -29,19 +30,6 @@ constexpr std::size_t weekStartDate = 7208;
 constexpr std::size_t reserved = 7210;
 }  // namespace at
 
-// A full-size copy of the start of bytes, so that short input reads as zeros.
-template <std::size_t N>
-std::array<uint8_t, N> padded(std::span<const uint8_t> bytes) {
-    std::array<uint8_t, N> copy{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), N), copy.begin());
-    return copy;
-}
-
-template <std::size_t N>
-void putBytes(std::span<uint8_t> out, std::size_t offset, const std::array<uint8_t, N>& in) {
-    std::copy(in.begin(), in.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 }  // namespace
 
 const JobEntry& LocationRecord::jobOf(const ScheduleLine& scheduleLine) const {
@@ -59,7 +47,7 @@ JobEntryBytes encodeJobEntry(const JobEntry& job) {
 }
 
 JobEntry decodeJobEntry(std::span<const uint8_t> source) {
-    JobEntryBytes bytes = padded<kJobEntrySize>(source);
+    JobEntryBytes bytes = zeroPadded<kJobEntrySize>(source);
     JobEntry job;
     job.description = kit::getShortString(bytes, at::jobDescription, kJobDescriptionCapacity);
     job.preferenceLevel = kit::getU8(bytes, at::jobPreferenceLevel);
@@ -81,7 +69,7 @@ ScheduleLineBytes encodeScheduleLine(const ScheduleLine& line) {
 }
 
 ScheduleLine decodeScheduleLine(std::span<const uint8_t> source) {
-    ScheduleLineBytes bytes = padded<kScheduleLineSize>(source);
+    ScheduleLineBytes bytes = zeroPadded<kScheduleLineSize>(source);
     ScheduleLine line;
     for (std::size_t d = 0; d < kDaysPerWeek; ++d) {
         std::size_t dayOffset = at::lineDayStride * d;
@@ -111,7 +99,7 @@ LocationBytes encodeLocationRecord(const LocationRecord& record) {
 }
 
 LocationRecord decodeLocationRecord(std::span<const uint8_t> source) {
-    LocationBytes bytes = padded<kLocationRecordSize>(source);
+    LocationBytes bytes = zeroPadded<kLocationRecordSize>(source);
     std::span<const uint8_t> in(bytes);
     LocationRecord record;
     for (std::size_t j = 0; j < kJobSlotCount; ++j) {
@@ -123,7 +111,7 @@ LocationRecord decodeLocationRecord(std::span<const uint8_t> source) {
         record.lines[l] = decodeScheduleLine(in.subspan(at::lines + kScheduleLineSize * l, kScheduleLineSize));
     }
     record.weekStartDate = kit::getU16(in, at::weekStartDate);
-    std::copy_n(in.begin() + at::reserved, record.reserved.size(), record.reserved.begin());
+    getBytes(in, at::reserved, record.reserved);
     return record;
 }
 
