@@ -42,7 +42,8 @@ std::optional<KeyWord> pcKeyWord(const KeyEvent& event);
 // The Linux console sends the same bytes for Left and Ctrl-Left, PgUp and Ctrl-PgUp, Enter and
 // Ctrl-Enter ...: the shift state read as the key arrives (kit::shift bits) tells them apart.
 // With Ctrl alone held, the plain key word of a cursor, editing or function key, Enter or
-// Backspace becomes its Ctrl form; every other key word is answered as it is.
+// Backspace becomes its Ctrl form (so Ctrl-M, which sends Enter's byte, is Ctrl-Enter there
+// too); every other key word is answered as it is.
 KeyWord withHeldModifiers(KeyWord key, uint8_t shiftBits);
 
 // What one terminal sends for its keys, as its terminfo entry tells.
