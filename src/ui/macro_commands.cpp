@@ -484,13 +484,11 @@ void askToSaveMacros() {
     openDialog(Dialog::Message, "Warning");
     beep();
     flushKeyboard();
-    if (askYesNo(kSaveQuestion, 'Y', 2, 2)) {
-        if (kit::macros().writeFile(macroFileName()) != 0)
-            errorBox(kCannotWrite);
-        else
-            state().changed = false;
-    }
+    const bool save = askYesNo(kSaveQuestion, 'Y', 2, 2);
     closeDialog();
+    // Y is the Write macro file command itself: the last macro file is offered and can be
+    // changed, and the user sees that the macros were saved.
+    if (save) writeMacroFileCommand();
 }
 
 void suspendMacros() {

@@ -46,7 +46,7 @@ bool runMacroCommand(int code);
 int loadMacroFile();
 
 // When macros changed: "Save new macros? (Y/N)" in the message window titled "Warning"
-// (default Y); Y writes the macro file.
+// (default Y); Y runs "Write macro file", which offers the macro file name.
 void askToSaveMacros();
 
 // Before a child program runs: recording stops (the indicator is taken away), playback is

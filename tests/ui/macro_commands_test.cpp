@@ -314,13 +314,25 @@ TEST_F(MacroCommandsTest, StartUpReadAndTheSaveQuestionBeforeTheEnd) {
     EXPECT_FALSE(fs::exists(dir / "TERVA.MAC"));
     EXPECT_TRUE(ui::macrosChanged());
 
-    type({kSnapshot, Enter});  // Enter takes the default, Y
+    // Y is "Write macro file": Esc at its name prompt saves nothing and keeps the flag.
+    type({ch('y'), Esc});
     ui::askToSaveMacros();
-    ASSERT_EQ(snapshots.size(), 1u);
-    EXPECT_TRUE(contains(lastSnapshot(), "Warning"));
-    EXPECT_TRUE(contains(lastSnapshot(), "Save new macros? (Y/N)"));
+    EXPECT_FALSE(fs::exists(dir / "TERVA.MAC"));
+    EXPECT_TRUE(ui::macrosChanged());
+    EXPECT_EQ(kit::windows().count(), 0);
+
+    // Enter takes the default, Y; the name offered is the macro file's, and Enter takes it.
+    type({kSnapshot, Enter, kSnapshot, Enter, kSnapshot, Esc});
+    ui::askToSaveMacros();
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_TRUE(contains(snapshots[0], "Warning"));
+    EXPECT_TRUE(contains(snapshots[0], "Save new macros? (Y/N) [Y]"));
+    EXPECT_TRUE(contains(snapshots[1], "Write macro file"));
+    EXPECT_TRUE(contains(snapshots[1], "Macro file name: "));
+    EXPECT_TRUE(contains(snapshots[2], "Macros have been saved........Press <Esc>"));
     EXPECT_TRUE(fs::exists(dir / "TERVA.MAC"));
     EXPECT_FALSE(ui::macrosChanged());
+    EXPECT_EQ(kit::windows().count(), 0);
 
     kit::macros().removeAll();
     EXPECT_EQ(ui::loadMacroFile(), 0);
