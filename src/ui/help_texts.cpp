@@ -37,6 +37,7 @@ constexpr TopicText kTopics[] = {
      "  Alt-X       program exit\n"
      "  Alt-F1      help index\n"
      "  Alt-F10     title window\n"
+     "  F9          {DOS shell|34}\n"
      "  Ctrl-Enter  start or stop {recording|33}\n"
      "\n"
      "F1 shows help for the screen you are on, wherever the program waits for a key."},
@@ -173,8 +174,8 @@ constexpr TopicText kTopics[] = {
      "Macro files have the extension .MAC. At the \"Macro file name:\" prompt, F10, an empty "
      "name or a name with * or ? lets you pick the file from a list. The file TERVA.MAC in the "
      "data directory is read when the program starts. When macros were changed, the program "
-     "asks \"Save new macros? (Y/N)\" before it ends; Y writes them to the macro file last "
-     "read or written.\n"
+     "asks \"Save new macros? (Y/N)\" before it ends; Y opens Write macro file with the macro "
+     "file last read or written as the name, so Enter saves them there.\n"
      "\n"
      "Esc leaves each of these dialogs without a change."},
 
@@ -188,7 +189,9 @@ constexpr TopicText kTopics[] = {
      "- Esc returns to the program with nothing changed.\n"
      "\n"
      "When macros were recorded or changed, the program then asks \"Save new macros? (Y/N)\"; "
-     "Enter takes the answer in square brackets. See {Macro functions|10}."},
+     "Enter takes the answer in square brackets. Y asks for the macro file name, offering the "
+     "last one used: Enter saves the macros there, Esc leaves them unsaved. See {Macro "
+     "functions|10}."},
 
     {topic::EditingEmployee, "Editing an employee",
      "The employee entry screen holds an employee's personal data, employee code, preference "
@@ -211,9 +214,11 @@ constexpr TopicText kTopics[] = {
      "restored after packing."},
 
     {topic::RestoringEmployee, "Restoring an employee",
-     "An employee marked as deleted can be restored, so that it counts as an employee again. "
-     "When a search finds a deleted employee, the program asks whether to restore it. See "
-     "{Deleting an employee|13}."},
+     "An employee marked as deleted can be restored, so that it counts as an employee again, "
+     "until the employee file is {packed|15}. When you choose to edit a deleted employee, the "
+     "program asks \"Employee deleted...Restore? (Y/N)\" first. In the {employee view|3}, "
+     "Alt-R restores the employee on the bar or the {tagged ones|24}. See {Deleting an "
+     "employee|13}."},
 
     {topic::EditingJob, "Editing a job record",
      "A job record holds the job's description, its default start and end times and the "
@@ -226,18 +231,21 @@ constexpr TopicText kTopics[] = {
      "TERVA, or the directory the program was started in):\n"
      "- Business name.\n"
      "- Opening and closing time of the business day.\n"
-     "- Closed days, as day letters: M T W R F S U for Monday to Sunday.\n"
+     "- Closed days, up to two day letters: M T W R F S U for Monday to Sunday.\n"
      "- Sound, window shadows, exploding windows, wide print and exact preference match: Y or "
      "N.\n"
      "- Screen mode, a code for the screen's size: 0 to 4, 9 and 10 give 25 rows, 5 and 6 give "
-     "28, 7 and 8 give 43, 12 gives 50, any other keeps the terminal's size; 0 also shows the "
-     "screen without colours. It takes effect at the next start.\n"
+     "28, 7 and 8 give 43, 12 gives 50, any other takes the terminal's rows (25 to 50). The "
+     "rows change at the next start. 0 also shows the screen without colours, as setting the "
+     "environment variable NO_COLOR does.\n"
      "- Printer set-up: the text sent to the printer before each print.\n"
      "- Date picture, such as MM/DD/YY.\n"
-     "- Swap drive: kept in the file, not used on Linux.\n"
-     "- Default sort of the employee file, 1 to 5.\n"
+     "- Swap drive: kept in the file; this version of the program does not need it.\n"
+     "- Default sort, 1 to 5: first name, last name, employee code, preference code or social "
+     "security number. It orders the employee view and the lines of printed schedules.\n"
      "- Output device, 0 to 6: PRN, LPT1 to LPT3, COM1 to COM3.\n"
-     "- Time display mode, 0 to 2.\n"
+     "- Time display mode: 0 shows times as stored, 1 as 24-hour times without a colon, 2 as "
+     "24-hour times with a colon.\n"
      "- The 16 screen colours, each as two hexadecimal digits: background and foreground, "
      "with a sample beside it.\n"
      "\n"
@@ -246,7 +254,7 @@ constexpr TopicText kTopics[] = {
      "Esc leaves without a change. The accepted settings are written to TERVA.BUS and take "
      "effect at once.\n"
      "\n"
-     "On Linux the output devices are set with the environment variables TERVA_PRN, "
+     "Where each output device prints is set with the environment variables TERVA_PRN, "
      "TERVA_LPT1 ... TERVA_COM3: a file name, or | and a command that each print is piped "
      "to. Unset, PRN is the system's print spooler."},
 
@@ -268,12 +276,17 @@ constexpr TopicText kTopics[] = {
      "employee and Esc leaves without a choice."},
 
     {topic::Contacting, "Contacting Quillabytes",
-     "Tervalonplan is looked after by its maintainers. The README file that comes with the "
-     "program says how to reach them, report a problem or ask for help.\n"
+     "To report a problem or ask for help, contact Quillabytes or whoever set Tervalonplan up "
+     "for you. Have these ready:\n"
+     "- the version, which tervalonplan --version prints and the title window (Alt-F10 on "
+     "the menu bar) shows;\n"
+     "- the lines \"Error code is ... at address ...\" the program writes when it stops;\n"
+     "- the Error and Location lines of a {Critical file error|32} window;\n"
+     "- the file TERVA.CRS, if the program made one: it holds the location as it was in "
+     "memory when the program stopped, in the form of a location file.\n"
      "\n"
-     "When you report a problem, include the error code and address the program writes when it "
-     "stops, and the file TERVA.CRS if it made one: it holds the location as it was in "
-     "memory."},
+     "To use what TERVA.CRS holds, copy it to a new name ending in .LOC, such as "
+     "SAVED.LOC, and load that location."},
 
     {topic::VerificationErrors, "Verification errors",
      "Verification checks the schedule against the business hours and closed days, holidays, "
@@ -340,9 +353,10 @@ constexpr TopicText kTopics[] = {
      "lines of the screen.\n"
      "\n"
      "Enter ends the move; for the program's dialog windows it saves the new place in the "
-     "business file, so that the window comes up there from now on. Any other key ends the move without saving the "
-     "place. An entry that was interrupted by the move is asked again at the new place, with "
-     "the text typed so far."},
+     "business file, TERVA.BUS, so that the window comes up there also after the next start. "
+     "Any other key ends the move without saving: the window keeps its new place until the "
+     "program ends. An entry that was interrupted by the move is asked again at the new "
+     "place, with the text typed so far."},
 
     {topic::ImportingLocation, "Importing a location",
      "Import a location in the {Options menu|9} makes the loaded location look exactly like "
@@ -394,9 +408,13 @@ constexpr TopicText kTopics[] = {
      "itself again while it plays. Up to 30 macros can be defined; see {Macro functions|10}."},
 
     {topic::DosShell, "DOS Shell",
-     "DOS shell in the {Options menu|9} leaves the program for a command shell and returns to "
-     "it when the shell ends (type EXIT). The loaded location stays in memory, unsaved. "
-     "Changed macros can be saved before the shell starts."},
+     "DOS shell in the {Options menu|9}, or F9 on the menu bar, leaves the program for a "
+     "command shell: the one COMSPEC names, else your login shell (SHELL), else /bin/sh. Type "
+     "exit or press Ctrl-D to come back. Do not start Tervalonplan again from that shell: "
+     "it refuses, since the running copy is waiting for you.\n"
+     "\n"
+     "The loaded location stays in memory, unsaved. Changed macros can be saved before the "
+     "shell starts ({Macro functions|10})."},
 
     {topic::EditingMacro, "Editing a macro",
      "Edit macro in the Macros menu asks for the key whose macro you want to change and shows "
