@@ -392,6 +392,21 @@ TEST_F(LocationFileTest, ALocationLockedByAnotherOpenGoesToTheHandlerAndCanBeAbo
     EXPECT_FALSE(files::location().loaded);
 }
 
+TEST_F(LocationFileTest, ALocationLockedByAnotherOpenIsLoadedWhenRWaitedAndItWasLetGo) {
+    writeLocation("STORE.LOC", namedLocation("Held", 0));
+    platform::RecordFile holder;
+    ASSERT_EQ(holder.open(file("STORE.LOC").string(), 8216, platform::kReadWriteDenyAll), 0);
+    kit::keyboard().setHotKey(kit::key::F12, [&holder] { holder.close(); });
+    const int64_t before = backend.nowMs();
+    type({kSnapshot, 'R', kSnapshot, kit::key::F12, 'R'});  // still held once, then let go
+    files::loadLocation("STORE", false, "");
+    EXPECT_EQ(snapshots.size(), 2u);
+    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    EXPECT_GE(backend.nowMs() - before, 2000);  // a second's wait before each retry
+    EXPECT_EQ(files::location().record.locationName, "Held");
+    EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
 }  // namespace
 
 namespace {
