@@ -25,6 +25,7 @@ TEST(ParseTime, TypedTextsGiveClockNumbersAndCanonicalTexts) {
         {"11:59p", 2359, "11:59p"},
         {"Off", -1, "  Off "},    {"off", -1, "  Off "},     {"OFF", -1, "  Off "},
         {"  Off ", -1, "  Off "}, {"xoFfx", -1, "  Off "},
+        {":Off", -1, "  Off "},   {"1:off", -1, "  Off "},   // never a clock time made of "-1"
         {"  Any ", 9999, ""},     {"NONE", 9999, ""},        {"9:30 a", 9999, ""},
         {"", 9999, ""},           {"930 ", 9999, ""},        {" Other", 9999, ""},
         {"a", 9999, ""},          {":", 9999, ""},           {"::", 9999, ""},
