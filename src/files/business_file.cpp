@@ -47,14 +47,10 @@ std::string dataFilePath(std::string_view name) {
 BusinessReadStatus readBusinessRecord() {
     platform::RecordFile file;
     const std::string path = dataFilePath("TERVA.BUS");
-    platform::Result opened = file.open(path, kBusinessRecordBytes, platform::kReadDenyNone);
     // Another copy writing its record back holds the file for a moment: that is not a missing
     // business file, so the user may wait and retry.
-    while (opened != platform::result::Ok && platform::lockedTest()) {
-        ui::fileErrorHandler(platform::kLocked);
-        opened = file.open(path, kBusinessRecordBytes, platform::kReadDenyNone);
-    }
-    if (opened != platform::result::Ok) return BusinessReadStatus::CannotOpen;
+    if (openWaitingWhileLocked(file, path, kBusinessRecordBytes, platform::kReadDenyNone) != platform::result::Ok)
+        return BusinessReadStatus::CannotOpen;
     BusinessBytes bytes{};
     // A short file leaves zeros where it ends; any other failure goes to the handler.
     ui::retry([&] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/business_file.h"
+#include "files/record_open.h"
 #include "platform/record_file.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
@@ -24,11 +25,8 @@ void loadHolidays() {
     if (!list().empty()) return;
     platform::RecordFile file;
     const std::string path = dataFilePath("TERVA.HOL");
-    platform::Result opened = file.open(path, static_cast<int>(kHolidayRecordSize), platform::kReadDenyNone);
-    while (opened != platform::result::Ok && platform::lockedTest()) {
-        ui::fileErrorHandler(platform::kLocked);
-        opened = file.open(path, static_cast<int>(kHolidayRecordSize), platform::kReadDenyNone);
-    }
+    const platform::Result opened =
+        openWaitingWhileLocked(file, path, static_cast<int>(kHolidayRecordSize), platform::kReadDenyNone);
     if (opened != platform::result::Ok) {
         ui::errorBox("Cannot open holiday file....Press <Esc>");
         return;

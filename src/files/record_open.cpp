@@ -6,6 +6,11 @@ namespace files {
 
 namespace {
 
+// A failure is reported at the place that asked for the file, not here.
+void recordCaller(const void* returnAddress) {
+    ui::recordFileOperationAddress(ui::programOffset(static_cast<const char*>(returnAddress) - 1));
+}
+
 bool isMissing(platform::Result r) {
     return !platform::lockedTest() && (r == platform::result::FileNotFound || r == platform::result::PathNotFound);
 }
@@ -13,8 +18,7 @@ bool isMissing(platform::Result r) {
 }  // namespace
 
 bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode) {
-    // A failure is reported at the place that asked for the file, not here.
-    const uint32_t caller = ui::programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1);
+    const void* caller = __builtin_return_address(0);
     for (;;) {
         platform::Result r = file.open(path, recordSize, sharingMode);
         if (r == platform::result::Ok) return false;
@@ -22,9 +26,21 @@ bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path,
             r = file.create(path, recordSize, sharingMode);
             if (r == platform::result::Ok) return true;
         }
-        ui::recordFileOperationAddress(caller);
+        recordCaller(caller);
         ui::fileErrorHandler(r);
     }
+}
+
+platform::Result openWaitingWhileLocked(platform::RecordFile& file, const std::string& path, int recordSize,
+                                        uint8_t sharingMode) {
+    const void* caller = __builtin_return_address(0);
+    platform::Result r = file.open(path, recordSize, sharingMode);
+    while (r != platform::result::Ok && platform::lockedTest()) {
+        recordCaller(caller);
+        ui::fileErrorHandler(platform::kLocked);
+        r = file.open(path, recordSize, sharingMode);
+    }
+    return r;
 }
 
 }  // namespace files
