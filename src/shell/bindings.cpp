@@ -93,7 +93,6 @@ void registerCommands() {
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
-    mainLoopHooks().toggleMacroRecording = [] { ui::toggleMacroRecording(); };
 }
 
 void installSettingsRedraw(kit::Menu& menu) {
@@ -125,6 +124,7 @@ void installViews() {
     ViewHooks& hooks = viewHooks();
     hooks.employeeCount = data.employeeCount;
     hooks.weekSwitch = [] { return files::weekSwitch(); };
+    hooks.toggleMacroRecording = [] { ui::toggleMacroRecording(); };
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };

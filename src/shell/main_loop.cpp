@@ -20,6 +20,10 @@ namespace shell {
 namespace {
 namespace key = kit::key;
 
+// For the commands whose subsystems are still to come; as wide as the other messages, so that
+// it fits the message window.
+constexpr const char* kNotAvailableMessage = "Not in this version yet.......Press <Esc>";
+
 // Back to how the screen was when the loop took its recovery point: the real screen selected
 // and no dialog left on it.
 void restoreScreenState() {
@@ -38,11 +42,6 @@ bool CommandTable::run(int code) const {
 CommandTable& commands() {
     static CommandTable table;
     return table;
-}
-
-MainLoopHooks& mainLoopHooks() {
-    static MainLoopHooks hooks;
-    return hooks;
 }
 
 int commandForKey(kit::KeyWord key, int code) {
@@ -83,7 +82,7 @@ int dispatch(int code) {
     default:
         break;
     }
-    if (!commands().run(code) && code > 0) ui::errorBox("Not available in this version....Press <Esc>");
+    if (!commands().run(code) && code > 0) ui::errorBox(kNotAvailableMessage);
     return code;
 }
 
@@ -114,7 +113,7 @@ void runMainLoop(kit::Menu& menu) {
                     if (key == key::Tab) {
                         returnToCurrentView();
                     } else if (key == key::CtrlEnter) {
-                        if (mainLoopHooks().toggleMacroRecording) mainLoopHooks().toggleMacroRecording();
+                        toggleMacroRecording();
                     } else if (key == key::AltF(10)) {
                         showTitleWindow();
                     } else {

@@ -25,12 +25,6 @@ private:
 
 CommandTable& commands();
 
-// Hot keys of the menu that are not command codes.
-struct MainLoopHooks {
-    std::function<void()> toggleMacroRecording;  // Ctrl-Enter
-};
-MainLoopHooks& mainLoopHooks();
-
 // The command a key that ended the menu stands for; code when the key is no hot key.
 int commandForKey(kit::KeyWord key, int code);
 

@@ -64,6 +64,10 @@ public:
         viewEnter(0);
         for (;;) {
             kit::KeyWord k = waitKeyWithHelp([](int variant) { paintKeyHelp(scheduleKeyHelp(), variant); });
+            if (k == key::CtrlEnter) {
+                toggleMacroRecording();
+                continue;
+            }
             if (endsView(k)) break;
             if ((k == key::Alt('N') || k == key::Alt('P')) && data_.requestWeekSwitch) {
                 data_.requestWeekSwitch(k == key::Alt('N'));
@@ -90,6 +94,10 @@ public:
         viewEnter(page_);
         for (;;) {
             kit::KeyWord k = waitKeyWithHelp([this](int variant) { paintKeyHelp(help_, variant); });
+            if (k == key::CtrlEnter) {
+                toggleMacroRecording();
+                continue;
+            }
             if (endsView(k)) break;
             ui::beep();
         }

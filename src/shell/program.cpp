@@ -76,7 +76,6 @@ void resetProgramState() {
     ui::resetState();
     resetViews();
     commands().clear();
-    mainLoopHooks() = {};
     programExitHooks() = {};
     kit::keyboard().reset();
     kit::macros().reset();

@@ -33,7 +33,6 @@ void showTitleWindow() {
     window.write(kit::centre("Weekly staff schedules", static_cast<size_t>(inside)), 4, 1);
     window.write(kit::centre(std::string("Released ") + kReleaseDate, static_cast<size_t>(inside)), 5, 1);
 
-    // The key that ends the wait is left for the menu, as a key pressed on the title would be.
     kit::refresh();
     kit::Backend& backend = kit::backend();
     int64_t until = backend.nowMs() + kTitleTimeoutMs;

@@ -8,8 +8,8 @@ namespace shell {
 constexpr int kTitleTimeoutMs = 2000;
 constexpr int kTitlePollMs = 20;
 
-// Shows the window until a key is pressed (the key stays for the menu) or the time-out passes on the
-// back-end's clock, then closes it.
+// Shows the window until a key is pressed or the time-out passes on the back-end's clock, then
+// closes it. The key is not read here: the main loop empties the keyboard before the menu.
 void showTitleWindow();
 
 }  // namespace shell

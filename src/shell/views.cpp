@@ -37,6 +37,10 @@ public:
         viewEnter(page_);
         for (;;) {
             kit::KeyWord key = kit::readKey();
+            if (key == kit::key::CtrlEnter) {
+                toggleMacroRecording();
+                continue;
+            }
             if (key == kit::key::Alt('X')) ui::session().exitRequest = true;
             if (key == kit::key::Esc || key == kit::key::F(10) || key == kit::key::Alt('X')) break;
         }
@@ -202,6 +206,10 @@ void returnToCurrentView() {
 }
 
 ViewHooks& viewHooks() { return state().hooks; }
+
+void toggleMacroRecording() {
+    if (viewHooks().toggleMacroRecording) viewHooks().toggleMacroRecording();
+}
 
 void resetViews() {
     ViewState& s = state();

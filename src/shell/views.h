@@ -80,8 +80,13 @@ struct ViewHooks {
     std::function<bool()> employeesTagged;      // the employee view has tags shown
     std::function<void(bool show)> showTags;    // show or clear the tag display
     std::function<bool()> weekSwitch;           // performs a pending week switch; true: resume editing
+    std::function<void()> toggleMacroRecording;  // Ctrl-Enter
 };
 ViewHooks& viewHooks();
+
+// Ctrl-Enter, read by the main loop and by every view: stops macro recording when it is on,
+// else starts it.
+void toggleMacroRecording();
 
 // Puts the views' state back to start-up values (tests, a second run in one process).
 void resetViews();

@@ -31,3 +31,28 @@ TEST(Dispatcher, EditingAnEmployeeWithoutEmployeesIsRefused) {
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }
+
+// A command whose subsystem is still to come says so inside the message window, whose frame
+// stays whole ("Add a new employee" has none yet).
+TEST(Dispatcher, CommandStillToComeSaysSoInsideTheMessageWindow) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Dispatcher test");
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Dispatcher test")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Add a new employee")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Error detected")) << run.dump();
+    kit::Screen frame = run.screen().lastFrame();
+    int row = 1;
+    while (row < frame.rows() && frame.rowText(row).find("Error detected") == std::string::npos) ++row;
+    const std::string top = frame.rowText(row), line = frame.rowText(row + 1);
+    const size_t left = top.find('\xC9'), right = top.find('\xBB');  // the corners of the frame
+    ASSERT_NE(right, std::string::npos);
+    EXPECT_EQ(line[left], '\xBA');
+    EXPECT_EQ(line[right], '\xBA') << line;
+    EXPECT_NE(line.substr(left, right - left).find("Press <Esc>"), std::string::npos) << line;
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}

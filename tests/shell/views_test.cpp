@@ -167,3 +167,37 @@ TEST(ViewsHelp, F1InTheScheduleViewShowsItsTopic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl-Enter inside a view starts macro recording and stops it again (the name is asked), and
+// the view goes on afterwards.
+TEST(ViewsMacros, CtrlEnterInsideAViewStartsAndStopsRecording) {
+    struct Case {
+        kit::KeyWord enter;
+        const char* keyHelp;  // shows that the view is running
+    } cases[] = {{key::Tab, "Shift-Tab-Prev field"}, {key::Alt('J'), "Home-First"}};
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        writeDefaultBusinessFile(dir.path());
+        writeLocationFile(dir.path(), "TEST", "Macro test");
+        ProgramRun run;
+        run.start();
+        ASSERT_TRUE(run.waitFor("Macro test")) << run.dump();
+        ASSERT_TRUE(typeUntil(run, c.enter, c.keyHelp)) << run.dump();
+        ASSERT_TRUE(typeUntil(run, key::CtrlEnter, "Recording...")) << run.dump();
+        EXPECT_EQ(run.row(1).rfind("Recording...", 0), 0u);
+        ASSERT_TRUE(typeUntil(run, key::CtrlEnter, "Macro name: ")) << run.dump();
+        run.idle();
+        run.type(key::Esc);  // drops the recording
+        ASSERT_TRUE(run.idle());
+        EXPECT_FALSE(run.screen().frameContains("Recording...")) << run.dump();
+        EXPECT_FALSE(run.screen().frameContains("Macro name: ")) << run.dump();
+        EXPECT_TRUE(run.screen().frameContains(c.keyHelp)) << run.dump();
+        run.type(key::Esc);
+        quitWithoutSaving(run);
+        EXPECT_EQ(run.finish().exitCode, 0);
+    }
+}
+
+}  // namespace
