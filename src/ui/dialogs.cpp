@@ -45,19 +45,7 @@ bool makeMovable(kit::Window& window, uint16_t word, Extent extent) {
     // A position word off the screen (a damaged or zeroed business record) is kept on it.
     top = std::clamp(top, 1, std::max(1, screen.rows() - extent.span));
     left = std::clamp(left, 1, std::max(1, screen.cols() - extent.width));
-    kit::WindowSpec spec;
-    spec.left = left;
-    spec.top = top;
-    spec.right = left + extent.width;
-    spec.bottom = top + extent.span;
-    spec.frame = kit::FrameKind::Double;
-    spec.clear = true;
-    spec.saveContents = false;
-    spec.bodyAttr = colour(1);
-    spec.frameAttr = colour(10);
-    spec.headerAttr = colour(5);
-    spec.header = " ";
-    return window.make(spec);
+    return window.make(dialogSpec(left, top, left + extent.width, top + extent.span));
 }
 
 }  // namespace
@@ -92,6 +80,22 @@ int pulledUpTop(int top, int span, int screenRows) {
     return top;
 }
 
+kit::WindowSpec dialogSpec(int left, int top, int right, int bottom, std::string_view header) {
+    kit::WindowSpec spec;
+    spec.left = left;
+    spec.top = top;
+    spec.right = right;
+    spec.bottom = bottom;
+    spec.frame = kit::FrameKind::Double;
+    spec.clear = true;
+    spec.saveContents = false;
+    spec.bodyAttr = colour(1);
+    spec.frameAttr = colour(10);
+    spec.headerAttr = colour(5);
+    spec.header = std::string(header);
+    return spec;
+}
+
 bool makeDialogWindows(const WindowPositions& positions) {
     DialogWindows& d = store();
     d.made = false;
@@ -100,19 +104,7 @@ bool makeDialogWindows(const WindowPositions& positions) {
               makeMovable(d.windows[indexOf(Dialog::Form)], positions.form, kFormExtent) &&
               makeMovable(d.windows[indexOf(Dialog::Preference)], positions.preference, kPreferenceExtent);
     if (!ok) return false;
-    kit::WindowSpec info;
-    info.left = 2;
-    info.top = 4;
-    info.right = 78;
-    info.bottom = kit::screen().rows() - 3;
-    info.frame = kit::FrameKind::Double;
-    info.clear = true;
-    info.saveContents = false;
-    info.bodyAttr = colour(1);
-    info.frameAttr = colour(10);
-    info.headerAttr = colour(5);
-    info.header = " ";
-    if (!d.windows[indexOf(Dialog::Information)].make(info)) return false;
+    if (!d.windows[indexOf(Dialog::Information)].make(dialogSpec(2, 4, 78, kit::screen().rows() - 3))) return false;
     d.made = true;
     return true;
 }

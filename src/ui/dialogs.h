@@ -32,6 +32,10 @@ bool isDialogWindow(const kit::Window* window);
 // of the screen's last two rows.
 int pulledUpTop(int top, int span, int screenRows);
 
+// How every dialog-like window looks: corners frame included, a double frame, cleared when
+// shown, nothing of its own kept, colours 1 (body), 10 (frame) and 5 (title).
+kit::WindowSpec dialogSpec(int left, int top, int right, int bottom, std::string_view header = " ");
+
 // Makes the five windows (framed, cleared when shown, colours 1, 10 and 5) with the extents of
 // the dialogs from the positions, pulled up (and kept on the screen) as needed. False when one
 // cannot be made. setUpScreen calls it; a second call remakes them.

@@ -28,16 +28,7 @@ int errorBox(std::string_view message, const kit::KeySet& accepted) {
     if (dialogsMade() && !dialogOnScreen(Dialog::Message)) {
         window = &dialogWindow(Dialog::Message);
     } else {
-        kit::WindowSpec spec;
-        spec.left = 15;
-        spec.top = 13;
-        spec.right = 60;
-        spec.bottom = 15;
-        spec.frame = kit::FrameKind::Double;
-        spec.bodyAttr = colour(1);
-        spec.frameAttr = colour(10);
-        spec.headerAttr = colour(5);
-        if (!temporary.make(spec)) return 0;
+        if (!temporary.make(dialogSpec(15, 13, 60, 15))) return 0;
         window = &temporary;
     }
     window->setHeader("Error detected");

@@ -103,19 +103,8 @@ GroupTexts textsOf(Group group, bool abortAvailable, bool resetHook) {
 // Shows the "Critical file error" window and answers the key the user chose.
 int askUser(uint8_t code, Group group) {
     HelpTopicScope topic(kTopicCriticalError);
-    kit::WindowSpec spec;
-    spec.left = 10;
-    spec.top = 8;
-    spec.right = 67;
-    spec.bottom = 20;
-    spec.frame = kit::FrameKind::Double;
-    spec.clear = true;
-    spec.bodyAttr = colour(1);
-    spec.frameAttr = colour(10);
-    spec.headerAttr = colour(5);
-    spec.header = "Critical file error";
     kit::Window window;
-    if (!window.make(spec) || !kit::displayWindow(window)) {
+    if (!window.make(dialogSpec(10, 8, 67, 20, "Critical file error")) || !kit::displayWindow(window)) {
         errorBox("Fatal error occurred....Press <Esc>", kit::KeySet{kEsc});
         endProgram(0);
     }

@@ -2,9 +2,9 @@
 // starting with two blanks is kept as written, "- " starts a list item, {words|N} is a
 // cross-reference to topic N. The text area is 46 columns wide.
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "kit/text.h"
 #include "ui/help_topics.h"
 
 namespace ui {
@@ -437,11 +437,6 @@ constexpr TopicText kTopics[] = {
      "Edit macro name changes only the name. See {Macro functions|10}."},
 };
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 kit::HelpData programHelpData() {
@@ -454,7 +449,7 @@ kit::HelpData programHelpData() {
     for (uint16_t n = 1; n <= topic::Count; ++n)
         if (!data.topics[n - 1].title.empty()) data.indexOrder.push_back(n);
     std::stable_sort(data.indexOrder.begin(), data.indexOrder.end(), [&](uint16_t a, uint16_t b) {
-        return lowerCase(data.topics[a - 1].title) < lowerCase(data.topics[b - 1].title);
+        return kit::upperCase(data.topics[a - 1].title) < kit::upperCase(data.topics[b - 1].title);
     });
     data.indexOrder.push_back(topic::CriticalFileError);
     return data;
