@@ -13,6 +13,8 @@ uint8_t monochromeAttribute(uint8_t colourAttr) {
     const int fg = colourAttr & 0x0F;
     const int bg = (colourAttr >> 4) & 0x07;
     if (fg == bg) return blink;  // the same colour on itself is meant to be invisible
+    // Blue on black is what the monochrome display underlines (01h, bright 09h).
+    if (bg == 0 && (fg & 0x07) == 0x01) return static_cast<uint8_t>(fg | blink);
     if (kLightness[bg] > kLightness[fg]) return static_cast<uint8_t>(0x70 | blink);
     return static_cast<uint8_t>(((fg & 0x08) ? 0x0F : 0x07) | blink);
 }

@@ -6,7 +6,7 @@
 namespace kit {
 
 // The attribute a monochrome display shows for a colour attribute: normal (07h), bright
-// (0Fh), reverse (70h) or invisible (00h), keeping the blink bit. Foreground and background of
+// (0Fh), underlined (01h, bright 09h), reverse (70h) or invisible (00h), keeping the blink bit. Foreground and background of
 // the same colour stay invisible; a background lighter than the foreground becomes reverse.
 uint8_t monochromeAttribute(uint8_t colourAttr);
 

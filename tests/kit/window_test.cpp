@@ -318,7 +318,7 @@ TEST_F(WindowTest, VirtualScreensCopyIntoAWindowsInside) {
     EXPECT_FALSE(pages.copyToWindow(3, 1, 1, view));
 }
 
-TEST(MonochromeMapping, ColoursBecomeNormalBrightReverseOrInvisible) {
+TEST(MonochromeMapping, ColoursBecomeNormalBrightUnderlinedReverseOrInvisible) {
     struct Case {
         uint8_t colour, mono;
     };
@@ -326,6 +326,8 @@ TEST(MonochromeMapping, ColoursBecomeNormalBrightReverseOrInvisible) {
         {0x07, 0x07}, {0x0F, 0x0F}, {0x1F, 0x0F}, {0x17, 0x07}, {0x1E, 0x0F}, {0x4E, 0x0F},
         {0x70, 0x70}, {0x71, 0x70}, {0x30, 0x70}, {0x2F, 0x0F}, {0x00, 0x00}, {0x11, 0x00},
         {0x9F, 0x8F}, {0xF0, 0xF0}, {0x62, 0x70}, {0x1A, 0x0F},
+        // The underline attributes (the help's cross-references on a monochrome screen).
+        {0x01, 0x01}, {0x09, 0x09}, {0x81, 0x81}, {0x71, 0x70},
     };
     for (const Case& c : cases) EXPECT_EQ(monochromeAttribute(c.colour), c.mono) << std::hex << int(c.colour);
     displayOptions().monochrome = false;
