@@ -100,6 +100,30 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KitdemoKeysInTmux, ::testing::Values("tmux-2
                              return name;
                          });
 
+// With tmux's extended keys on, modified keys come as CSI u forms: Ctrl-Enter and
+// Ctrl-Backspace can be told from Enter and Backspace.
+TEST(KitdemoInTmuxWithExtendedKeys, CtrlEnterAndCtrlBackspaceArriveAsThemselves) {
+    if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TmuxSession::Options options;
+    options.config = {"set -g extended-keys always"};
+    e2e::TmuxSession tmux({kKitdemo}, options);
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Key: ----")) << tmux.dump();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("Key test")) << tmux.dump();
+    tmux.sendText("k");
+    ASSERT_TRUE(tmux.waitForText("Esc leaves")) << tmux.dump();
+    struct Case { const char* key; const char* word; };
+    const Case cases[] = {
+        {"C-Enter", "1C0A"}, {"Enter", "1C0D"}, {"C-BSpace", "0E7F"}, {"BSpace", "0E08"}, {"C-a", "1E01"},
+        {"M-x", "2D00"},     {"C-S-a", "1E01"}, {"S-Enter", "1C0D"},  {"C-Left", "7300"}, {"C-Tab", "9400"},
+    };
+    for (const Case& c : cases) {
+        tmux.sendKeys({c.key});
+        EXPECT_TRUE(tmux.waitForText(std::string("Key: ") + c.word)) << c.key << "\n" << tmux.dump();
+    }
+}
+
 TEST_F(KitdemoInTmux, EntryFieldTakesCp437TextAndRefusesTheRest) {
     openDemoItem("e", "Entry field");
     // The euro sign has no CP437 byte: it is refused, the rest is typed.

@@ -110,6 +110,7 @@ public:
         std::string workingDirectory;                              // empty: the test's own
         std::vector<std::pair<std::string, std::string>> environment;  // extra variables
         std::string term;  // TERM inside; empty: tmux-256color, else screen where it is missing
+        std::vector<std::string> config;  // more lines for the server's configuration
     };
 
     static bool tmuxAvailable() { return runCommand({"tmux", "-V"}).status == 0; }
@@ -134,6 +135,7 @@ public:
                  << "set -g default-size " << options.cols << "x" << options.rows << "\n"
                  << "set -g history-limit 100\n"
                  << "set -g escape-time 0\n";
+            for (const std::string& line : options.config) conf << line << "\n";
         }
         std::string line;
         for (const std::string& word : command) line += (line.empty() ? "" : " ") + shellQuote(word);
