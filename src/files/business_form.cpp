@@ -189,6 +189,79 @@ std::vector<std::string> businessFormTexts(const BusinessRecord& record) {
     return texts;
 }
 
+namespace {
+
+constexpr const char* kYesOrNo = "Please answer Y or N..........Press <Esc>";
+constexpr const char* kBadNumber = "Invalid number entered!....Press <Esc>";
+
+bool readFlag(const std::string& text, uint8_t& value) {
+    const std::string answer = kit::upperCase(kit::trim(text));
+    if (answer != "Y" && answer != "N") return false;
+    value = answer == "Y" ? 1 : 0;
+    return true;
+}
+
+bool readSetting(int field, const std::string& text, uint8_t& value) {
+    const FieldSpec spec = specOf(field);
+    int whole = 0;
+    if (!readWhole(text, spec.min, spec.max, whole)) return false;
+    value = static_cast<uint8_t>(whole);
+    return true;
+}
+
+// Reads one field's text into the record; the message of what is wrong with it, or nullptr.
+const char* readField(int field, const std::string& text, BusinessRecord& record) {
+    switch (field) {
+        case 1:
+            record.businessName = kit::trimRight(text);
+            return nullptr;
+        case 2:
+        case 3: {
+            const int32_t clock = timeutil::parseTime(text);
+            const timeutil::TimeText time = timeutil::formatTime(clock);
+            if (clock == timeutil::kOffClock || time.empty()) return "Invalid time entered!....Press <Esc>";
+            (field == 2 ? record.businessStart : record.businessEnd) = time;
+            return nullptr;
+        }
+        case 4: {
+            const std::string closed = kit::upperCase(kit::trim(text));
+            if (!timeutil::isValidDaySet(closed)) return "Invalid days entered!.....Press <Esc>";
+            record.closedDays = closed;
+            return nullptr;
+        }
+        case 5: return readFlag(text, record.sound) ? nullptr : kYesOrNo;
+        case 6: return readFlag(text, record.windowShadows) ? nullptr : kYesOrNo;
+        case 7: return readFlag(text, record.explodingWindows) ? nullptr : kYesOrNo;
+        case 8: return readSetting(field, text, record.screenMode) ? nullptr : kBadNumber;
+        case 9: return readFlag(text, record.widePrint) ? nullptr : kYesOrNo;
+        case 10:
+            record.printerSetup = text;
+            return nullptr;
+        case 11: {
+            const std::string picture = kit::trim(text);
+            if (!usableDatePicture(picture)) return "Invalid date picture.........Press <Esc>";
+            record.datePicture = picture;
+            return nullptr;
+        }
+        case 12: {
+            const std::string drive = kit::upperCase(kit::trim(text));
+            if (!drive.empty() && (drive[0] < 'A' || drive[0] > 'Z')) return "Invalid drive letter.........Press <Esc>";
+            record.swapDrive = drive.empty() ? uint8_t{' '} : static_cast<uint8_t>(drive[0]);
+            return nullptr;
+        }
+        case 13: return readSetting(field, text, record.defaultSort) ? nullptr : kBadNumber;
+        case 14: return readSetting(field, text, record.outputDevice) ? nullptr : kBadNumber;
+        case 15: return readFlag(text, record.exactPreferenceMatch) ? nullptr : kYesOrNo;
+        case 16: return readSetting(field, text, record.timeDisplayMode) ? nullptr : kBadNumber;
+        default: {
+            const std::size_t role = static_cast<std::size_t>(field - kSettingsCount);
+            return readHexByte(text, record.colourTable[role - 1]) ? nullptr : "Invalid colour entered!....Press <Esc>";
+        }
+    }
+}
+
+}  // namespace
+
 BusinessFormCheck readBusinessForm(const BusinessRecord& base, const std::vector<std::string>& texts) {
     BusinessFormCheck check;
     if (texts.size() != static_cast<std::size_t>(kFieldCount)) {
@@ -197,58 +270,12 @@ BusinessFormCheck readBusinessForm(const BusinessRecord& base, const std::vector
         return check;
     }
     BusinessRecord record = base;
-    auto fail = [&check](int field, const char* message) {
-        check.badField = field;
-        check.message = message;
-        return check;
-    };
-    auto text = [&texts](int field) { return texts[static_cast<std::size_t>(field - 1)]; };
-    auto flag = [&](int field, uint8_t& value) {
-        const std::string answer = kit::upperCase(kit::trim(text(field)));
-        if (answer != "Y" && answer != "N") return false;
-        value = answer == "Y" ? 1 : 0;
-        return true;
-    };
-    auto number = [&](int field, uint8_t& value) {
-        const FieldSpec spec = specOf(field);
-        int whole = 0;
-        if (!readWhole(text(field), spec.min, spec.max, whole)) return false;
-        value = static_cast<uint8_t>(whole);
-        return true;
-    };
-
-    record.businessName = kit::trimRight(text(1));
-    for (int field : {2, 3}) {
-        const int32_t clock = timeutil::parseTime(text(field));
-        const timeutil::TimeText time = timeutil::formatTime(clock);
-        if (clock == timeutil::kOffClock || time.empty()) return fail(field, "Invalid time entered!....Press <Esc>");
-        (field == 2 ? record.businessStart : record.businessEnd) = time;
-    }
-    const std::string closed = kit::upperCase(kit::trim(text(4)));
-    if (!timeutil::isValidDaySet(closed)) return fail(4, "Invalid day letters (MTWRFSU)..Press <Esc>");
-    record.closedDays = closed;
-    for (int field : {5, 6, 7}) {
-        uint8_t& target = field == 5 ? record.sound : field == 6 ? record.windowShadows : record.explodingWindows;
-        if (!flag(field, target)) return fail(field, "Please answer Y or N..........Press <Esc>");
-    }
-    if (!number(8, record.screenMode)) return fail(8, "Invalid number entered!....Press <Esc>");
-    if (!flag(9, record.widePrint)) return fail(9, "Please answer Y or N..........Press <Esc>");
-    record.printerSetup = text(10);
-    const std::string picture = kit::trim(text(11));
-    if (!usableDatePicture(picture)) return fail(11, "Invalid date picture.........Press <Esc>");
-    record.datePicture = picture;
-    const std::string drive = kit::upperCase(kit::trim(text(12)));
-    if (!drive.empty() && (drive[0] < 'A' || drive[0] > 'Z')) return fail(12, "Invalid drive letter.........Press <Esc>");
-    record.swapDrive = drive.empty() ? uint8_t{' '} : static_cast<uint8_t>(drive[0]);
-    for (int field : {13, 14, 16}) {
-        uint8_t& target = field == 13 ? record.defaultSort : field == 14 ? record.outputDevice : record.timeDisplayMode;
-        if (!number(field, target)) return fail(field, "Invalid number entered!....Press <Esc>");
-    }
-    if (!flag(15, record.exactPreferenceMatch)) return fail(15, "Please answer Y or N..........Press <Esc>");
-    for (int role = 1; role <= static_cast<int>(kColourRoleCount); ++role) {
-        const int field = kSettingsCount + role;
-        if (!readHexByte(text(field), record.colourTable[static_cast<std::size_t>(role - 1)]))
-            return fail(field, "Invalid colour entered!....Press <Esc>");
+    for (int field = 1; field <= kFieldCount; ++field) {
+        if (const char* message = readField(field, texts[static_cast<std::size_t>(field - 1)], record)) {
+            check.badField = field;
+            check.message = message;
+            return check;
+        }
     }
     check.record = record;
     return check;
@@ -278,6 +305,13 @@ bool changeBusinessData() {
         }
         drawField(field, text);
         if (navigation.escaped) break;
+        // Each field is checked as it is left, and edited again until it reads.
+        BusinessRecord scratch = business();
+        if (const char* message = readField(field, text, scratch)) {
+            ui::errorBox(message);
+            navigation.current = field;
+            continue;
+        }
         if (!navigation.accepted()) continue;
         BusinessFormCheck check = readBusinessForm(business(), texts);
         if (!check.record) {

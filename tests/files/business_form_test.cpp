@@ -61,7 +61,7 @@ TEST(BusinessFormTexts, EachFieldIsCheckedWithItsMessage) {
     const Case cases[] = {
         {2, "25:00", "Invalid time entered!....Press <Esc>"},
         {3, "off", "Invalid time entered!....Press <Esc>"},
-        {4, "SX", "Invalid day letters (MTWRFSU)..Press <Esc>"},
+        {4, "SX", "Invalid days entered!.....Press <Esc>"},
         {6, "Q", yesNo},
         {8, "256", badNumber},
         {9, "", yesNo},
@@ -147,7 +147,7 @@ TEST_F(BusinessFormTest, F10SavesTheEditedFieldsAndAppliesThemAtOnce) {
 TEST_F(BusinessFormTest, ABadTimeIsReportedAndItsFieldAskedAgain) {
     type({kit::key::Enter, kit::key::Ctrl('y')});
     typeText("99:99");
-    type({F(10), kSnapshot, Esc, kit::key::Ctrl('y')});
+    type({kit::key::Enter, kSnapshot, Esc, kit::key::Ctrl('y')});  // checked as it is left
     typeText("900");
     type({F(10)});
     EXPECT_TRUE(files::changeBusinessData());
