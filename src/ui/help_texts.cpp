@@ -53,9 +53,9 @@ constexpr TopicText kTopics[] = {
      "Alt-N goes to the next week and Alt-P to the previous one. Each week of a location is a "
      "file of its own: STORE.LOC is the first week, STORE0.LOC the second, up to STORE9.LOC. You "
      "are asked whether to save the week you leave. A week that has no file yet is created with "
-     "the default jobs; you are asked for its {description|19}, and its start date is the day "
-     "seven days after the current one. A location whose name has eight or more characters "
-     "cannot have further weeks.\n"
+     "the default jobs; you are asked for its {description|19}, and its start date is seven "
+     "days after (or before) the current week's. A location whose name has eight or more "
+     "characters cannot have further weeks.\n"
      "\n"
      "The bottom line of the screen lists the keys of the view. Where the terminal reports the "
      "Alt and Ctrl keys, holding one shows the keys that go with it."},
@@ -255,8 +255,9 @@ constexpr TopicText kTopics[] = {
      "effect at once.\n"
      "\n"
      "Where each output device prints is set with the environment variables TERVA_PRN, "
-     "TERVA_LPT1 ... TERVA_COM3: a file name, or | and a command that each print is piped "
-     "to. Unset, PRN is the system's print spooler."},
+     "TERVA_LPT1 ... TERVA_COM3: a file name that prints are added to, or a command after a "
+     "\"|\" that each print is piped to. Unset, PRN is the system's print spooler, LPT1 to "
+     "LPT3 are /dev/lp0 to /dev/lp2 and COM1 to COM3 are /dev/ttyS0 to /dev/ttyS2."},
 
     {topic::LocationName, "Location name",
      "Every location has a description of up to 30 characters, shown at the top of the "
