@@ -27,8 +27,10 @@ std::optional<KeyWord> Keyboard::next(int timeoutMs) {
             // hot key opened before the keys typed into it.
             macros().record(*key);
             inHotKey_ = true;
+            // A copy: the handler may set or clear hot keys, its own included.
+            const HotKeyHandler handler = hot->second;
             try {
-                hot->second();
+                handler();
             } catch (...) {
                 inHotKey_ = false;
                 throw;

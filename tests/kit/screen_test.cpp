@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/headless_backend.h"
 #include "kit/keyboard.h"
 #include "kit/macros.h"
@@ -67,6 +70,24 @@ TEST(Keyboard, HotKeysAreRecordedAndPlayBackThroughTheirHandler) {
     headless.type(key::AltF(2));
     EXPECT_EQ(readKey(), charKey('x')) << "the Esc went to the handler, not to the caller";
     EXPECT_EQ(readInHandler, std::vector<KeyWord>{key::Esc});
+    keyboard().reset();
+    installBackend(nullptr);
+}
+
+// A hot key's handler may take itself away (help before a shell) while it runs.
+TEST(Keyboard, AHotKeyHandlerMayClearItself) {
+    HeadlessBackend headless;
+    installBackend(&headless);
+    keyboard().reset();
+    std::string seen;
+    const std::string note(100, 'n');  // a capture that lives in the handler's own storage
+    keyboard().setHotKey(key::F(1), [&seen, note] {
+        keyboard().clearHotKey(key::F(1));
+        seen = note;
+    });
+    headless.type({key::F(1), key::F(1)});
+    EXPECT_EQ(readKey(), key::F(1)) << "the second F1 is no hot key any more";
+    EXPECT_EQ(seen, std::string(100, 'n'));
     keyboard().reset();
     installBackend(nullptr);
 }
