@@ -1,6 +1,6 @@
 // Start-up with the data files as they may be found: a new location, an employee file whose
 // version tag is wrong, an employee file one record longer than the key file, and a location
-// held by another process.
+// held by another process, given up on or retried.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -122,29 +122,41 @@ TEST(DataFilesAtStartup, EmployeeFileOneRecordLongerThanKeyFileRebuildsTheKeys) 
     }
 }
 
-// A second process holds a location deny-all; loading it from the menu meets "Network has
-// locked file", and A goes back to the menu with every dialog closed.
-TEST(DataFilesAtStartup, LocationLockedByAnotherProcessAbortsToTheMenu) {
-    TempDirectory dir;
-    writeDefaultBusinessFile(dir.path());
-    writeLocationFile(dir.path(), "TEST", "Home location");
-    writeLocationFile(dir.path(), "HELD", "Held location");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        platform::RecordFile file;
-        char ok = file.open((dir / "HELD.LOC").string(), 8216, platform::kReadWriteDenyAll) == 0 ? 1 : 0;
-        (void)!write(ready[1], &ok, 1);
-        pause();
-        _exit(0);
+// A second process that holds a file open read/write, deny all, until it is released.
+class FileHolder {
+public:
+    explicit FileHolder(const std::filesystem::path& path) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            platform::RecordFile file;
+            char ok = file.open(path.string(), 8216, platform::kReadWriteDenyAll) == 0 ? 1 : 0;
+            (void)!write(ready[1], &ok, 1);
+            pause();
+            _exit(0);
+        }
+        char ok = 0;
+        holding_ = pid_ > 0 && read(ready[0], &ok, 1) == 1 && ok == 1;
+        close(ready[0]);
+        close(ready[1]);
     }
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 1);
+    ~FileHolder() { release(); }
+    bool holding() const { return holding_; }
+    void release() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 
-    ProgramRun run;
-    run.start();
+private:
+    pid_t pid_ = -1;
+    bool holding_ = false;
+};
+
+// Loads HELD from the menu while another process holds it: "Network has locked file".
+void loadHeldLocation(ProgramRun& run) {
     ASSERT_TRUE(run.waitFor("Home location")) << run.dump();
     ASSERT_TRUE(typeUntil(run, kit::charKey('L'), "New file name: ")) << run.dump();
     run.idle();
@@ -152,6 +164,20 @@ TEST(DataFilesAtStartup, LocationLockedByAnotherProcessAbortsToTheMenu) {
     run.type(key::Enter);
     ASSERT_TRUE(run.waitFor("Network has locked file")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("Critical file error"));
+}
+
+// A goes back to the menu with every dialog closed.
+TEST(DataFilesAtStartup, LocationLockedByAnotherProcessAbortsToTheMenu) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Home location");
+    writeLocationFile(dir.path(), "HELD", "Held location");
+    FileHolder holder(dir / "HELD.LOC");
+    ASSERT_TRUE(holder.holding());
+
+    ProgramRun run;
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(loadHeldLocation(run));
     EXPECT_TRUE(run.screen().frameContains("<A> to abort to main menu"));
     run.idle();
     run.type(kit::charKey('A'));
@@ -161,8 +187,33 @@ TEST(DataFilesAtStartup, LocationLockedByAnotherProcessAbortsToTheMenu) {
     EXPECT_FALSE(run.screen().frameContains("File load")) << run.dump();
     EXPECT_FALSE(run.screen().frameContains("New file name")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("Home location"));
-    kill(holder, SIGTERM);
-    waitpid(holder, nullptr, 0);
+    holder.release();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+// R tries again: while the file is held the window comes back, once it is free the location
+// loads.
+TEST(DataFilesAtStartup, LocationLockedByAnotherProcessLoadsOnRetryOnceReleased) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Home location");
+    writeLocationFile(dir.path(), "HELD", "Held location");
+    FileHolder holder(dir / "HELD.LOC");
+    ASSERT_TRUE(holder.holding());
+
+    ProgramRun run;
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(loadHeldLocation(run));
+    run.idle();
+    run.type(kit::charKey('R'));
+    ASSERT_TRUE(run.idle());
+    EXPECT_TRUE(run.screen().frameContains("Network has locked file")) << run.dump();
+    holder.release();
+    run.type(kit::charKey('R'));
+    ASSERT_TRUE(run.waitFor("Held location")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Critical file error")) << run.dump();
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }

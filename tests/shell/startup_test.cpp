@@ -1,6 +1,8 @@
 // Start-up in its documented order, and the endings it can lead to.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "files/business_record.h"
 #include "files/employee_record.h"
 #include "files/location_record.h"
@@ -138,4 +140,34 @@ TEST(Startup, FiftyRowScreenModePlacesFrameAndHelpLineAtTheBottom) {
     EXPECT_NE(frame.rowText(50).find("Alt-F1 for help index"), std::string::npos);
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+// A business record of random bytes that passes the version check (nonsense colours, screen
+// mode, device, window positions off the screen), with location and employee files of odd
+// sizes: the program starts, shows its menu and ends without writing any of them.
+TEST(Startup, NonsenseBusinessRecordAndOddSizedFilesRewriteNothing) {
+    TempDirectory dir;
+    std::mt19937 random(7);
+    auto garbage = [&random](size_t size) {
+        std::vector<uint8_t> bytes(size);
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+        return bytes;
+    };
+    std::vector<uint8_t> business = garbage(1024);
+    business[1021] = '2', business[1022] = '0', business[1023] = '0';
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+        {"TERVA.BUS", business}, {"TEST.LOC", garbage(5000)}, {"TERVA.EMP", garbage(50)}, {"TERVA.KEY", garbage(30)}};
+    for (const auto& [name, bytes] : files) writeBytes(dir / name, bytes);
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Location file is incomplete..Press <Esc>")) << run.dump();
+    // The message, then the new location's name and start date, each left with Esc.
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index", 8)) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Employees   Change view")) << run.dump();
+    quitWithoutSaving(run);
+    shell::ProgramOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.report, "");
+    for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(dir / name), bytes) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
 }
