@@ -496,6 +496,10 @@ void suspendMacros() {
     kit::macros().stopRecording();
     kit::macros().stopPlayback();
     kit::macros().disablePlayback();
+    // The macro support steps aside with its table: afterwards the table is the macro file's
+    // again, also when the file is missing, so that what is in memory never differs from the
+    // file while the changed flag says it does not.
+    kit::macros().removeAll();
     state().changed = false;
 }
 

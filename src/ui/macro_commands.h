@@ -49,8 +49,9 @@ int loadMacroFile();
 // (default Y); Y runs "Write macro file", which offers the macro file name.
 void askToSaveMacros();
 
-// Before a child program runs: recording stops (the indicator is taken away), playback is
-// off and the changed flag cleared. After it: the macro file is read again.
+// Before a child program runs (after askToSaveMacros): recording stops (the indicator is taken
+// away), playback is off, the table is emptied and the changed flag cleared. After it: the
+// macro file is read again and playback is on.
 void suspendMacros();
 void resumeMacros();
 

@@ -339,6 +339,31 @@ TEST_F(MacroCommandsTest, StartUpReadAndTheSaveQuestionBeforeTheEnd) {
     EXPECT_NE(kit::macros().find(AltQ), 0);
 }
 
+TEST_F(MacroCommandsTest, AroundAChildProgramTheTableIsTheMacroFilesAgain) {
+    ASSERT_EQ(kit::macros().define(AltQ, {ch('a')}, ""), 0);
+    ASSERT_EQ(kit::macros().writeFile(ui::macroFileName()), 0);
+    // Changed since, and not saved: the child program's return brings the file's table back.
+    ASSERT_EQ(kit::macros().define(AltW, {ch('w')}, ""), 0);
+    ui::setMacrosChanged(true);
+    ui::startMacroRecording();
+    ui::suspendMacros();
+    EXPECT_FALSE(kit::macros().recording());
+    EXPECT_FALSE(kit::screen().rowText(1).starts_with("Recording..."));
+    EXPECT_FALSE(kit::macros().playbackEnabled());
+    EXPECT_FALSE(ui::macrosChanged());
+    ui::resumeMacros();
+    EXPECT_TRUE(kit::macros().playbackEnabled());
+    EXPECT_NE(kit::macros().find(AltQ), 0);
+    EXPECT_EQ(kit::macros().find(AltW), 0);
+
+    // Without a macro file the table is empty afterwards, as the flag says.
+    fs::remove(dir / "TERVA.MAC");
+    ui::suspendMacros();
+    ui::resumeMacros();
+    EXPECT_EQ(kit::macros().usedSlots(), 0);
+    EXPECT_FALSE(ui::macrosChanged());
+}
+
 TEST_F(MacroCommandsTest, RemoveAndRenameCommands) {
     ASSERT_EQ(kit::macros().define(AltQ, {ch('a')}, "first"), 0);
     ASSERT_EQ(kit::macros().define(AltW, {ch('b')}, ""), 0);
