@@ -17,17 +17,6 @@ void clearRestOfLine(PromptPlace place) {
     kit::screen().fill(place.row, place.col, place.row, top->insideRight(), kit::Cell{' ', top->bodyAttr()});
 }
 
-// Prompts are placed relative to the cursor; reading moves it, so it is put back for the
-// next prompt of the same dialog.
-class CursorKeeper {
-public:
-    CursorKeeper() : row_(kit::screen().cursorRow()), col_(kit::screen().cursorCol()) {}
-    ~CursorKeeper() { kit::screen().setCursor(row_, col_); }
-
-private:
-    int row_, col_;
-};
-
 }  // namespace
 
 int ask(std::string_view question, const kit::KeySet& accepted, int columnsRight, int colourRole) {

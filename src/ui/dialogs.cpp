@@ -171,4 +171,10 @@ PromptPlace promptPlace(int columnsRight) {
     return PromptPlace{screen.cursorRow(), screen.cursorCol() + columnsRight};
 }
 
+CursorKeeper::CursorKeeper() : row_(kit::screen().cursorRow()), col_(kit::screen().cursorCol()) {}
+
+CursorKeeper::~CursorKeeper() {
+    if (!released_) kit::screen().setCursor(row_, col_);
+}
+
 }  // namespace ui

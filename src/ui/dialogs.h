@@ -76,4 +76,19 @@ struct PromptPlace {
 };
 PromptPlace promptPlace(int columnsRight);
 
+// Prompts are placed relative to the cursor and reading moves it: a reader keeps the cursor
+// for the next prompt of the same dialog (unless released, after a window move).
+class CursorKeeper {
+public:
+    CursorKeeper();
+    ~CursorKeeper();
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+    void release() { released_ = true; }
+
+private:
+    int row_, col_;
+    bool released_ = false;
+};
+
 }  // namespace ui

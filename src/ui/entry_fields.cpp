@@ -40,19 +40,6 @@ ScreenPlace screenPlace(int row, int col) {
     return {row, col};
 }
 
-class CursorKeeper {
-public:
-    CursorKeeper() : row_(kit::screen().cursorRow()), col_(kit::screen().cursorCol()) {}
-    ~CursorKeeper() {
-        if (!released_) kit::screen().setCursor(row_, col_);
-    }
-    void release() { released_ = true; }
-
-private:
-    int row_, col_;
-    bool released_ = false;
-};
-
 void moveNavigation(FieldNavigation& navigation, kit::KeyWord key, bool escaped) {
     navigation.lastKey = key;
     navigation.escaped = escaped;
