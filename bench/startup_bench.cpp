@@ -12,6 +12,7 @@
 
 #include "files/business_record.h"
 #include "files/employee_record.h"
+#include "files/holiday_record.h"
 #include "files/location_record.h"
 #include "kit/headless_backend.h"
 #include "shell/default_business.h"
@@ -44,8 +45,9 @@ std::filesystem::path makeDataSet() {
     }
     writeFile(dir / "TERVA.EMP", employees.data(), employees.size());
     writeFile(dir / "TERVA.KEY", keys.data(), keys.size());
-    std::vector<uint16_t> holidays = {0, 358};
-    writeFile(dir / "TERVA.HOL", holidays.data(), holidays.size() * 2);
+    const files::HolidayKey holidayKeys[] = {files::holidayKey(1, 1), files::holidayKey(12, 25)};
+    std::vector<uint8_t> holidays = files::encodeHolidayFile(holidayKeys);
+    writeFile(dir / "TERVA.HOL", holidays.data(), holidays.size());
     files::LocationRecord location = files::newLocationRecord();
     location.locationName = "Benchmark location";
     location.weekStartDate = 46010;
