@@ -22,7 +22,7 @@ std::optional<KeyWord> Keyboard::next(int timeoutMs) {
             if (macros().startPlaybackFor(*key)) continue;
         }
         auto hot = hotKeys_.find(*key);
-        if (hot != hotKeys_.end() && !inHotKey_) {
+        if (hot != hotKeys_.end() && !inHotKey_ && !hotKeysSuspended_) {
             // Recorded like any key read, so that playing the recording back opens what the
             // hot key opened before the keys typed into it.
             macros().record(*key);
@@ -64,6 +64,7 @@ void Keyboard::reset() {
     lastKey_ = 0;
     hotKeys_.clear();
     inHotKey_ = false;
+    hotKeysSuspended_ = false;
     waitHook_ = nullptr;
 }
 

@@ -29,6 +29,10 @@ public:
     void setHotKey(KeyWord key, HotKeyHandler handler);
     void clearHotKey(KeyWord key);
     bool hotKeyActive() const { return inHotKey_; }
+    // While suspended, hot keys are read as ordinary keys (for an editor of keys that must be
+    // able to take them too).
+    void suspendHotKeys(bool suspended) { hotKeysSuspended_ = suspended; }
+    bool hotKeysSuspended() const { return hotKeysSuspended_; }
 
     // Runs each time the reader is about to wait for a key from the back-end, before the
     // screen is drawn: for marks that must stay on top of whatever was drawn meanwhile.
@@ -42,6 +46,7 @@ private:
     KeyWord lastKey_ = 0;
     std::map<KeyWord, HotKeyHandler> hotKeys_;
     bool inHotKey_ = false;
+    bool hotKeysSuspended_ = false;
     WaitHook waitHook_;
 };
 

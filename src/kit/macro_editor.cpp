@@ -37,6 +37,8 @@ public:
     std::vector<KeyWord> run() {
         for (;;) {
             draw();
+            // In the literal mode a hot key (F1) is a key for the macro too.
+            keyboard().suspendHotKeys(literalToggle_ || scrollLock());
             KeyWord k = readKey();
             bool literal = literalToggle_ || scrollLock();
             if (k == kMacroEditorLiteralKey && (literalToggle_ || !literal)) {
@@ -187,12 +189,14 @@ public:
           shape_(screen().cursorShape()),
           cursorRow_(screen().cursorRow()),
           cursorCol_(screen().cursorCol()),
-          playback_(macros().playbackEnabled()) {
+          playback_(macros().playbackEnabled()),
+          hotKeysSuspended_(keyboard().hotKeysSuspended()) {
         // Keys that have a macro are edited as keys, not played back.
         macros().disablePlayback();
     }
     ~EditorSurroundings() {
         if (playback_) macros().enablePlayback();
+        keyboard().suspendHotKeys(hotKeysSuspended_);
         screen().restoreRect(under_);
         screen().setCursor(cursorRow_, cursorCol_);
         screen().setCursorShape(shape_);
@@ -205,6 +209,7 @@ private:
     CursorShape shape_;
     int cursorRow_, cursorCol_;
     bool playback_;
+    bool hotKeysSuspended_;
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 // Keys: Left, Right, Up, Down, Home and End move; Ins switches insert and overtype; Del deletes
 // the key at the cursor, Backspace the one before it; Enter accepts; Esc gives the macro back
 // unchanged; every other key is put into the macro. While the literal mode is on, every key
-// is put into the macro: it is on while Scroll Lock is (where the shift state reports it)
-// and while switched on with Ctrl-P, which switches it off again. Macros do not play back
-// inside the editor, so a key that has a macro can be put in as it is.
+// is put into the macro, hot keys (F1) too: it is on while Scroll Lock is (where the shift
+// state reports it) and while switched on with Ctrl-P, which switches it off again. Macros do
+// not play back inside the editor, so a key that has a macro can be put in as it is.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -292,12 +292,24 @@ TEST_F(MacroEditorTest, LiteralModeTakesEditingKeysAsMacroKeys) {
     EXPECT_EQ(r.keys, (std::vector<KeyWord>{ch('a'), ch('b'), ch('c'), key::Enter, key::Esc}));
     EXPECT_TRUE(r.changed);
 
-    // Scroll Lock: every key is literal, also the toggle key; F12 here stands for the user
-    // switching Scroll Lock off.
-    keyboard().setHotKey(key::F12, [this] { headless.setShiftState(0); });
+    // Scroll Lock: every key is literal, also the toggle key; the user switches Scroll Lock
+    // off before the last key.
+    keyboard().setWaitHook([this] {
+        if (headless.pendingKeys() == 1) headless.setShiftState(0);
+    });
     headless.setShiftState(shift::ScrollLock);
-    r = edit({}, {key::Enter, kMacroEditorLiteralKey, key::Backspace, key::F12, key::Enter});
+    r = edit({}, {key::Enter, kMacroEditorLiteralKey, key::Backspace, key::Enter});
     EXPECT_EQ(r.keys, (std::vector<KeyWord>{key::Enter, kMacroEditorLiteralKey, key::Backspace}));
+}
+
+TEST_F(MacroEditorTest, HotKeysGoIntoTheMacroOnlyInTheLiteralMode) {
+    int helpShown = 0;
+    keyboard().setHotKey(key::F(1), [&] { ++helpShown; });
+    MacroEditResult r = edit({}, {key::F(1), kMacroEditorLiteralKey, key::F(1), kMacroEditorLiteralKey, key::F(1),
+                                  key::Enter});
+    EXPECT_EQ(r.keys, std::vector<KeyWord>{key::F(1)});
+    EXPECT_EQ(helpShown, 2) << "outside the literal mode F1 is the help key";
+    EXPECT_FALSE(keyboard().hotKeysSuspended());
 }
 
 TEST_F(MacroEditorTest, MacroKeysAreEditedNotPlayed) {
