@@ -289,6 +289,7 @@ std::function<void()>& businessDataChangedHook() {
 bool changeBusinessData() {
     ui::HelpTopicScope topic(kTopicBusinessData);
     ui::openDialog(ui::Dialog::Information, "Change business data");
+    ui::EntrySwitchesScope switches(false, false);  // the information window has a fixed place
     ui::EntryKeyLine keyLine;
     std::vector<std::string> texts = businessFormTexts(business());
     drawForm(texts);

@@ -156,6 +156,16 @@ TEST_F(BusinessFormTest, ABadTimeIsReportedAndItsFieldAskedAgain) {
     EXPECT_EQ(record_test::textAt(readBytes(file("TERVA.BUS")), 46), timeutil::formatTime(900));
 }
 
+TEST_F(BusinessFormTest, AltMDoesNotMoveTheFixedInformationWindow) {
+    type({kit::key::Alt('m'), kit::key::Down, kit::key::Enter, kSnapshot, Esc});
+    EXPECT_FALSE(files::changeBusinessData());
+    ASSERT_EQ(snapshots.size(), 1u);
+    const kit::Window& information = ui::dialogWindow(ui::Dialog::Information);
+    EXPECT_EQ(information.left(), 2);
+    EXPECT_EQ(information.top(), 4);
+    EXPECT_FALSE(contains(snapshots[0], "Press <Enter> to save new window position"));
+}
+
 TEST_F(BusinessFormTest, EscLeavesTheRecordAndTheFileAlone) {
     const std::vector<uint8_t> before = readBytes(file("TERVA.BUS"));
     type({kit::key::Ctrl('y')});
