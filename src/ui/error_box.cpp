@@ -1,5 +1,7 @@
 #include "ui/error_box.h"
 
+#include <algorithm>
+
 #include "kit/keyboard.h"
 #include "kit/window.h"
 #include "ui/colours.h"
@@ -36,7 +38,9 @@ int errorBox(std::string_view message, const kit::KeySet& accepted) {
     beep();
     flushKeyboard();
     const PromptPlace place = promptPlace(2);
-    const int answer = kit::readCharacter(message, place.row, place.col, colour(9), keys);
+    // A message longer than the window is cut at its frame rather than written over it.
+    const std::size_t room = static_cast<std::size_t>(std::max(0, window->insideRight() - place.col + 1));
+    const int answer = kit::readCharacter(message.substr(0, room), place.row, place.col, colour(9), keys);
     kit::eraseTopWindow();
     return answer;
 }

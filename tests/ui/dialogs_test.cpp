@@ -145,6 +145,15 @@ TEST_F(DialogsTest, ErrorBoxWithNoDialogOpenUsesTheMessageWindow) {
     EXPECT_FALSE(ui::dialogOnScreen(ui::Dialog::Message));
 }
 
+TEST_F(DialogsTest, ErrorBoxCutsAMessageTooLongForItsWindowAtTheFrame) {
+    ASSERT_TRUE(ui::makeDialogWindows({0, 0, 0, word(8, 12)}));
+    type({kSnapshot, Esc});
+    ui::errorBox(std::string(60, 'x'));
+    const kit::Screen& shown = lastSnapshot();
+    EXPECT_EQ(shown.rowText(9, 15, 42), std::string(42, 'x'));
+    EXPECT_NE(shown.get(9, 57).ch, 'x');  // the right frame is kept
+}
+
 TEST_F(DialogsTest, ErrorBoxBeepsOnlyWithTheSoundFlag) {
     ui::colours().sound = false;
     type({Esc});
