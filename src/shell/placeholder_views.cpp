@@ -18,9 +18,6 @@ namespace shell {
 namespace {
 namespace key = kit::key;
 
-// Where the view area starts on the screen, so that page rows line up with screen rows.
-constexpr int kAreaTop = 5;
-
 std::string locationNameLine(const files::LocationRecord* location, int width) {
     std::string name = location ? location->locationName : std::string();
     return kit::centre(name, static_cast<size_t>(width));
