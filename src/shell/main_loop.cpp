@@ -3,7 +3,6 @@
 #include <new>
 
 #include "kit/keyboard.h"
-#include "kit/virtual_screen.h"
 #include "shell/main_menu.h"
 #include "shell/program_exit.h"
 #include "shell/title_window.h"
@@ -24,10 +23,10 @@ namespace key = kit::key;
 // it fits the message window.
 constexpr const char* kNotAvailableMessage = "Not in this version yet.......Press <Esc>";
 
-// Back to how the screen was when the loop took its recovery point: the real screen selected
-// and no dialog left on it.
+// Back to how the screen was when the loop took its recovery point: the real screen selected,
+// no dialog left on it, and no view marked as being edited (an abort may come from inside one).
 void restoreScreenState() {
-    kit::virtualScreens().select(0);
+    viewLeave();
     kit::screen().hideCursor();
 }
 }  // namespace

@@ -11,6 +11,9 @@
 #include "program_harness.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
+#include "shell/views.h"
+#include "ui/colours.h"
+#include "ui/program_end.h"
 
 using namespace shell_test;
 namespace key = kit::key;
@@ -56,6 +59,35 @@ TEST(Recovery, UncaughtExceptionEndsWithACrashReportAndTheLocationSaved) {
     std::vector<uint8_t> crash = readBytes(dir / "TERVA.CRS");
     ASSERT_EQ(crash.size(), files::kLocationRecordSize);
     EXPECT_EQ(kit::getShortString(crash, 1117, 30), "Exception test");
+}
+
+// An abort from inside a view (a file error given up on while editing) comes back to the menu
+// with the view no longer marked as being edited.
+TEST(Recovery, AbortFromInsideAViewLeavesTheViewTitleUnmarked) {
+    class AbortingView : public shell::ViewScreen {
+    public:
+        void draw() override {}
+        void run() override {
+            shell::viewEnter(shell::kJobPage);
+            throw ui::AbortToMainMenu{};
+        }
+        int page() const override { return shell::kJobPage; }
+    };
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Abort test");
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Abort test")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    // The program waits in the menu: its views are not in use meanwhile.
+    shell::installView(ui::View::Job, std::make_unique<AbortingView>());
+    run.type(key::Alt('J'));
+    ASSERT_TRUE(run.idle());
+    ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+    EXPECT_EQ(run.screen().lastFrame().get(4, shell::viewTitleColumn()).attr, ui::colour(5));
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
 }
 
 }  // namespace
