@@ -39,6 +39,7 @@ constexpr TopicText kTopics[] = {
      "  Alt-F10     title window\n"
      "  F9          {DOS shell|34}\n"
      "  Ctrl-Enter  start or stop {recording|33}\n"
+     "  Ctrl-J      the same, in any terminal\n"
      "\n"
      "F1 shows help for the screen you are on, wherever the program waits for a key."},
 
@@ -399,6 +400,9 @@ constexpr TopicText kTopics[] = {
      "Ctrl-Enter, or Macro recording in the Macros menu, starts recording: \"Recording...\" is "
      "shown at the top left of the screen, and every key you press from then on is recorded, "
      "up to 1000 keys. Ctrl-Enter again, or Stop macro record, stops it.\n"
+     "\n"
+     "Many terminals send Ctrl-Enter as a plain Enter; Ctrl-J is the same key and works in "
+     "every terminal.\n"
      "\n"
      "The program then asks for a name of up to 25 characters (Enter with no name is fine), "
      "and then for the key to assign the macro to. When that key already has a macro, "
