@@ -73,8 +73,8 @@ std::string colourLabel(int role) {
 FieldSpec specOf(int field) {
     if (field <= kSettingsCount) return kSettings[static_cast<std::size_t>(field - 1)];
     const int role = field - kSettingsCount;
-    FieldSpec spec{"", kColourRows + (role - 1) % 8, role <= 8 ? 2 : 38, 2, 0, Kind::Colour};
-    return spec;
+    FieldSpec setup{"", kColourRows + (role - 1) % 8, role <= 8 ? 2 : 38, 2, 0, Kind::Colour};
+    return setup;
 }
 
 std::string labelOf(int field) {
@@ -83,13 +83,13 @@ std::string labelOf(int field) {
 }
 
 ui::EntryField entryOf(int field) {
-    const FieldSpec spec = specOf(field);
+    const FieldSpec setup = specOf(field);
     ui::EntryField entry;
     entry.type = ui::FieldType::Text;
-    entry.row = spec.row;
-    entry.col = spec.col + static_cast<int>(labelOf(field).size());
-    entry.length = spec.length;
-    entry.displayWidth = spec.shown;
+    entry.row = setup.row;
+    entry.col = setup.col + static_cast<int>(labelOf(field).size());
+    entry.length = setup.length;
+    entry.displayWidth = setup.shown;
     entry.editAttr = ui::colour(3);
     entry.normalAttr = ui::colour(1);
     return entry;
@@ -149,8 +149,8 @@ void drawDeviceName(const std::string& text) {
 
 void drawField(int field, const std::string& text) {
     const ui::EntryField entry = entryOf(field);
-    const FieldSpec spec = specOf(field);
-    ui::writeInWindow(labelOf(field), spec.row, spec.col, ui::colour(2));
+    const FieldSpec setup = specOf(field);
+    ui::writeInWindow(labelOf(field), setup.row, setup.col, ui::colour(2));
     const int width = entry.displayWidth > 0 ? entry.displayWidth : entry.length;
     ui::writeInWindow(kit::fitRight(text, static_cast<std::size_t>(width)), entry.row, entry.col, ui::colour(1));
     drawSample(field, text);
@@ -202,9 +202,9 @@ bool readFlag(const std::string& text, uint8_t& value) {
 }
 
 bool readSetting(int field, const std::string& text, uint8_t& value) {
-    const FieldSpec spec = specOf(field);
+    const FieldSpec setup = specOf(field);
     int whole = 0;
-    if (!readWhole(text, spec.min, spec.max, whole)) return false;
+    if (!readWhole(text, setup.min, setup.max, whole)) return false;
     value = static_cast<uint8_t>(whole);
     return true;
 }

@@ -162,38 +162,38 @@ DirectoryListing listDirectory(const std::string& directory, std::string_view na
     return listing;
 }
 
-FilePickResult pickFileFromDirectory(const FilePickerSpec& spec) {
+FilePickResult pickFileFromDirectory(const FilePickerSpec& setup) {
     std::string directory, nameMask;
-    splitMask(spec.mask, directory, nameMask);
+    splitMask(setup.mask, directory, nameMask);
     // A mask that names a directory without wildcards lists that directory.
     if (!hasWildcard(nameMask) && isDirectory(directory + nameMask)) {
         directory += nameMask + "/";
         nameMask = "*.*";
     }
-    DirectoryListing listing = listDirectory(directory, nameMask, spec.attributes);
+    DirectoryListing listing = listDirectory(directory, nameMask, setup.attributes);
     if (listing.result != pickfile::Done) return {listing.result, {}};
     if (listing.files == 0 && listing.subdirectories == 0) return {pickfile::NoMatchingFiles, {}};
-    if (spec.onDirectoryChange) spec.onDirectoryChange(directory);
+    if (setup.onDirectoryChange) setup.onDirectoryChange(directory);
 
     int start = 0;
     for (;;) {
         const std::vector<FileEntry>& entries = listing.entries;
         PickListSpec pick;
-        pick.left = spec.left;
-        pick.top = spec.top;
-        pick.right = spec.right;
-        pick.bottom = spec.bottom;
-        pick.columns = spec.columns;
-        pick.itemWidth = spec.entryWidth;
-        pick.colours = spec.colours;
+        pick.left = setup.left;
+        pick.top = setup.top;
+        pick.right = setup.right;
+        pick.bottom = setup.bottom;
+        pick.columns = setup.columns;
+        pick.itemWidth = setup.entryWidth;
+        pick.colours = setup.colours;
         const std::string shown = shownDirectory(directory);
-        pick.header = spec.header.empty() ? " " + shown + " " : spec.header;
-        if (!spec.header.empty()) pick.footer = " " + shown + " ";
+        pick.header = setup.header.empty() ? " " + shown + " " : setup.header;
+        if (!setup.header.empty()) pick.footer = " " + shown + " ";
         pick.startIndex = start;
         pick.isMarked = [&entries](int index) { return entries[static_cast<size_t>(index)].directory; };
         auto text = [&](int index) {
             const FileEntry& entry = entries[static_cast<size_t>(index)];
-            if (spec.formatEntry) return spec.formatEntry(entry, index);
+            if (setup.formatEntry) return setup.formatEntry(entry, index);
             return utf8ToCp437(entry.directory ? entry.name + "/" : entry.name);
         };
         const PickResult picked = pickList(text, static_cast<int>(entries.size()), pick);
@@ -203,7 +203,7 @@ FilePickResult pickFileFromDirectory(const FilePickerSpec& spec) {
         if (!chosen.directory) return {pickfile::Done, directory + chosen.name};
 
         const std::string next = walk(directory, chosen.name);
-        DirectoryListing nextListing = listDirectory(next, nameMask, spec.attributes);
+        DirectoryListing nextListing = listDirectory(next, nameMask, setup.attributes);
         if (nextListing.result != pickfile::Done || nextListing.entries.empty()) {
             // The directory cannot be read: stay where we are.
             if (displayOptions().sound && hasBackend()) backend().tone(945, 170);
@@ -213,7 +213,7 @@ FilePickResult pickFileFromDirectory(const FilePickerSpec& spec) {
         directory = next;
         listing = std::move(nextListing);
         start = 0;
-        if (spec.onDirectoryChange) spec.onDirectoryChange(directory);
+        if (setup.onDirectoryChange) setup.onDirectoryChange(directory);
     }
 }
 

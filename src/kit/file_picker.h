@@ -56,7 +56,7 @@ struct FilePickResult {
     std::string path;  // directory + name of the chosen file; empty on Esc or failure
 };
 
-FilePickResult pickFileFromDirectory(const FilePickerSpec& spec);
+FilePickResult pickFileFromDirectory(const FilePickerSpec& setup);
 
 // The listing the picker shows: ".." first (unless at the root), then the subdirectories, then
 // the matching files, each group in alphabetical order without regard to case. result as

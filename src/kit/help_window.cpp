@@ -343,19 +343,19 @@ std::vector<uint16_t> HelpSystem::indexTopics() const {
 
 HelpOutcome HelpSystem::showTopic(uint16_t topic) {
     if (!open_ || !hasTopic(topic)) return HelpOutcome::NoTopic;
-    WindowSpec spec;
-    spec.left = place_.left;
-    spec.top = place_.top;
-    spec.right = place_.left + place_.width - 1;
-    spec.bottom = bottom();
-    spec.frame = FrameKind::Single;
-    spec.bodyAttr = colours_.text;
-    spec.frameAttr = colours_.frame;
-    spec.headerAttr = colours_.title;
+    WindowSpec setup;
+    setup.left = place_.left;
+    setup.top = place_.top;
+    setup.right = place_.left + place_.width - 1;
+    setup.bottom = bottom();
+    setup.frame = FrameKind::Single;
+    setup.bodyAttr = colours_.text;
+    setup.frameAttr = colours_.frame;
+    setup.headerAttr = colours_.title;
     // Too few rows for a frame and a line of text: nothing can be shown.
-    if (spec.bottom - spec.top < 2) return HelpOutcome::NoMemory;
+    if (setup.bottom - setup.top < 2) return HelpOutcome::NoMemory;
     Window window;
-    if (!window.make(spec) || !windows().display(window)) return HelpOutcome::NoMemory;
+    if (!window.make(setup) || !windows().display(window)) return HelpOutcome::NoMemory;
     CursorShapeKeeper keeper;
     screen().hideCursor();
     TopicView(*this, window, colours_).run(topic);
@@ -366,19 +366,19 @@ HelpOutcome HelpSystem::showTopic(uint16_t topic) {
 HelpOutcome HelpSystem::showIndex() {
     if (!open_) return HelpOutcome::NoTopic;
     const std::vector<uint16_t> listed = indexTopics();
-    PickListSpec spec;
-    spec.left = place_.left;
-    spec.top = place_.top;
-    spec.right = 0;
-    spec.bottom = bottom();
-    spec.columns = place_.indexColumns;
-    spec.frame = FrameKind::Single;
-    spec.colours = PickColours{colours_.indexItems, colours_.indexFrame, colours_.indexFrame,
+    PickListSpec setup;
+    setup.left = place_.left;
+    setup.top = place_.top;
+    setup.right = 0;
+    setup.bottom = bottom();
+    setup.columns = place_.indexColumns;
+    setup.frame = FrameKind::Single;
+    setup.colours = PickColours{colours_.indexItems, colours_.indexFrame, colours_.indexFrame,
                                colours_.indexBar,   colours_.indexFrame, colours_.indexItems};
-    spec.header = " Topics ";
+    setup.header = " Topics ";
     const PickResult picked = pickList(
         [&](int index) { return data_.topics[listed[static_cast<size_t>(index)] - 1].title; },
-        static_cast<int>(listed.size()), spec);
+        static_cast<int>(listed.size()), setup);
     switch (picked.outcome) {
         case PickOutcome::Chosen: return showTopic(listed[static_cast<size_t>(picked.index)]);
         case PickOutcome::Escaped: return HelpOutcome::Closed;

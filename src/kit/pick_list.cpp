@@ -32,28 +32,28 @@ struct Layout {
     int visibleRows = 1;
 };
 
-Layout layOut(const PickListSpec& spec, int count, ItemCache& items) {
+Layout layOut(const PickListSpec& setup, int count, ItemCache& items) {
     Layout layout;
-    const int fw = spec.frame == FrameKind::None ? 0 : 1;
+    const int fw = setup.frame == FrameKind::None ? 0 : 1;
     const int screenCols = screen().cols();
-    int columns = std::max(1, spec.columns);
-    int left = std::max(1, spec.left);
-    int top = std::max(1, spec.top);
-    int bottom = std::min(spec.bottom, screen().rows());
+    int columns = std::max(1, setup.columns);
+    int left = std::max(1, setup.left);
+    int top = std::max(1, setup.top);
+    int bottom = std::min(setup.bottom, screen().rows());
     int insideWidth = 0;
     int columnWidth = 0;
-    if (spec.right > 0) {
-        insideWidth = std::min(spec.right, screenCols) - left + 1 - 2 * fw;
+    if (setup.right > 0) {
+        insideWidth = std::min(setup.right, screenCols) - left + 1 - 2 * fw;
         columnWidth = std::max(1, insideWidth / columns);
     } else {
-        int itemWidth = spec.itemWidth;
+        int itemWidth = setup.itemWidth;
         if (itemWidth <= 0)
             for (int i = 0; i < count; ++i) itemWidth = std::max(itemWidth, static_cast<int>(items(i).size()));
         columnWidth = std::max(1, itemWidth) + 2;  // a blank either side of the highlight's text
         const int room = screenCols - 2 * fw;
         while (columns > 1 && columns * columnWidth > room) --columns;
         columnWidth = std::min(columnWidth, room);
-        insideWidth = std::max(columns * columnWidth, static_cast<int>(spec.header.size()) + 2);
+        insideWidth = std::max(columns * columnWidth, static_cast<int>(setup.header.size()) + 2);
         insideWidth = std::min(insideWidth, room);
         if (left + insideWidth + 2 * fw - 1 > screenCols) left = screenCols - insideWidth - 2 * fw + 1;
     }
@@ -65,13 +65,13 @@ Layout layOut(const PickListSpec& spec, int count, ItemCache& items) {
     layout.window.top = top;
     layout.window.right = left + insideWidth + 2 * fw - 1;
     layout.window.bottom = bottom;
-    layout.window.frame = spec.frame;
+    layout.window.frame = setup.frame;
     layout.window.clear = true;
     layout.window.saveContents = false;
-    layout.window.bodyAttr = spec.colours.body;
-    layout.window.frameAttr = spec.colours.frame;
-    layout.window.headerAttr = spec.colours.header;
-    layout.window.header = spec.header;
+    layout.window.bodyAttr = setup.colours.body;
+    layout.window.frameAttr = setup.colours.frame;
+    layout.window.headerAttr = setup.colours.header;
+    layout.window.header = setup.header;
     layout.columns = columns;
     layout.columnWidth = columnWidth;
     layout.visibleRows = std::max(1, bottom - top + 1 - 2 * fw);
@@ -80,9 +80,9 @@ Layout layOut(const PickListSpec& spec, int count, ItemCache& items) {
 
 class Picker {
 public:
-    Picker(const PickListSpec& spec, int count, ItemCache& items, const Layout& layout, Window& window)
-        : spec_(spec), count_(count), items_(items), layout_(layout), window_(window) {
-        current_ = std::clamp(spec.startIndex, 0, count - 1);
+    Picker(const PickListSpec& setup, int count, ItemCache& items, const Layout& layout, Window& window)
+        : spec_(setup), count_(count), items_(items), layout_(layout), window_(window) {
+        current_ = std::clamp(setup.startIndex, 0, count - 1);
         scrollToCurrent();
     }
 
@@ -198,10 +198,10 @@ private:
 
 }  // namespace
 
-PickResult pickList(const PickItemText& itemText, int count, const PickListSpec& spec) {
+PickResult pickList(const PickItemText& itemText, int count, const PickListSpec& setup) {
     if (count <= 0) return {PickOutcome::Empty, 0, 0};
     ItemCache items(itemText);
-    const Layout layout = layOut(spec, count, items);
+    const Layout layout = layOut(setup, count, items);
     Window window;
     if (!window.make(layout.window) || !windows().display(window)) return {PickOutcome::NoMemory, 0, 0};
     struct CursorKeeper {
@@ -209,7 +209,7 @@ PickResult pickList(const PickItemText& itemText, int count, const PickListSpec&
         ~CursorKeeper() { screen().setCursorShape(shape); }
     } keeper;
     screen().hideCursor();
-    PickResult result = Picker(spec, count, items, layout, window).run();
+    PickResult result = Picker(setup, count, items, layout, window).run();
     windows().eraseDownTo(window);
     return result;
 }

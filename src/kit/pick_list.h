@@ -54,6 +54,6 @@ struct PickResult {
 };
 
 // Shows the list, lets the user pick, and erases the window again.
-PickResult pickList(const PickItemText& itemText, int count, const PickListSpec& spec);
+PickResult pickList(const PickItemText& itemText, int count, const PickListSpec& setup);
 
 }  // namespace kit

@@ -92,16 +92,16 @@ Window::~Window() {
     if (onStack_) windows().eraseDownTo(*this);
 }
 
-bool Window::make(const WindowSpec& spec) {
+bool Window::make(const WindowSpec& setup) {
     if (onStack_) return false;
-    const bool framed = spec.frame != FrameKind::None;
-    if (spec.left < 1 || spec.top < 1 || spec.right > screen().cols() || spec.bottom > screen().rows()) return false;
-    if (spec.right < spec.left || spec.bottom < spec.top) return false;
-    if (framed && (spec.right - spec.left < 1 || spec.bottom - spec.top < 1)) return false;
+    const bool framed = setup.frame != FrameKind::None;
+    if (setup.left < 1 || setup.top < 1 || setup.right > screen().cols() || setup.bottom > screen().rows()) return false;
+    if (setup.right < setup.left || setup.bottom < setup.top) return false;
+    if (framed && (setup.right - setup.left < 1 || setup.bottom - setup.top < 1)) return false;
     try {
-        spec_ = spec;
+        spec_ = setup;
         contents_.clear();
-        if (spec.saveContents) contents_.reserve(static_cast<size_t>(spec.right - spec.left + 1) * (spec.bottom - spec.top + 1));
+        if (setup.saveContents) contents_.reserve(static_cast<size_t>(setup.right - setup.left + 1) * (setup.bottom - setup.top + 1));
     } catch (const std::bad_alloc&) {
         made_ = false;
         return false;

@@ -39,7 +39,7 @@ public:
 
     // Sets the window up; false when the corners do not make a window on the screen, when the
     // window is on the stack, or when memory is short. The window is not shown.
-    bool make(const WindowSpec& spec);
+    bool make(const WindowSpec& setup);
     bool made() const { return made_; }
 
     // Outer corners (frame included) and the inside.
@@ -55,7 +55,7 @@ public:
     int insideHeight() const { return insideBottom() - insideTop() + 1; }
     int frameWidth() const { return spec_.frame == FrameKind::None ? 0 : 1; }
 
-    const WindowSpec& spec() const { return spec_; }
+    const WindowSpec& setup() const { return spec_; }
     FrameKind frame() const { return spec_.frame; }
     uint8_t bodyAttr() const { return spec_.bodyAttr; }
     uint8_t frameAttr() const { return spec_.frameAttr; }

@@ -15,17 +15,17 @@ namespace shell {
 void showTitleWindow() {
     constexpr int width = 44;
     int left = (80 - width) / 2 + 1;
-    kit::WindowSpec spec;
-    spec.left = left;
-    spec.right = left + width - 1;
-    spec.top = 8;
-    spec.bottom = 14;
-    spec.frame = kit::FrameKind::Double;
-    spec.bodyAttr = ui::colour(1);
-    spec.frameAttr = ui::colour(10);
-    spec.headerAttr = ui::colour(5);
+    kit::WindowSpec setup;
+    setup.left = left;
+    setup.right = left + width - 1;
+    setup.top = 8;
+    setup.bottom = 14;
+    setup.frame = kit::FrameKind::Double;
+    setup.bodyAttr = ui::colour(1);
+    setup.frameAttr = ui::colour(10);
+    setup.headerAttr = ui::colour(5);
     kit::Window window;
-    if (!window.make(spec) || !kit::displayWindow(window)) ui::outOfMemoryStop();
+    if (!window.make(setup) || !kit::displayWindow(window)) ui::outOfMemoryStop();
 
     int inside = window.insideWidth();
     window.write(kit::centre(kProgramName, static_cast<size_t>(inside)), 2, 1, ui::colour(2));

@@ -81,19 +81,19 @@ int pulledUpTop(int top, int span, int screenRows) {
 }
 
 kit::WindowSpec dialogSpec(int left, int top, int right, int bottom, std::string_view header) {
-    kit::WindowSpec spec;
-    spec.left = left;
-    spec.top = top;
-    spec.right = right;
-    spec.bottom = bottom;
-    spec.frame = kit::FrameKind::Double;
-    spec.clear = true;
-    spec.saveContents = false;
-    spec.bodyAttr = colour(1);
-    spec.frameAttr = colour(10);
-    spec.headerAttr = colour(5);
-    spec.header = std::string(header);
-    return spec;
+    kit::WindowSpec setup;
+    setup.left = left;
+    setup.top = top;
+    setup.right = right;
+    setup.bottom = bottom;
+    setup.frame = kit::FrameKind::Double;
+    setup.clear = true;
+    setup.saveContents = false;
+    setup.bodyAttr = colour(1);
+    setup.frameAttr = colour(10);
+    setup.headerAttr = colour(5);
+    setup.header = std::string(header);
+    return setup;
 }
 
 bool makeDialogWindows(const WindowPositions& positions) {

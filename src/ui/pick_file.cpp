@@ -15,26 +15,26 @@ constexpr int kMaskLength = 254;
 constexpr int kMaskShown = 23;
 
 kit::FilePickResult runPicker(const std::string& mask, uint8_t attribute, const PickFileItems& items) {
-    kit::FilePickerSpec spec;
-    spec.mask = mask;
-    spec.attributes = attribute;
-    spec.left = 20;
-    spec.top = 11;
-    spec.right = 0;
-    spec.bottom = kit::screen().rows() - 4;
-    spec.columns = 2;
-    spec.colours.body = colour(1);
-    spec.colours.frame = colour(10);
-    spec.colours.header = colour(5);
-    spec.colours.highlight = colour(3);
-    spec.colours.info = colour(2);
-    spec.colours.marked = colour(6);
+    kit::FilePickerSpec setup;
+    setup.mask = mask;
+    setup.attributes = attribute;
+    setup.left = 20;
+    setup.top = 11;
+    setup.right = 0;
+    setup.bottom = kit::screen().rows() - 4;
+    setup.columns = 2;
+    setup.colours.body = colour(1);
+    setup.colours.frame = colour(10);
+    setup.colours.header = colour(5);
+    setup.colours.highlight = colour(3);
+    setup.colours.info = colour(2);
+    setup.colours.marked = colour(6);
     if (items.given()) {
-        spec.formatEntry = items.formatEntry;
-        spec.entryWidth = items.entryWidth;
-        spec.onDirectoryChange = items.onDirectoryChange;
+        setup.formatEntry = items.formatEntry;
+        setup.entryWidth = items.entryWidth;
+        setup.onDirectoryChange = items.onDirectoryChange;
     }
-    return kit::pickFileFromDirectory(spec);
+    return kit::pickFileFromDirectory(setup);
 }
 
 }  // namespace

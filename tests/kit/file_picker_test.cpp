@@ -85,16 +85,16 @@ protected:
     }
 
     FilePickerSpec specFor(std::string mask, uint8_t attributes = fileattr::Directory) {
-        FilePickerSpec spec;
-        spec.mask = std::move(mask);
-        spec.attributes = attributes;
-        spec.left = 20;
-        spec.top = 11;
-        spec.bottom = 21;
-        spec.columns = 1;
-        spec.colours = kColours;
-        spec.onDirectoryChange = [this](const std::string& d) { notices.push_back(d); };
-        return spec;
+        FilePickerSpec setup;
+        setup.mask = std::move(mask);
+        setup.attributes = attributes;
+        setup.left = 20;
+        setup.top = 11;
+        setup.bottom = 21;
+        setup.columns = 1;
+        setup.colours = kColours;
+        setup.onDirectoryChange = [this](const std::string& d) { notices.push_back(d); };
+        return setup;
     }
 
 private:
@@ -175,8 +175,8 @@ TEST_F(FilePickerTest, AMaskThatNamesADirectoryListsIt) {
 }
 
 TEST_F(FilePickerTest, EntriesShowDirectoriesMarkedAndTheItemRoutinesTexts) {
-    FilePickerSpec spec = specFor(dir + "*.LOC");
-    spec.columns = 2;
+    FilePickerSpec setup = specFor(dir + "*.LOC");
+    setup.columns = 2;
     onCheck([&] {
         // Two columns of 11 ("emptydir/" and a blank each side): "..", "emptydir/" on the
         // first row, "sub/", "a.LOC" on the second.
@@ -194,13 +194,13 @@ TEST_F(FilePickerTest, EntriesShowDirectoriesMarkedAndTheItemRoutinesTexts) {
         EXPECT_NE(screen().rowText(11).find(dir), std::string::npos) << "the directory is the header";
     });
     type({kCheck, key::Esc});
-    pickFileFromDirectory(spec);
+    pickFileFromDirectory(setup);
 
     std::vector<int> asked;
-    spec.columns = 1;
-    spec.entryWidth = 39;
-    spec.header = " Locations ";
-    spec.formatEntry = [&](const FileEntry& entry, int index) {
+    setup.columns = 1;
+    setup.entryWidth = 39;
+    setup.header = " Locations ";
+    setup.formatEntry = [&](const FileEntry& entry, int index) {
         asked.push_back(index);
         return (entry.directory ? "DIR " : "FILE ") + entry.name;
     };
@@ -211,7 +211,7 @@ TEST_F(FilePickerTest, EntriesShowDirectoriesMarkedAndTheItemRoutinesTexts) {
         EXPECT_NE(screen().rowText(topWindow()->bottom()).find(dir), std::string::npos) << "the directory is below";
     });
     type({kCheck, key::Down, key::Down, key::Down, key::Down, key::Enter});
-    FilePickResult r = pickFileFromDirectory(spec);
+    FilePickResult r = pickFileFromDirectory(setup);
     EXPECT_EQ(r.path, dir + "b.loc");
     EXPECT_EQ(asked.size(), 6u) << "every entry's text is asked for once";
 }

@@ -13,14 +13,14 @@ std::string itemName(int index) { return "Item " + std::to_string(index); }
 
 // 50 items in one column, 10 rows inside the frame (rows 6 to 15).
 PickListSpec tallList() {
-    PickListSpec spec;
-    spec.left = 10;
-    spec.top = 5;
-    spec.right = 40;
-    spec.bottom = 16;
-    spec.colours = kColours;
-    spec.header = " Pick ";
-    return spec;
+    PickListSpec setup;
+    setup.left = 10;
+    setup.top = 5;
+    setup.right = 40;
+    setup.bottom = 16;
+    setup.colours = kColours;
+    setup.header = " Pick ";
+    return setup;
 }
 
 KeyWord ch(char c) { return charKey(static_cast<uint8_t>(c)); }
@@ -101,9 +101,9 @@ TEST_F(PickListTest, TheListScrollsToKeepTheHighlightInView) {
 }
 
 TEST_F(PickListTest, TwoColumnsRunAcrossThenDown) {
-    PickListSpec spec = tallList();
-    spec.columns = 2;
-    spec.bottom = 9;  // 3 rows inside
+    PickListSpec setup = tallList();
+    setup.columns = 2;
+    setup.bottom = 9;  // 3 rows inside
     struct Case {
         std::vector<KeyWord> keys;
         int index;
@@ -120,7 +120,7 @@ TEST_F(PickListTest, TwoColumnsRunAcrossThenDown) {
     for (const Case& c : cases) {
         type(c.keys);
         type({key::Enter});
-        EXPECT_EQ(pickList(itemName, 7, spec).index, c.index);
+        EXPECT_EQ(pickList(itemName, 7, setup).index, c.index);
     }
     // 29 columns inside make two columns of 14: item 1's blank is on column 11 + 14.
     onCheck([&] {
@@ -128,14 +128,14 @@ TEST_F(PickListTest, TwoColumnsRunAcrossThenDown) {
         EXPECT_EQ(screen().rowText(8, 12, 6), "Item 4");
     });
     type({kCheck, key::Esc});
-    pickList(itemName, 7, spec);
+    pickList(itemName, 7, setup);
 }
 
 TEST_F(PickListTest, StartIndexExitKeysAndMarkedItems) {
-    PickListSpec spec = tallList();
-    spec.startIndex = 30;
-    spec.exitKeys = {key::F(10)};
-    spec.isMarked = [](int index) { return index % 2 == 1; };
+    PickListSpec setup = tallList();
+    setup.startIndex = 30;
+    setup.exitKeys = {key::F(10)};
+    setup.isMarked = [](int index) { return index % 2 == 1; };
     onCheck([&] {
         EXPECT_EQ(rowItem(10), "Item 30");
         EXPECT_EQ(screen().get(15, 11).attr, kColours.highlight);
@@ -143,13 +143,13 @@ TEST_F(PickListTest, StartIndexExitKeysAndMarkedItems) {
         EXPECT_EQ(screen().get(13, 11).attr, kColours.body);    // item 28
     });
     type({kCheck, key::Down, key::F(10)});
-    const PickResult result = pickList(itemName, 50, spec);
+    const PickResult result = pickList(itemName, 50, setup);
     EXPECT_EQ(result.outcome, PickOutcome::Chosen);
     EXPECT_EQ(result.index, 31);
     EXPECT_EQ(result.key, key::F(10));
-    spec.startIndex = 99;  // beyond the end: the last item
+    setup.startIndex = 99;  // beyond the end: the last item
     type({key::Enter});
-    EXPECT_EQ(pickList(itemName, 50, spec).index, 49);
+    EXPECT_EQ(pickList(itemName, 50, setup).index, 49);
 }
 
 TEST_F(PickListTest, NoItemsShowsNothing) {
@@ -160,13 +160,13 @@ TEST_F(PickListTest, NoItemsShowsNothing) {
 }
 
 TEST_F(PickListTest, AutomaticWidthFitsTheItemsAndTheScreen) {
-    PickListSpec spec;
-    spec.left = 15;
-    spec.top = 6;
-    spec.bottom = 21;
-    spec.columns = 2;
-    spec.colours = kColours;
-    spec.header = " Topics ";
+    PickListSpec setup;
+    setup.left = 15;
+    setup.top = 6;
+    setup.bottom = 21;
+    setup.columns = 2;
+    setup.colours = kColours;
+    setup.header = " Topics ";
     const std::vector<std::string> titles{"Automatic scheduling", "Change view menu", "Verification errors"};
     auto title = [&](int i) { return titles[static_cast<size_t>(i)]; };
     onCheck([&] {
@@ -181,11 +181,11 @@ TEST_F(PickListTest, AutomaticWidthFitsTheItemsAndTheScreen) {
         EXPECT_EQ(screen().rowText(6, 34, 8), " Topics ");
     });
     type({kCheck, key::Esc});
-    pickList(title, 3, spec);
+    pickList(title, 3, setup);
 
     // Entries 39 wide in two columns from column 20 cannot fit: one column, moved left to fit.
-    spec.left = 50;
-    spec.itemWidth = 39;
+    setup.left = 50;
+    setup.itemWidth = 39;
     onCheck([&] {
         const Window* w = topWindow();
         ASSERT_NE(w, nullptr);
@@ -194,5 +194,5 @@ TEST_F(PickListTest, AutomaticWidthFitsTheItemsAndTheScreen) {
         EXPECT_EQ(w->bottom(), 6 + 3 + 1);
     });
     type({kCheck, key::Esc});
-    pickList(title, 3, spec);
+    pickList(title, 3, setup);
 }

@@ -10,16 +10,16 @@ using namespace kit;
 namespace {
 
 WindowSpec specAt(int left, int top, int right, int bottom, std::string header = {}) {
-    WindowSpec spec;
-    spec.left = left;
-    spec.top = top;
-    spec.right = right;
-    spec.bottom = bottom;
-    spec.bodyAttr = 0x1F;
-    spec.frameAttr = 0x1E;
-    spec.headerAttr = 0x1A;
-    spec.header = std::move(header);
-    return spec;
+    WindowSpec setup;
+    setup.left = left;
+    setup.top = top;
+    setup.right = right;
+    setup.bottom = bottom;
+    setup.bodyAttr = 0x1F;
+    setup.frameAttr = 0x1E;
+    setup.headerAttr = 0x1A;
+    setup.header = std::move(header);
+    return setup;
 }
 
 }  // namespace
@@ -173,9 +173,9 @@ TEST_F(WindowTest, SavedContentsComeBackOnTheNextDisplayClearedOnesDoNot) {
     for (bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "no save");
         Window w;
-        WindowSpec spec = specAt(10, 5, 40, 10);
-        spec.saveContents = save;
-        ASSERT_TRUE(w.make(spec));
+        WindowSpec setup = specAt(10, 5, 40, 10);
+        setup.saveContents = save;
+        ASSERT_TRUE(w.make(setup));
         ASSERT_TRUE(displayWindow(w));
         w.write("kept?", 2, 4);
         w.placeCursor(2, 9);
@@ -265,9 +265,9 @@ TEST_F(WindowTest, ExplodingWindowsGrowWithDelayAndRisingToneThenLookTheSame) {
 
 TEST_F(WindowTest, AnExplodingWindowThatIsNotClearedShowsWhatLiesUnderIt) {
     Window w;
-    WindowSpec spec = specAt(10, 5, 50, 15);
-    spec.clear = false;
-    ASSERT_TRUE(w.make(spec));
+    WindowSpec setup = specAt(10, 5, 50, 15);
+    setup.clear = false;
+    ASSERT_TRUE(w.make(setup));
     ASSERT_TRUE(displayWindow(w));
     const auto plain = snapshot();
     eraseTopWindow();
@@ -279,9 +279,9 @@ TEST_F(WindowTest, AnExplodingWindowThatIsNotClearedShowsWhatLiesUnderIt) {
 TEST_F(WindowTest, WindowsOfOneRowOpenAtOnceEvenWhenExploding) {
     displayOptions().explodingWindows = true;
     Window w;
-    WindowSpec spec = specAt(10, 5, 50, 5);
-    spec.frame = FrameKind::None;
-    ASSERT_TRUE(w.make(spec));
+    WindowSpec setup = specAt(10, 5, 50, 5);
+    setup.frame = FrameKind::None;
+    ASSERT_TRUE(w.make(setup));
     const int64_t start = headless.nowMs();
     ASSERT_TRUE(displayWindow(w));
     EXPECT_EQ(headless.nowMs(), start);

@@ -100,9 +100,9 @@ TEST_F(DialogsTest, OpenDialogTitlesTheWindowAndPutsTheCursorInside) {
 
 TEST_F(DialogsTest, CloseAllDialogsStopsAtTheFirstOtherWindow) {
     kit::Window other;
-    kit::WindowSpec spec;
-    spec.left = 30, spec.top = 6, spec.right = 50, spec.bottom = 9;
-    ASSERT_TRUE(other.make(spec));
+    kit::WindowSpec setup;
+    setup.left = 30, setup.top = 6, setup.right = 50, setup.bottom = 9;
+    ASSERT_TRUE(other.make(setup));
     ASSERT_TRUE(kit::displayWindow(other));
     ui::openDialog(ui::Dialog::Form, "Form");
     ui::openDialog(ui::Dialog::Message, "Message");

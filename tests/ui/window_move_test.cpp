@@ -77,9 +77,9 @@ TEST_F(WindowMoveTest, DownIsRefusedOnceTheBottomFrameRowIsTwoAboveTheLastRow) {
 
 TEST_F(WindowMoveTest, EnterAfterMovingAnotherWindowStoresNothing) {
     kit::Window own;
-    kit::WindowSpec spec;
-    spec.left = 30, spec.top = 6, spec.right = 50, spec.bottom = 9;
-    ASSERT_TRUE(own.make(spec));
+    kit::WindowSpec setup;
+    setup.left = 30, setup.top = 6, setup.right = 50, setup.bottom = 9;
+    ASSERT_TRUE(own.make(setup));
     ASSERT_TRUE(kit::displayWindow(own));
     type({Right, Down, Enter});
     ui::moveWindow();

@@ -88,9 +88,9 @@ void message(const std::string& header, std::initializer_list<std::string> lines
     int width = 0;
     for (const std::string& line : lines) width = std::max(width, static_cast<int>(line.size()));
     int left = 40 - (width + 4) / 2;
-    kit::WindowSpec spec{left, 8, left + width + 3, 9 + static_cast<int>(lines.size()) + 2, kit::FrameKind::Double,
+    kit::WindowSpec setup{left, 8, left + width + 3, 9 + static_cast<int>(lines.size()) + 2, kit::FrameKind::Double,
                          true, false, kWindowAttr, kFrameAttr, kFrameAttr, header};
-    if (!window.make(spec) || !kit::displayWindow(window)) return;
+    if (!window.make(setup) || !kit::displayWindow(window)) return;
     int row = 1;
     for (const std::string& line : lines) window.write(line, row++, 2);
     window.write("Press any key", row + 1, 2, 0x1E);
@@ -100,9 +100,9 @@ void message(const std::string& header, std::initializer_list<std::string> lines
 
 void keyTest() {
     kit::Window window;
-    kit::WindowSpec spec{18, 7, 62, 14, kit::FrameKind::Double, true, false, kWindowAttr, kFrameAttr, kFrameAttr,
+    kit::WindowSpec setup{18, 7, 62, 14, kit::FrameKind::Double, true, false, kWindowAttr, kFrameAttr, kFrameAttr,
                          " Key test "};
-    if (!window.make(spec) || !kit::displayWindow(window)) return;
+    if (!window.make(setup) || !kit::displayWindow(window)) return;
     window.write("Every key is shown here and at the", 1, 2);
     window.write("bottom right. Esc leaves.", 2, 2);
     for (;;) {
@@ -116,9 +116,9 @@ void keyTest() {
 
 void entryField(kit::EntryOptions& options) {
     kit::Window window;
-    kit::WindowSpec spec{12, 8, 68, 14, kit::FrameKind::Double, true, false, kWindowAttr, kFrameAttr, kFrameAttr,
+    kit::WindowSpec setup{12, 8, 68, 14, kit::FrameKind::Double, true, false, kWindowAttr, kFrameAttr, kFrameAttr,
                          " Entry field "};
-    if (!window.make(spec) || !kit::displayWindow(window)) return;
+    if (!window.make(setup) || !kit::displayWindow(window)) return;
     window.write("Type a name; Enter takes it, Esc leaves.", 1, 2);
     kit::FieldLayout field;
     field.prompt = "Name: ";
@@ -137,13 +137,13 @@ void entryField(kit::EntryOptions& options) {
 
 std::string pickDay() {
     static const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    kit::PickListSpec spec;
-    spec.left = 32;
-    spec.top = 7;
-    spec.bottom = 15;
-    spec.header = " Pick a day ";
-    spec.colours = kit::PickColours{kWindowAttr, kFrameAttr, kFrameAttr, 0x70, 0x1B, 0x1E};
-    kit::PickResult result = kit::pickList([](int i) { return std::string(days[i]); }, 7, spec);
+    kit::PickListSpec setup;
+    setup.left = 32;
+    setup.top = 7;
+    setup.bottom = 15;
+    setup.header = " Pick a day ";
+    setup.colours = kit::PickColours{kWindowAttr, kFrameAttr, kFrameAttr, 0x70, 0x1B, 0x1E};
+    kit::PickResult result = kit::pickList([](int i) { return std::string(days[i]); }, 7, setup);
     if (result.outcome != kit::PickOutcome::Chosen) return "nothing";
     return days[result.index];
 }
