@@ -43,12 +43,6 @@ void ReportBuffer::appendAddress(uint32_t address) {
     appendHex4(*this, address & 0xFFFF);
 }
 
-std::string formatAddress(uint32_t address) {
-    ReportBuffer out;
-    out.appendAddress(address);
-    return out.str();
-}
-
 bool writesCrashReport(int code) {
     return code != exit_code::Normal && code != exit_code::StartedFromOwnShell && code != exit_code::NoBusinessFile;
 }

@@ -30,16 +30,13 @@ inline constexpr const char* kOwnShellMessage = "Already running a copy of Terva
 inline constexpr const char* kNoBusinessFileMessage = "Cannot find business file....Abnormal abort";
 inline constexpr const char* kCrashFileName = "TERVA.CRS";
 
-// "HHHH:LLLL": the high and low 16 bits in upper-case hexadecimal.
-std::string formatAddress(uint32_t address);
-
 // Where the report is built: large enough for the longest report.
 struct ReportBuffer {
     char text[512];
     size_t length = 0;
     void append(const char* s);
     void appendDecimal(long value);
-    void appendAddress(uint32_t address);
+    void appendAddress(uint32_t address);  // "HHHH:LLLL", upper-case hexadecimal
     std::string str() const { return std::string(text, length); }
 };
 

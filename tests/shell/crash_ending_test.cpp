@@ -120,8 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP
 }  // namespace
 
 TEST(ExitReport, AddressIsTwoGroupsOfFourHexDigits) {
-    EXPECT_EQ(shell::formatAddress(0x0012ABCD), "0012:ABCD");
-    EXPECT_EQ(shell::formatAddress(0), "0000:0000");
+    for (auto [address, text] : {std::pair{0x0012ABCDu, "0012:ABCD"}, std::pair{0u, "0000:0000"}}) {
+        shell::ReportBuffer out;
+        out.appendAddress(address);
+        EXPECT_EQ(out.str(), text);
+    }
 }
 
 TEST(ExitReport, TextsOfEachKindOfEnding) {
