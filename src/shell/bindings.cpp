@@ -5,6 +5,7 @@
 #include "files/business_file.h"
 #include "files/business_form.h"
 #include "files/employee_file.h"
+#include "files/holidays.h"
 #include "files/location_file.h"
 #include "kit/text.h"
 #include "platform/record_file.h"
@@ -149,6 +150,8 @@ void resetSubsystems() {
     files::business() = {};
     files::businessDataChangedHook() = {};
     files::employeeRecordCount() = 0;
+    files::businessSettings() = {};
+    files::freeHolidays();
 }
 
 }  // namespace shell::bind

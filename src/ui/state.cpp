@@ -2,6 +2,10 @@
 
 #include "kit/screen.h"
 #include "ui/colours.h"
+#include "ui/entry_fields.h"
+#include "ui/file_error_handler.h"
+#include "ui/program_end.h"
+#include "ui/window_move.h"
 
 namespace ui {
 
@@ -23,6 +27,15 @@ void resetState() {
     session() = Session();
     helpTopic = 0;
     resetColours();
+    clearFileOperationAddress();
+    setAbortHook(nullptr);
+    setResetAttributeHook(nullptr);
+    setPositionSaver(nullptr);
+    kit::EntryOptions& options = entryOptions();
+    options.navigationMode = false;
+    options.windowMovingAllowed = true;
+    options.repositionRequest = false;
+    options.insertMode = true;
 }
 
 }  // namespace ui

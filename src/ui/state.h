@@ -41,8 +41,9 @@ private:
     uint16_t saved_;
 };
 
-// Puts the session, the help topic and the colours back to their start-up values (tests, and a
-// second run in one process).
+// Puts the session, the help topic, the colours, the file-operation address, the abort,
+// reset-attribute and position-saving hooks and the entry switches back to their start-up
+// values (tests, and a second run in one process).
 void resetState();
 
 }  // namespace ui

@@ -92,16 +92,7 @@ protected:
         session.startupDirectory = dir.string() + "/";
         session.dataDirectory = dir.string() + "/";
         session.abortAvailable = true;
-        ui::clearFileOperationAddress();
         ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
-        ui::setAbortHook(nullptr);
-        ui::setResetAttributeHook(nullptr);
-        ui::setPositionSaver(nullptr);
-        kit::EntryOptions& options = ui::entryOptions();
-        options.navigationMode = false;
-        options.windowMovingAllowed = true;
-        options.repositionRequest = false;
-        options.insertMode = true;
         kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
         files::business() = files::BusinessRecord{};
         files::business().datePicture = "mm/dd/yy";

@@ -49,16 +49,7 @@ protected:
         kit::macros().reset();
         kit::displayOptions() = kit::DisplayOptions{};
         ui::resetState();
-        ui::clearFileOperationAddress();
         ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
-        ui::setAbortHook(nullptr);
-        ui::setResetAttributeHook(nullptr);
-        ui::setPositionSaver(nullptr);
-        kit::EntryOptions& options = ui::entryOptions();
-        options.navigationMode = false;
-        options.windowMovingAllowed = true;
-        options.repositionRequest = false;
-        options.insertMode = true;
         kit::keyboard().setHotKey(kSnapshot, [this] {
             snapshots.push_back(kit::screen());
             snapshotTopics.push_back(ui::currentHelpTopic());
