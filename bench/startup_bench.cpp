@@ -10,10 +10,10 @@
 #include <future>
 #include <vector>
 
-#include "files/business_record.h"
-#include "files/employee_record.h"
-#include "files/holiday_record.h"
-#include "files/location_record.h"
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/holiday_record.h"
+#include "records/location_record.h"
 #include "kit/headless_backend.h"
 #include "shell/default_business.h"
 #include "shell/program.h"
@@ -29,29 +29,29 @@ void writeFile(const std::filesystem::path& path, const void* data, size_t size)
 std::filesystem::path makeDataSet() {
     char pattern[] = "/tmp/terva-bench-XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);
-    files::BusinessBytes business = files::encodeBusinessRecord(shell::defaultBusinessRecord());
+    records::BusinessBytes business = records::encodeBusinessRecord(shell::defaultBusinessRecord());
     writeFile(dir / "TERVA.BUS", business.data(), business.size());
     std::vector<uint8_t> employees, keys;
     for (int i = 0; i < 999; ++i) {
-        files::EmployeeRecord employee = files::newEmployeeRecord();
+        records::EmployeeRecord employee = records::newEmployeeRecord();
         employee.firstName = "First" + std::to_string(i);
         employee.lastName = "Last" + std::to_string(i);
         employee.employeeCode = static_cast<int16_t>(i + 1);
         employee.recordNumber = i;
-        files::EmployeeBytes e = files::encodeEmployeeRecord(employee);
-        files::KeyBytes k = files::encodeKeyRecord(files::keyForEmployee(employee, i));
+        records::EmployeeBytes e = records::encodeEmployeeRecord(employee);
+        records::KeyBytes k = records::encodeKeyRecord(records::keyForEmployee(employee, i));
         employees.insert(employees.end(), e.begin(), e.end());
         keys.insert(keys.end(), k.begin(), k.end());
     }
     writeFile(dir / "TERVA.EMP", employees.data(), employees.size());
     writeFile(dir / "TERVA.KEY", keys.data(), keys.size());
-    const files::HolidayKey holidayKeys[] = {files::holidayKey(1, 1), files::holidayKey(12, 25)};
-    std::vector<uint8_t> holidays = files::encodeHolidayFile(holidayKeys);
+    const records::HolidayKey holidayKeys[] = {records::holidayKey(1, 1), records::holidayKey(12, 25)};
+    std::vector<uint8_t> holidays = records::encodeHolidayFile(holidayKeys);
     writeFile(dir / "TERVA.HOL", holidays.data(), holidays.size());
-    files::LocationRecord location = files::newLocationRecord();
+    records::LocationRecord location = records::newLocationRecord();
     location.locationName = "Benchmark location";
     location.weekStartDate = 46010;
-    files::LocationBytes bytes = files::encodeLocationRecord(location);
+    records::LocationBytes bytes = records::encodeLocationRecord(location);
     for (int i = 0; i < 100; ++i) {
         std::string name = i == 0 ? "TEST.LOC" : "LOC" + std::to_string(i) + ".LOC";
         writeFile(dir / name, bytes.data(), bytes.size());

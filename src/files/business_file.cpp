@@ -23,13 +23,13 @@ namespace files {
 
 namespace {
 
-constexpr int kBusinessRecordBytes = static_cast<int>(kBusinessRecordSize);
+constexpr int kBusinessRecordBytes = static_cast<int>(records::kBusinessRecordSize);
 constexpr int kMinimumRows = 25, kMaximumRows = 50;
 
 }  // namespace
 
-BusinessRecord& business() {
-    static BusinessRecord instance;
+records::BusinessRecord& business() {
+    static records::BusinessRecord instance;
     return instance;
 }
 
@@ -51,14 +51,14 @@ BusinessReadStatus readBusinessRecord() {
     // business file, so the user may wait and retry.
     if (openWaitingWhileLocked(file, path, kBusinessRecordBytes, platform::kReadDenyNone) != platform::result::Ok)
         return BusinessReadStatus::CannotOpen;
-    BusinessBytes bytes{};
+    records::BusinessBytes bytes{};
     // A short file leaves zeros where it ends; any other failure goes to the handler.
     ui::retry([&] {
         platform::Result r = file.read(bytes);
         return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
     });
     ui::retry([&] { return file.close(); });
-    business() = decodeBusinessRecord(bytes);
+    business() = records::decodeBusinessRecord(bytes);
     return BusinessReadStatus::Ok;
 }
 
@@ -72,7 +72,7 @@ int screenRowsForMode(uint8_t screenMode, int terminalRows) {
     }
 }
 
-void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
+void applyBusinessSettings(const records::BusinessRecord& record, bool keepScreenRows) {
     BusinessSettings& settings = businessSettings();
     const int terminalRows = kit::hasBackend() ? kit::backend().terminalRows() : kit::screen().rows();
     if (!keepScreenRows) settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
@@ -87,14 +87,14 @@ void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
     options.monochrome = settings.monochrome;
 
     ui::Colours& colours = ui::colours();
-    for (int role = 1; role <= static_cast<int>(kColourRoleCount); ++role)
+    for (int role = 1; role <= static_cast<int>(records::kColourRoleCount); ++role)
         colours.setRole(role, kit::mapColour(record.colour(role)));
     colours.sound = record.sound != 0;
     colours.keyColour = static_cast<uint8_t>((ui::colour(8) & 0xF0) | (ui::colour(2) & 0x0F));
 
     kit::help().setColours(ui::helpColours());
 
-    settings.outputDevice = record.outputDevice <= kCom3 ? record.outputDevice : uint8_t{kPrn};
+    settings.outputDevice = record.outputDevice <= records::kCom3 ? record.outputDevice : uint8_t{records::kPrn};
     settings.defaultSort = record.defaultSort >= 1 && record.defaultSort <= 5 ? record.defaultSort : uint8_t{2};
 
     if (!keepScreenRows && kit::screen().rows() != settings.screenRows) kit::screen().resize(settings.screenRows, kit::screen().cols());
@@ -102,12 +102,12 @@ void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows) {
 
 void saveBusinessRecord(int movedWindow) { saveBusinessRecord(business(), movedWindow); }
 
-void saveBusinessRecord(const BusinessRecord& record, int movedWindow) {
-    BusinessRecord copy = record;
-    if (WindowPosition* position = windowPosition(copy, movedWindow); position && ui::dialogsMade()) {
-        const ui::Dialog dialog = movedWindow == kListWindow   ? ui::Dialog::List
-                                  : movedWindow == kFormWindow ? ui::Dialog::Form
-                                  : movedWindow == kMessageWindow ? ui::Dialog::Message
+void saveBusinessRecord(const records::BusinessRecord& record, int movedWindow) {
+    records::BusinessRecord copy = record;
+    if (records::WindowPosition* position = records::windowPosition(copy, movedWindow); position && ui::dialogsMade()) {
+        const ui::Dialog dialog = movedWindow == records::kListWindow   ? ui::Dialog::List
+                                  : movedWindow == records::kFormWindow ? ui::Dialog::Form
+                                  : movedWindow == records::kMessageWindow ? ui::Dialog::Message
                                                                   : ui::Dialog::Preference;
         const uint16_t word = ui::positionWord(dialog);
         position->topRow = static_cast<uint8_t>(word & 0xFF);
@@ -116,7 +116,7 @@ void saveBusinessRecord(const BusinessRecord& record, int movedWindow) {
     const std::string path = dataFilePath("TERVA.BUS");
     const std::string paths[] = {path};
     ui::ResetAttributeHookScope resetHook([paths] { ui::resetAttributes(paths); });
-    const BusinessBytes bytes = encodeBusinessRecord(copy);
+    const records::BusinessBytes bytes = records::encodeBusinessRecord(copy);
     platform::RecordFile file;
     // A file removed while the program ran is made again from the record in memory.
     openOrCreateRecordFile(file, path, kBusinessRecordBytes, platform::kWriteDenyAll);
@@ -137,13 +137,13 @@ bool employeeVersionMatches() {
     std::mt19937 generator(static_cast<unsigned>(kit::hasBackend() ? kit::backend().nowMs() : 0) ^
                            static_cast<unsigned>(std::random_device{}()));
     const int32_t number = range == 0 ? 0 : static_cast<int32_t>(generator() % range);
-    EmployeeBytes bytes{};
+    records::EmployeeBytes bytes{};
     platform::RecordFile file;
-    ui::retry([&] { return file.open(dataFilePath("TERVA.EMP"), static_cast<int>(kEmployeeRecordSize), platform::kReadDenyNone); });
+    ui::retry([&] { return file.open(dataFilePath("TERVA.EMP"), static_cast<int>(records::kEmployeeRecordSize), platform::kReadDenyNone); });
     ui::retry([&] { return file.seek(number); });
     ui::retry([&] { return file.read(bytes); });
     ui::retry([&] { return file.close(); });
-    return hasCurrentEmployeeVersion(bytes);
+    return records::hasCurrentEmployeeVersion(bytes);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ int checkFileVersions() {
         ui::closeDialog();
         return kEmployeeVersionExitCode;
     }
-    if (!hasCurrentVersion(business())) {
+    if (!records::hasCurrentVersion(business())) {
         ui::errorBox("Wrong business file version...Press <Esc>");
         return kBusinessVersionExitCode;
     }

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "files/business_record.h"
+#include "records/business_record.h"
 
 namespace files {
 
 // The business record of the run.
-BusinessRecord& business();
+records::BusinessRecord& business();
 
 // Where a TERVA file of the data directory is: an existing file whatever its letter case,
 // else the documented upper-case name (the start-up directory when no data directory is set).
@@ -32,7 +32,7 @@ BusinessReadStatus readBusinessRecord();
 struct BusinessSettings {
     int screenRows = 25;          // 25, 28, 43 or 50, or the terminal's clamped to 25..50
     bool monochrome = false;      // screen mode 0, or NO_COLOR set
-    uint8_t outputDevice = kPrn;  // 0..6; a stored number outside that range is PRN
+    uint8_t outputDevice = records::kPrn;  // 0..6; a stored number outside that range is PRN
     uint8_t defaultSort = 2;      // 1..5; a stored number outside that range is 2 (last name)
 };
 BusinessSettings& businessSettings();
@@ -44,16 +44,16 @@ int screenRowsForMode(uint8_t screenMode, int terminalRows);
 // the kit, the ui colours and businessSettings(). At start-up the screen is resized when its
 // rows change; while the program runs (keepScreenRows) the windows are made for the rows there
 // are, so a new screen mode counts from the next start.
-void applyBusinessSettings(const BusinessRecord& record, bool keepScreenRows = false);
+void applyBusinessSettings(const records::BusinessRecord& record, bool keepScreenRows = false);
 inline void applyBusinessSettings() { applyBusinessSettings(business()); }
 
 // Writes business() back: a copy gets the current position of the moved window (1 list,
 // 2 form, 3 message, 4 preference; 0 none) and is written as record 0 of TERVA.BUS, write
 // only, deny all, through the retry handling. Only when that succeeded does the copy become
 // business(): an abort on the way leaves the record as it was.
-void saveBusinessRecord(int movedWindow = kNoMovedWindow);
+void saveBusinessRecord(int movedWindow = records::kNoMovedWindow);
 // The same for a changed record: it becomes business() once it is written.
-void saveBusinessRecord(const BusinessRecord& record, int movedWindow = kNoMovedWindow);
+void saveBusinessRecord(const records::BusinessRecord& record, int movedWindow = records::kNoMovedWindow);
 
 // The start-up checks of the employee file's and the business file's version tags, with their
 // messages. Answers 0, or the exit code to end the program with (166 employee file, 467

@@ -12,8 +12,8 @@ namespace files {
 
 namespace {
 
-constexpr int kEmployeeBytes = static_cast<int>(kEmployeeRecordSize);
-constexpr int kKeyBytes = static_cast<int>(kKeyRecordSize);
+constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
+constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
 
 bool writes(uint8_t sharingMode) { return (sharingMode & 0x0F) != 0; }
 
@@ -68,27 +68,27 @@ void EmployeeFiles::seekEmployee(int32_t position) {
     ui::retry([&] { return employees_.seek(position); });
 }
 
-void EmployeeFiles::readEmployee(EmployeeRecord& record, bool seekFirst, int32_t position) {
+void EmployeeFiles::readEmployee(records::EmployeeRecord& record, bool seekFirst, int32_t position) {
     if (seekFirst) seekEmployee(position);
-    EmployeeBytes bytes{};
+    records::EmployeeBytes bytes{};
     ui::retry([&] { return employees_.read(bytes); });
-    record = decodeEmployeeRecord(bytes);
-    blankReservedText(record);
+    record = records::decodeEmployeeRecord(bytes);
+    records::blankReservedText(record);
 }
 
-bool EmployeeFiles::tryReadEmployee(EmployeeRecord& record, int32_t position) {
-    EmployeeBytes bytes{};
+bool EmployeeFiles::tryReadEmployee(records::EmployeeRecord& record, int32_t position) {
+    records::EmployeeBytes bytes{};
     if (employees_.seek(position) != platform::result::Ok || employees_.read(bytes) != platform::result::Ok) return false;
-    record = decodeEmployeeRecord(bytes);
-    blankReservedText(record);
+    record = records::decodeEmployeeRecord(bytes);
+    records::blankReservedText(record);
     return true;
 }
 
-void EmployeeFiles::writeEmployee(const EmployeeRecord& record, bool seekFirst, int32_t position) {
+void EmployeeFiles::writeEmployee(const records::EmployeeRecord& record, bool seekFirst, int32_t position) {
     if (seekFirst) seekEmployee(position);
-    EmployeeRecord copy = record;
-    blankReservedText(copy);
-    const EmployeeBytes bytes = encodeEmployeeRecord(copy);
+    records::EmployeeRecord copy = record;
+    records::blankReservedText(copy);
+    const records::EmployeeBytes bytes = records::encodeEmployeeRecord(copy);
     ui::retry([&] { return employees_.write(bytes); });
 }
 
@@ -96,19 +96,19 @@ void EmployeeFiles::seekKey(int32_t position) {
     ui::retry([&] { return keys_.seek(position); });
 }
 
-void EmployeeFiles::readKey(KeyRecord& record, bool seekFirst, int32_t position) {
+void EmployeeFiles::readKey(records::KeyRecord& record, bool seekFirst, int32_t position) {
     if (seekFirst) seekKey(position);
-    KeyBytes bytes{};
+    records::KeyBytes bytes{};
     ui::retry([&] { return keys_.read(bytes); });
-    record = decodeKeyRecord(bytes);
-    blankFiller(record);
+    record = records::decodeKeyRecord(bytes);
+    records::blankFiller(record);
 }
 
-void EmployeeFiles::writeKey(const KeyRecord& record, bool seekFirst, int32_t position) {
+void EmployeeFiles::writeKey(const records::KeyRecord& record, bool seekFirst, int32_t position) {
     if (seekFirst) seekKey(position);
-    KeyRecord copy = record;
-    blankFiller(copy);
-    const KeyBytes bytes = encodeKeyRecord(copy);
+    records::KeyRecord copy = record;
+    records::blankFiller(copy);
+    const records::KeyBytes bytes = records::encodeKeyRecord(copy);
     ui::retry([&] { return keys_.write(bytes); });
 }
 
@@ -130,11 +130,11 @@ void createEmployeeFilesWhenMissing() {
     openOrCreate(keyFilePath(), kKeyBytes);
 }
 
-bool findEmployeeByCode(int16_t code, EmployeeRecord& employee) {
+bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee) {
     EmployeeFiles files;
     files.open(true, true, platform::kReadDenyWrite);
     bool found = false;
-    KeyRecord key;
+    records::KeyRecord key;
     files.seekKey(0);
     while (!files.endOfKeyFile()) {
         files.readKey(key);
@@ -150,26 +150,26 @@ bool findEmployeeByCode(int16_t code, EmployeeRecord& employee) {
     return found;
 }
 
-int32_t appendEmployee(EmployeeRecord& employee) {
+int32_t appendEmployee(records::EmployeeRecord& employee) {
     EmployeeFiles files;
     files.open(true, true, platform::kReadWriteDenyAll);
     const int32_t recordNumber = files.employeeRecords();
     const int32_t keyPosition = files.keyRecords();
     employee.recordNumber = recordNumber;
     files.writeEmployee(employee, true, recordNumber);
-    files.writeKey(keyForEmployee(employee, recordNumber), true, keyPosition);
+    files.writeKey(records::keyForEmployee(employee, recordNumber), true, keyPosition);
     employeeRecordCount() = files.employeeRecords();
     files.close();
     return keyPosition;
 }
 
-std::string buildFullName(const EmployeeRecord& employee) {
-    return kit::fitRight(employee.firstName, kFirstNameCapacity) + " " +
-           kit::fitRight(employee.middleInitial, kMiddleInitialCapacity) + " " +
-           kit::fitRight(employee.lastName, kLastNameCapacity);
+std::string buildFullName(const records::EmployeeRecord& employee) {
+    return kit::fitRight(employee.firstName, records::kFirstNameCapacity) + " " +
+           kit::fitRight(employee.middleInitial, records::kMiddleInitialCapacity) + " " +
+           kit::fitRight(employee.lastName, records::kLastNameCapacity);
 }
 
-void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPosition) {
+void rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition) {
     // The record goes back where the key found it: a damaged record number of its own must not
     // make it overwrite another employee.
     employee.recordNumber = key.recordNumber;
@@ -187,22 +187,22 @@ void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPositi
 
 namespace {
 
-KeyRecord changeKey(int32_t keyPosition, void (*change)(KeyRecord&)) {
+records::KeyRecord changeKey(int32_t keyPosition, void (*change)(records::KeyRecord&)) {
     EmployeeFiles files;
     files.open(false, true, platform::kReadWriteDenyAll);
-    KeyRecord key;
+    records::KeyRecord key;
     files.readKey(key, true, keyPosition);
     change(key);
     files.writeKey(key, true, keyPosition);
     files.close();
-    blankFiller(key);
+    records::blankFiller(key);
     return key;
 }
 
 }  // namespace
 
-KeyRecord markEmployeeDeleted(int32_t keyPosition) { return changeKey(keyPosition, markDeleted); }
-KeyRecord restoreEmployee(int32_t keyPosition) { return changeKey(keyPosition, markRestored); }
+records::KeyRecord markEmployeeDeleted(int32_t keyPosition) { return changeKey(keyPosition, records::markDeleted); }
+records::KeyRecord restoreEmployee(int32_t keyPosition) { return changeKey(keyPosition, records::markRestored); }
 
 bool compareEmployeeFileSizes() {
     EmployeeFiles files;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/employee_record.h"
+#include "records/employee_record.h"
 #include "platform/record_file.h"
 
 namespace files {
@@ -34,16 +34,16 @@ public:
 
     void seekEmployee(int32_t position);
     // Reads one record (at position when seekFirst); the reserved text comes back as 46 blanks.
-    void readEmployee(EmployeeRecord& record, bool seekFirst = false, int32_t position = 0);
+    void readEmployee(records::EmployeeRecord& record, bool seekFirst = false, int32_t position = 0);
     // The same read without the retry handling, for a copy that stops at the first failure.
-    bool tryReadEmployee(EmployeeRecord& record, int32_t position);
+    bool tryReadEmployee(records::EmployeeRecord& record, int32_t position);
     // Writes a copy whose reserved text is 46 blanks.
-    void writeEmployee(const EmployeeRecord& record, bool seekFirst = false, int32_t position = 0);
+    void writeEmployee(const records::EmployeeRecord& record, bool seekFirst = false, int32_t position = 0);
 
     void seekKey(int32_t position);
     // Reads one key (at position when seekFirst); the filler comes back as 14 blanks.
-    void readKey(KeyRecord& record, bool seekFirst = false, int32_t position = 0);
-    void writeKey(const KeyRecord& record, bool seekFirst = false, int32_t position = 0);
+    void readKey(records::KeyRecord& record, bool seekFirst = false, int32_t position = 0);
+    void writeKey(const records::KeyRecord& record, bool seekFirst = false, int32_t position = 0);
 
     bool endOfKeyFile();
     int32_t keyPosition() const { return keys_.position(); }
@@ -70,25 +70,25 @@ void createEmployeeFilesWhenMissing();
 // Scans the key file in order for the first key with that code (deleted keys never match) and
 // reads its employee record into employee. False for an empty key file (TERVA.EMP is then not
 // read) and for a code no key holds.
-bool findEmployeeByCode(int16_t code, EmployeeRecord& employee);
+bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee);
 
 // Appends the employee at the ends of both files with its record number set to the size of
 // TERVA.EMP (written into employee too) and a new key; the employee record count follows.
 // Answers the new key's position.
-int32_t appendEmployee(EmployeeRecord& employee);
+int32_t appendEmployee(records::EmployeeRecord& employee);
 
 // The full name of an employee: first name padded to 10, a blank, the middle initial padded
 // to 1, a blank, the last name padded to 10.
-std::string buildFullName(const EmployeeRecord& employee);
+std::string buildFullName(const records::EmployeeRecord& employee);
 
 // Writes back an edited employee: the full name rebuilt, its name, social security number,
 // code and preference copied into key, the employee written at the key's record number (which
 // becomes its own) and key at keyPosition (both files write only, deny all).
-void rewriteEmployee(EmployeeRecord& employee, KeyRecord& key, int32_t keyPosition);
+void rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition);
 
 // Marks the key at keyPosition deleted, or restores it; answers the key as written.
-KeyRecord markEmployeeDeleted(int32_t keyPosition);
-KeyRecord restoreEmployee(int32_t keyPosition);
+records::KeyRecord markEmployeeDeleted(int32_t keyPosition);
+records::KeyRecord restoreEmployee(int32_t keyPosition);
 
 // The start-up comparison of the two files' sizes in records. Equal: nothing happens.
 // Different: "File error, packing needed....Press <Esc>" and the key-file rebuild. Answers

@@ -12,21 +12,21 @@ namespace files {
 
 namespace {
 
-std::vector<HolidayKey>& list() {
-    static std::vector<HolidayKey> instance;
+std::vector<records::HolidayKey>& list() {
+    static std::vector<records::HolidayKey> instance;
     return instance;
 }
 
 }  // namespace
 
-const std::vector<HolidayKey>& holidayList() { return list(); }
+const std::vector<records::HolidayKey>& holidayList() { return list(); }
 
 void loadHolidays() {
     if (!list().empty()) return;
     platform::RecordFile file;
     const std::string path = dataFilePath("TERVA.HOL");
     const platform::Result opened =
-        openWaitingWhileLocked(file, path, static_cast<int>(kHolidayRecordSize), platform::kReadDenyNone);
+        openWaitingWhileLocked(file, path, static_cast<int>(records::kHolidayRecordSize), platform::kReadDenyNone);
     if (opened != platform::result::Ok) {
         ui::errorBox("Cannot open holiday file....Press <Esc>");
         return;
@@ -34,8 +34,8 @@ void loadHolidays() {
     int32_t records = 0;
     ui::retry([&] { return file.size(records); });
     // Kept aside until the end, so that an abort on the way leaves the list empty.
-    std::vector<HolidayKey> keys;
-    HolidayBytes bytes{};
+    std::vector<records::HolidayKey> keys;
+    records::HolidayBytes bytes{};
     for (int32_t n = 0; n < records; ++n) {
         // A file cut short meanwhile ends the list; a read fault goes to the handler.
         platform::Result r = platform::result::Ok;
@@ -44,7 +44,7 @@ void loadHolidays() {
             return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
         });
         if (r != platform::result::Ok) break;
-        keys.push_back(decodeHolidayKey(bytes));
+        keys.push_back(records::decodeHolidayKey(bytes));
     }
     list() = std::move(keys);
     if (file.close() != platform::result::Ok) ui::errorBox("Cannot close holiday file....Press <Esc>");
@@ -52,7 +52,7 @@ void loadHolidays() {
 
 bool isHoliday(int dayNumber, uint16_t weekStartDate) {
     if (list().empty()) return false;
-    const HolidayKey key = holidayKeyOfWeekday(weekStartDate, dayNumber);
+    const records::HolidayKey key = records::holidayKeyOfWeekday(weekStartDate, dayNumber);
     return std::find(list().begin(), list().end(), key) != list().end();
 }
 

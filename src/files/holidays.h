@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/holiday_record.h"
+#include "records/holiday_record.h"
 
 namespace files {
 
@@ -20,6 +20,6 @@ bool isHoliday(int dayNumber, uint16_t weekStartDate);
 void freeHolidays();
 
 // The keys loaded, in file order.
-const std::vector<HolidayKey>& holidayList();
+const std::vector<records::HolidayKey>& holidayList();
 
 }  // namespace files

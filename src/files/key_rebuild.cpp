@@ -17,7 +17,7 @@ namespace files {
 namespace {
 
 constexpr uint16_t kTopicPack = 15;
-constexpr int kEmployeeBytes = static_cast<int>(kEmployeeRecordSize);
+constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
 
 // Messages of the pack's window go on its one line, from the third column.
 void toWindowLine() {
@@ -36,13 +36,13 @@ void closeAndErase(platform::RecordFile& work, const std::string& path) {
 // that cannot be read or written.
 bool copyLiveEmployees(EmployeeFiles& files, platform::RecordFile& work) {
     files.seekKey(0);
-    KeyRecord key;
-    EmployeeRecord employee;
+    records::KeyRecord key;
+    records::EmployeeRecord employee;
     while (!files.endOfKeyFile()) {
         files.readKey(key);
         if (key.deleted != 0) continue;
         if (!files.tryReadEmployee(employee, key.recordNumber)) return false;
-        const EmployeeBytes bytes = encodeEmployeeRecord(employee);
+        const records::EmployeeBytes bytes = records::encodeEmployeeRecord(employee);
         if (work.write(bytes) != platform::result::Ok) return false;
     }
     return true;
@@ -54,10 +54,10 @@ void writeKeysFromEmployees(EmployeeFiles& files) {
     files.seekKey(0);
     files.truncateKeys();
     const int32_t records = files.employeeRecords();
-    EmployeeRecord employee;
+    records::EmployeeRecord employee;
     for (int32_t n = 0; n < records; ++n) {
         files.readEmployee(employee, true, n);
-        files.writeKey(keyForEmployee(employee, n), true, n);
+        files.writeKey(records::keyForEmployee(employee, n), true, n);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "files/business_file.h"
 #include "files/holidays.h"
-#include "files/location_name.h"
+#include "records/location_name.h"
 #include "files/record_open.h"
 #include "kit/dates.h"
 #include "kit/keys.h"
@@ -27,7 +27,7 @@ namespace files {
 
 namespace {
 
-constexpr int kLocationBytes = static_cast<int>(kLocationRecordSize);
+constexpr int kLocationBytes = static_cast<int>(records::kLocationRecordSize);
 constexpr uint16_t kTopicLoadLocation = 8;
 constexpr uint16_t kTopicDefineLocation = 19;
 constexpr std::string_view kNoDateText = "00/00/00";
@@ -77,33 +77,33 @@ private:
 bool hasPartialRecord(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    return !error && size > 0 && size < kLocationRecordSize;
+    return !error && size > 0 && size < records::kLocationRecordSize;
 }
 
-void writeRecordZero(platform::RecordFile& file, const LocationRecord& record) {
-    const LocationBytes bytes = encodeLocationRecord(record);
+void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& record) {
+    const records::LocationBytes bytes = records::encodeLocationRecord(record);
     ui::retry([&] { return file.seek(0); });
     ui::retry([&] { return file.write(bytes); });
 }
 
-bool writeBackup(const std::string& locationPath, const LocationRecord& record) {
+bool writeBackup(const std::string& locationPath, const records::LocationRecord& record) {
     platform::RecordFile backup;
-    const LocationBytes bytes = encodeLocationRecord(record);
-    const bool written = backup.create(backupPathOf(locationPath), kLocationBytes) == platform::result::Ok &&
+    const records::LocationBytes bytes = records::encodeLocationRecord(record);
+    const bool written = backup.create(records::backupPathOf(locationPath), kLocationBytes) == platform::result::Ok &&
                          backup.write(bytes) == platform::result::Ok;
     return backup.close() == platform::result::Ok && written;
 }
 
-void resetLines(LocationRecord& record) {
+void resetLines(records::LocationRecord& record) {
     loadHolidays();
-    const BusinessRecord& shop = business();
-    resetScheduleLines(record, [&](int day) {
-        return isClosedDay(shop, day) || isHoliday(day, record.weekStartDate);
+    const records::BusinessRecord& shop = business();
+    records::resetScheduleLines(record, [&](int day) {
+        return records::isClosedDay(shop, day) || isHoliday(day, record.weekStartDate);
     });
     freeHolidays();
 }
 
-void clearLinesIn(LocationRecord& record) {
+void clearLinesIn(records::LocationRecord& record) {
     MessageWindowUnlessShown window("Status");
     ui::writeInWindow("  Clearing schedule......Please wait........", 1, 1, ui::colour(2));
     resetLines(record);
@@ -135,7 +135,7 @@ kit::DateNumber readDate(std::string_view text, std::string_view picture) {
 }
 
 // The week start date the dialogue takes: asked, or given; nothing when no date was given.
-std::optional<kit::DateNumber> askWeekStart(const LocationRecord& record, std::string_view startDateText) {
+std::optional<kit::DateNumber> askWeekStart(const records::LocationRecord& record, std::string_view startDateText) {
     const std::string picture = datePicture();
     std::string text;
     if (record.weekStartDate != 0) {
@@ -156,14 +156,14 @@ std::optional<kit::DateNumber> askWeekStart(const LocationRecord& record, std::s
 }
 
 // The dialogue on a record: true unless it was left with Esc in the name.
-bool defineLocationOf(LocationRecord& record, std::string_view startDateText) {
+bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText) {
     ui::HelpTopicScope topic(kTopicDefineLocation);
     if (kit::Window* top = kit::topWindow()) top->clearRow(1);
     bool escaped = false;
-    std::string name = askText("Description: ", 1, 1, static_cast<int>(kLocationNameCapacity), 0,
+    std::string name = askText("Description: ", 1, 1, static_cast<int>(records::kLocationNameCapacity), 0,
                                record.locationName, escaped);
     if (!escaped) record.locationName = kit::trimRight(name);
-    if (record.locationName.empty()) record.locationName = std::string(kNoLocationName);
+    if (record.locationName.empty()) record.locationName = std::string(records::kNoLocationName);
     if (escaped) return false;
     if (std::optional<kit::DateNumber> date = askWeekStart(record, startDateText)) record.weekStartDate = *date;
     return true;
@@ -228,7 +228,7 @@ std::string datePicture() {
 void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText) {
     MessageWindowUnlessShown window("File load");
     ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(2));
-    const std::string path = completeLocationName(name, ui::session().startupDirectory);
+    const std::string path = records::completeLocationName(name, ui::session().startupDirectory);
 
     platform::RecordFile file;
     bool created = false;
@@ -240,17 +240,17 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
 
     int32_t records = 0;
     if (!created) ui::retry([&] { return file.size(records); });
-    LocationRecord record;
+    records::LocationRecord record;
     bool keepFile = false;  // the file holds bytes that are not a whole location: left alone
     if (records > 0) {
-        LocationBytes bytes{};
+        records::LocationBytes bytes{};
         ui::retry([&] { return file.seek(0); });
         ui::retry([&] { return file.read(bytes); });
-        record = decodeLocationRecord(bytes);
+        record = records::decodeLocationRecord(bytes);
     } else {
         keepFile = !created && hasPartialRecord(path);
         if (keepFile) ui::errorBox("Location file is incomplete..Press <Esc>");
-        record = newLocationRecord();
+        record = records::newLocationRecord();
         defineLocationOf(record, startDateText);
         clearLinesIn(record);
         if (!keepFile) writeRecordZero(file, record);
@@ -328,9 +328,9 @@ bool weekSwitch() {
     if (!loaded.nextWeekRequest && !loaded.previousWeekRequest) return false;
     const bool next = loaded.nextWeekRequest;
     loaded.nextWeekRequest = loaded.previousWeekRequest = false;
-    const WeekSwitchTarget target = weekSwitchTarget(loaded.path, next);
-    if (target.refusal != WeekSwitchRefusal::None) {
-        ui::errorBox(refusalMessage(target.refusal));
+    const records::WeekSwitchTarget target = records::weekSwitchTarget(loaded.path, next);
+    if (target.refusal != records::WeekSwitchRefusal::None) {
+        ui::errorBox(records::refusalMessage(target.refusal));
         return true;
     }
     // A week without a start date gives the new one none either: it is asked there.
@@ -378,7 +378,7 @@ void loadNewLocation() {
         const std::string asTyped =
             name.find('/') == 0 ? name : ui::session().startupDirectory + name;
         if (!name.empty() && name.back() != '/' && isDirectory(asTyped)) name += '/';
-        if (const std::string completed = completeLocationName(name, ui::session().startupDirectory);
+        if (const std::string completed = records::completeLocationName(name, ui::session().startupDirectory);
             !name.empty() && name.back() != '/' && isReadOnlyFile(completed)) {
             ResetAttributeOf resetHook(completed);
             ui::fileErrorHandler(platform::result::AccessDenied);

@@ -1,4 +1,4 @@
-// The loaded location: the one LocationRecord of the run with the path of its file, and the
+// The loaded location: the one records::LocationRecord of the run with the path of its file, and the
 // operations on it - loading (and creating) a location file with its backup, saving it, the
 // "Define location" dialogue, clearing the schedule, switching weeks and loading another
 // location.
@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "files/location_record.h"
+#include "records/location_record.h"
 
 namespace files {
 
 struct LoadedLocation {
-    LocationRecord record;
+    records::LocationRecord record;
     std::string path;          // the file as it was opened; empty before the first load
     bool loaded = false;
     bool nextWeekRequest = false;      // set by Alt-N in the schedule view

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "files/business_file.h"
-#include "files/business_form.h"
+#include "shell/business_form.h"
 #include "files/employee_file.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
@@ -32,9 +32,9 @@ std::vector<std::string> employeeLines(int maxLines) {
     employees.open(false, true, platform::kReadDenyWrite);
     int32_t count = employees.keyRecords();
     for (int32_t i = 0; i < count && static_cast<int>(lines.size()) < maxLines; ++i) {
-        files::KeyRecord key;
+        records::KeyRecord key;
         employees.readKey(key, true, i);
-        std::string code = std::to_string(key.deleted ? files::restoredCode(key.code) : key.code);
+        std::string code = std::to_string(key.deleted ? records::restoredCode(key.code) : key.code);
         lines.push_back(" " + kit::padRight(key.name, 24) + kit::padLeft(code, 6) + kit::padLeft(std::to_string(key.preference), 6) +
                         (key.deleted ? "  deleted" : ""));
     }
@@ -42,7 +42,7 @@ std::vector<std::string> employeeLines(int maxLines) {
     return lines;
 }
 
-const files::LocationRecord* loadedRecord() {
+const records::LocationRecord* loadedRecord() {
     files::LoadedLocation& loaded = files::location();
     return loaded.loaded ? &loaded.record : nullptr;
 }
@@ -61,8 +61,8 @@ void applyBusinessSettings() { files::applyBusinessSettings(); }
 bool setUpHelp() { return ui::setUpHelp(); }
 
 ui::WindowPositions windowPositions() {
-    auto word = [](files::WindowPosition p) { return static_cast<uint16_t>(p.topRow | (p.leftColumn << 8)); };
-    const files::BusinessRecord& b = files::business();
+    auto word = [](records::WindowPosition p) { return static_cast<uint16_t>(p.topRow | (p.leftColumn << 8)); };
+    const records::BusinessRecord& b = files::business();
     return {word(b.preferenceWindowPosition), word(b.formWindowPosition), word(b.listWindowPosition),
             word(b.messageWindowPosition)};
 }
@@ -89,7 +89,7 @@ void registerCommands() {
     CommandTable& table = commands();
     table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
     table.add(command::ClearSchedule, [] { files::clearScheduleCommand(); });
-    table.add(command::ChangeBusinessData, [] { files::changeBusinessData(); });
+    table.add(command::ChangeBusinessData, [] { shell::changeBusinessData(); });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
@@ -97,7 +97,7 @@ void registerCommands() {
 }
 
 void installSettingsRedraw(kit::Menu& menu) {
-    files::businessDataChangedHook() = [&menu] {
+    shell::businessDataChangedHook() = [&menu] {
         ui::setUpScreen(windowPositions());
         menu.setColours(mainMenuColours());
         menu.draw();
@@ -122,10 +122,9 @@ void installViews() {
     installView(ui::View::Employee, makeEmployeeViewPlaceholder(data));
     installView(ui::View::Job, makeJobViewPlaceholder(data));
 
-    ViewHooks& hooks = viewHooks();
+    ui::ViewHooks& hooks = ui::viewHooks();
     hooks.employeeCount = data.employeeCount;
     hooks.weekSwitch = [] { return files::weekSwitch(); };
-    hooks.toggleMacroRecording = [] { ui::toggleMacroRecording(); };
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };
@@ -139,16 +138,16 @@ void installExitHooks() {
     hooks.askToSaveMacros = [] { ui::askToSaveMacros(); };
 }
 
-files::LocationBytes encodedLocation() {
-    const files::LocationRecord* record = loadedRecord();
-    return record ? files::encodeLocationRecord(*record) : files::LocationBytes{};
+records::LocationBytes encodedLocation() {
+    const records::LocationRecord* record = loadedRecord();
+    return record ? records::encodeLocationRecord(*record) : records::LocationBytes{};
 }
 
 void resetSubsystems() {
     files::location() = {};
     files::locationHooks() = {};
     files::business() = {};
-    files::businessDataChangedHook() = {};
+    shell::businessDataChangedHook() = {};
     files::employeeRecordCount() = 0;
     files::businessSettings() = {};
     files::freeHolidays();

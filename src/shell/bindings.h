@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/location_record.h"
+#include "records/location_record.h"
 #include "kit/menu.h"
 #include "ui/dialogs.h"
 
@@ -33,7 +33,7 @@ void installViews();
 void installExitHooks();
 
 // The location in memory, encoded, for the crash file.
-files::LocationBytes encodedLocation();
+records::LocationBytes encodedLocation();
 
 // Back to start-up values, for a second run in one process (tests).
 void resetSubsystems();

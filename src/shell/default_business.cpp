@@ -11,8 +11,8 @@
 
 namespace shell {
 
-files::BusinessRecord defaultBusinessRecord() {
-    files::BusinessRecord record;
+records::BusinessRecord defaultBusinessRecord() {
+    records::BusinessRecord record;
     record.businessName = "My Business";
     record.businessStart = timeutil::formatTime(800);
     record.businessEnd = timeutil::formatTime(2200);
@@ -25,7 +25,7 @@ files::BusinessRecord defaultBusinessRecord() {
                           0x4F, 0x1B, 0x70, 0x1F, 0x1E, 0x3F, 0x13, 0x1F};
     record.widePrint = 0;
     record.printerSetup = "";
-    record.screenMode = files::kKeepScreenMode;
+    record.screenMode = records::kKeepScreenMode;
     record.messageWindowPosition = {10, 18};
     record.listWindowPosition = {4, 22};
     record.formWindowPosition = {8, 14};
@@ -36,7 +36,7 @@ files::BusinessRecord defaultBusinessRecord() {
     record.preferenceDescriptions = {"Any employee",  "Trained",        "Experienced", "Senior",
                                      "Key holder",    "Shift leader",   "Supervisor",  "Assistant manager",
                                      "Manager",       "Owner"};
-    record.outputDevice = files::kPrn;
+    record.outputDevice = records::kPrn;
     record.exactPreferenceMatch = 0;
     record.timeDisplayMode = timeutil::kShowAsStored;
     record.versionTag = {'2', '0', '0'};
@@ -72,7 +72,7 @@ std::string dataDirectoryFromEnvironment() {
 InitResult initBusinessFile(const std::string& dataDirectory) {
     std::string existing = platform::findFileAnyCase(dataDirectory, "TERVA.BUS");
     if (platform::fileExists(existing)) return {true, existing + " is already there; nothing was changed.\n"};
-    files::BusinessBytes bytes = files::encodeBusinessRecord(defaultBusinessRecord());
+    records::BusinessBytes bytes = records::encodeBusinessRecord(defaultBusinessRecord());
     std::string path = dataDirectory + "TERVA.BUS";
     if (!writeWholeFile(path, bytes.data(), bytes.size())) return {false, "Could not write " + path + ".\n"};
     return {true, "Wrote a default business file " + path + ".\n"};

@@ -2,11 +2,11 @@
 #pragma once
 #include <string>
 
-#include "files/business_record.h"
+#include "records/business_record.h"
 
 namespace shell {
 
-files::BusinessRecord defaultBusinessRecord();
+records::BusinessRecord defaultBusinessRecord();
 
 // --init: writes a default TERVA.BUS into dataDirectory (ending in '/') unless one is there,
 // whatever its letter case. The message is the sentence to tell the user.

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "files/business_record.h"
-#include "files/employee_record.h"
-#include "files/holiday_record.h"
-#include "files/location_record.h"
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/holiday_record.h"
+#include "records/location_record.h"
 #include "kit/dates.h"
 #include "shell/default_business.h"
 #include "timeutil/durations.h"
@@ -48,8 +48,8 @@ std::string pad(std::string text, size_t width) {
     return text;
 }
 
-files::EmployeeRecord employeeRecord(const DemoEmployee& demo, int32_t recordNumber) {
-    files::EmployeeRecord record = files::newEmployeeRecord();
+records::EmployeeRecord employeeRecord(const DemoEmployee& demo, int32_t recordNumber) {
+    records::EmployeeRecord record = records::newEmployeeRecord();
     record.firstName = demo.first;
     record.lastName = demo.last;
     record.middleInitial = std::string(1, demo.initial);
@@ -67,10 +67,10 @@ files::EmployeeRecord employeeRecord(const DemoEmployee& demo, int32_t recordNum
     record.recordNumber = recordNumber;
     record.dateOfBirth = "010190";
     std::string letters = "MTWRFSU";
-    for (int day = 1; day <= files::kEmployeeDays; ++day) {
+    for (int day = 1; day <= records::kEmployeeDays; ++day) {
         record.dayTotal(day) = 0;
         if (record.daysOff.find(letters[static_cast<size_t>(day - 1)]) != std::string::npos) continue;
-        files::TimeBlock& block = record.block(day, 1);
+        records::TimeBlock& block = record.block(day, 1);
         block.start = timeutil::formatTime(demo.from);
         block.end = timeutil::formatTime(demo.to);
         block.used = 1;
@@ -92,31 +92,31 @@ struct DemoLocation {
     std::vector<int16_t> staff;  // employee codes, one per job line in order
 };
 
-files::LocationRecord locationRecord(const DemoLocation& demo, uint16_t weekStart, const std::string& closedDays,
-                                     const std::vector<files::HolidayKey>& holidays) {
-    files::LocationRecord record = files::newLocationRecord();
+records::LocationRecord locationRecord(const DemoLocation& demo, uint16_t weekStart, const std::string& closedDays,
+                                     const std::vector<records::HolidayKey>& holidays) {
+    records::LocationRecord record = records::newLocationRecord();
     record.locationName = demo.name;
     record.weekStartDate = weekStart;
-    for (size_t i = 0; i < demo.jobs.size() && i < static_cast<size_t>(files::kJobCount); ++i) {
-        files::JobEntry& job = record.jobs[i + 1];
+    for (size_t i = 0; i < demo.jobs.size() && i < static_cast<size_t>(records::kJobCount); ++i) {
+        records::JobEntry& job = record.jobs[i + 1];
         job.description = demo.jobs[i].description;
         job.preferenceLevel = demo.jobs[i].level;
         job.startTime = timeutil::formatTime(demo.jobs[i].start);
         job.endTime = timeutil::formatTime(demo.jobs[i].end);
     }
     std::string letters = "MTWRFSU";
-    files::resetScheduleLines(record, [&](int day) {
+    records::resetScheduleLines(record, [&](int day) {
         if (closedDays.find(letters[static_cast<size_t>(day - 1)]) != std::string::npos) return true;
-        files::HolidayKey key = files::holidayKeyOfWeekday(weekStart, day);
-        for (files::HolidayKey holiday : holidays)
-            if (holiday == key && key != files::kNoDateHolidayKey) return true;
+        records::HolidayKey key = records::holidayKeyOfWeekday(weekStart, day);
+        for (records::HolidayKey holiday : holidays)
+            if (holiday == key && key != records::kNoDateHolidayKey) return true;
         return false;
     });
     for (size_t i = 0; i < demo.staff.size() && i < demo.jobs.size(); ++i) {
-        files::ScheduleLine& line = record.line(static_cast<int>(i) + 1);
+        records::ScheduleLine& line = record.line(static_cast<int>(i) + 1);
         line.employeeCode = demo.staff[i];
         // Everyone has a day of their own off in the demo week.
-        for (int day = 1; day <= files::kDaysPerWeek; ++day) {
+        for (int day = 1; day <= records::kDaysPerWeek; ++day) {
             const DemoEmployee* employee = nullptr;
             for (const DemoEmployee& e : kEmployees)
                 if (e.code == demo.staff[i]) employee = &e;
@@ -147,20 +147,20 @@ std::string makeDemoData(const std::string& directoryIn) {
     struct stat info {};
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "cannot make directory " + directory;
 
-    files::BusinessRecord business = defaultBusinessRecord();
+    records::BusinessRecord business = defaultBusinessRecord();
     business.businessName = "Harbour Street Shop & Cafe";
     business.businessStart = timeutil::formatTime(700);
     business.businessEnd = timeutil::formatTime(2200);
-    files::BusinessBytes businessBytes = files::encodeBusinessRecord(business);
+    records::BusinessBytes businessBytes = records::encodeBusinessRecord(business);
     if (!writeWholeFile(directory + "TERVA.BUS", businessBytes.data(), businessBytes.size()))
         return "cannot write " + directory + "TERVA.BUS";
 
     std::vector<uint8_t> employees, keys;
     int32_t recordNumber = 0;
     for (const DemoEmployee& demo : kEmployees) {
-        files::EmployeeRecord employee = employeeRecord(demo, recordNumber);
-        files::EmployeeBytes e = files::encodeEmployeeRecord(employee);
-        files::KeyBytes k = files::encodeKeyRecord(files::keyForEmployee(employee, recordNumber));
+        records::EmployeeRecord employee = employeeRecord(demo, recordNumber);
+        records::EmployeeBytes e = records::encodeEmployeeRecord(employee);
+        records::KeyBytes k = records::encodeKeyRecord(records::keyForEmployee(employee, recordNumber));
         employees.insert(employees.end(), e.begin(), e.end());
         keys.insert(keys.end(), k.begin(), k.end());
         ++recordNumber;
@@ -168,9 +168,9 @@ std::string makeDemoData(const std::string& directoryIn) {
     if (!writeRecords(directory + "TERVA.EMP", employees) || !writeRecords(directory + "TERVA.KEY", keys))
         return "cannot write the employee files";
 
-    std::vector<files::HolidayKey> holidays = {files::holidayKey(1, 1), files::holidayKey(7, 4), files::holidayKey(12, 25),
-                                               files::holidayKey(12, 26)};
-    if (!writeRecords(directory + "TERVA.HOL", files::encodeHolidayFile(holidays))) return "cannot write TERVA.HOL";
+    std::vector<records::HolidayKey> holidays = {records::holidayKey(1, 1), records::holidayKey(7, 4), records::holidayKey(12, 25),
+                                               records::holidayKey(12, 26)};
+    if (!writeRecords(directory + "TERVA.HOL", records::encodeHolidayFile(holidays))) return "cannot write TERVA.HOL";
 
     uint16_t weekStart = mondayOfThisWeek();
     const DemoLocation locations[] = {
@@ -184,7 +184,7 @@ std::string makeDemoData(const std::string& directoryIn) {
          {107, 104, 103, 108, 106, 111}},
     };
     for (const DemoLocation& demo : locations) {
-        files::LocationBytes bytes = files::encodeLocationRecord(locationRecord(demo, weekStart, business.closedDays, holidays));
+        records::LocationBytes bytes = records::encodeLocationRecord(locationRecord(demo, weekStart, business.closedDays, holidays));
         if (!writeWholeFile(directory + demo.file, bytes.data(), bytes.size())) return "cannot write " + std::string(demo.file);
     }
     return {};

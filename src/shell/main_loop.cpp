@@ -8,6 +8,7 @@
 #include "shell/title_window.h"
 #include "shell/views.h"
 #include "ui/dialogs.h"
+#include "ui/macro_commands.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
@@ -26,7 +27,7 @@ constexpr const char* kNotAvailableMessage = "Not in this version yet.......Pres
 // Back to how the screen was when the loop took its recovery point: the real screen selected,
 // no dialog left on it, and no view marked as being edited (an abort may come from inside one).
 void restoreScreenState() {
-    viewLeave();
+    ui::viewLeave();
     kit::screen().hideCursor();
 }
 }  // namespace
@@ -68,7 +69,7 @@ int dispatch(int code) {
         return code;
     case command::EditEmployee:
     case command::DeleteEmployee:
-        if (viewHooks().employeeCount && viewHooks().employeeCount() == 0) {
+        if (ui::viewHooks().employeeCount && ui::viewHooks().employeeCount() == 0) {
             ui::errorBox("No employees to edit/delete...Press <Esc>");
             return code;
         }
@@ -112,7 +113,7 @@ void runMainLoop(kit::Menu& menu) {
                     if (key == key::Tab) {
                         returnToCurrentView();
                     } else if (key == key::CtrlEnter) {
-                        toggleMacroRecording();
+                        ui::toggleMacroRecording();
                     } else if (key == key::AltF(10)) {
                         showTitleWindow();
                     } else {

@@ -6,10 +6,11 @@
 #include "kit/screen.h"
 #include "kit/text.h"
 #include "kit/virtual_screen.h"
-#include "shell/key_help.h"
+#include "ui/key_help.h"
 #include "timeutil/times.h"
 #include "ui/colours.h"
 #include "ui/dialogs.h"
+#include "ui/macro_commands.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 
@@ -18,7 +19,7 @@ namespace shell {
 namespace {
 namespace key = kit::key;
 
-std::string locationNameLine(const files::LocationRecord* location, int width) {
+std::string locationNameLine(const records::LocationRecord* location, int width) {
     std::string name = location ? location->locationName : std::string();
     return kit::centre(name, static_cast<size_t>(width));
 }
@@ -29,15 +30,15 @@ bool endsView(kit::KeyWord k) {
     return k == key::Esc || k == key::F(10) || k == key::Alt('X');
 }
 
-class SchedulePlaceholder : public ViewScreen {
+class SchedulePlaceholder : public ui::ViewScreen {
 public:
     explicit SchedulePlaceholder(PlaceholderData data) : data_(std::move(data)) {}
 
     void draw() override {
         kit::Screen& screen = kit::screen();
-        ViewArea area = viewArea();
+        ui::ViewArea area = ui::viewArea();
         screen.fill(area.top, area.left, area.bottom, area.right, kit::Cell{' ', ui::colour(1)});
-        const files::LocationRecord* location = data_.location();
+        const records::LocationRecord* location = data_.location();
         int width = area.right - area.left + 1;
         screen.fastWrite(locationNameLine(location, width), area.top, area.left, ui::colour(2));
         std::string heading = kit::padRight("Job", 21);
@@ -46,11 +47,11 @@ public:
         if (!location) return;
         uint8_t mode = data_.timeDisplayMode ? data_.timeDisplayMode() : 0;
         int row = area.top + 2;
-        for (int number = 1; number <= files::kScheduleLineCount && row <= area.bottom; ++number) {
-            const files::ScheduleLine& line = location->line(number);
-            if (line.jobNumber == files::kNoJob) continue;
+        for (int number = 1; number <= records::kScheduleLineCount && row <= area.bottom; ++number) {
+            const records::ScheduleLine& line = location->line(number);
+            if (line.jobNumber == records::kNoJob) continue;
             std::string text = kit::padRight(kit::fitRight(location->jobOf(line).description, 20), 21);
-            for (int day = 1; day <= files::kDaysPerWeek; ++day)
+            for (int day = 1; day <= records::kDaysPerWeek; ++day)
                 text += kit::padRight(kit::fitRight(timeutil::displayTime(line.start(day), mode), 6), 8);
             screen.fastWrite(kit::fitRight(text, static_cast<size_t>(width)), row++, area.left, ui::colour(16));
         }
@@ -58,11 +59,11 @@ public:
 
     void run() override {
         ui::HelpTopicScope topic(ui::topic::ScheduleView);
-        viewEnter(0);
+        ui::viewEnter(0);
         for (;;) {
-            kit::KeyWord k = waitKeyWithHelp([](int variant) { paintKeyHelp(scheduleKeyHelp(), variant); });
+            kit::KeyWord k = ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::scheduleKeyHelp(), variant); });
             if (k == key::CtrlEnter) {
-                toggleMacroRecording();
+                ui::toggleMacroRecording();
                 continue;
             }
             if (endsView(k)) break;
@@ -71,7 +72,7 @@ public:
                 break;
             }
         }
-        viewLeave();
+        ui::viewLeave();
     }
 
     int page() const override { return 0; }
@@ -80,25 +81,25 @@ private:
     PlaceholderData data_;
 };
 
-class PagePlaceholder : public ViewScreen {
+class PagePlaceholder : public ui::ViewScreen {
 public:
-    PagePlaceholder(PlaceholderData data, int page, const KeyHelpTable& help, uint16_t helpTopic)
+    PagePlaceholder(PlaceholderData data, int page, const ui::KeyHelpTable& help, uint16_t helpTopic)
         : data_(std::move(data)), page_(page), help_(help), helpTopic_(helpTopic) {}
 
     void run() override {
         ui::HelpTopicScope topic(helpTopic_);
         draw();
-        viewEnter(page_);
+        ui::viewEnter(page_);
         for (;;) {
-            kit::KeyWord k = waitKeyWithHelp([this](int variant) { paintKeyHelp(help_, variant); });
+            kit::KeyWord k = ui::waitKeyWithHelp([this](int variant) { ui::paintKeyHelp(help_, variant); });
             if (k == key::CtrlEnter) {
-                toggleMacroRecording();
+                ui::toggleMacroRecording();
                 continue;
             }
             if (endsView(k)) break;
             ui::beep();
         }
-        viewLeave();
+        ui::viewLeave();
     }
 
     int page() const override { return page_; }
@@ -109,19 +110,19 @@ protected:
 
 private:
     int page_;
-    const KeyHelpTable& help_;
+    const ui::KeyHelpTable& help_;
     uint16_t helpTopic_;
 };
 
 class JobPlaceholder : public PagePlaceholder {
 public:
-    explicit JobPlaceholder(PlaceholderData data) : PagePlaceholder(std::move(data), kJobPage, jobKeyHelp(), ui::topic::JobView) {}
+    explicit JobPlaceholder(PlaceholderData data) : PagePlaceholder(std::move(data), ui::kJobPage, ui::jobKeyHelp(), ui::topic::JobView) {}
 
     void draw() override {
         kit::Screen* page = pageScreen();
         if (!page) return;
         page->clear(ui::colour(1));
-        const files::LocationRecord* location = data_.location();
+        const records::LocationRecord* location = data_.location();
         int width = page->cols() - 2;
         page->fastWrite(kit::padRight(location ? location->locationName : std::string(), static_cast<size_t>(width)), 1, 1,
                         ui::colour(2));
@@ -130,8 +131,8 @@ public:
         if (!location) return;
         uint8_t mode = data_.timeDisplayMode ? data_.timeDisplayMode() : 0;
         int rows = page->rows() - 3;
-        for (int job = 1; job <= files::kJobCount && job <= rows; ++job) {
-            const files::JobEntry& entry = location->jobs[static_cast<size_t>(job)];
+        for (int job = 1; job <= records::kJobCount && job <= rows; ++job) {
+            const records::JobEntry& entry = location->jobs[static_cast<size_t>(job)];
             std::string text = kit::padLeft(std::to_string(job), 3) + "  " + kit::padRight(kit::fitRight(entry.description, 20), 21) +
                                kit::padLeft(std::to_string(entry.preferenceLevel), 4) + "   " +
                                kit::padRight(kit::fitRight(timeutil::displayTime(entry.startTime, mode), 6), 8) +
@@ -144,7 +145,7 @@ public:
 class EmployeePlaceholder : public PagePlaceholder {
 public:
     explicit EmployeePlaceholder(PlaceholderData data)
-        : PagePlaceholder(std::move(data), kEmployeePageFirst, employeeKeyHelp(), ui::topic::EmployeeView) {}
+        : PagePlaceholder(std::move(data), ui::kEmployeePageFirst, ui::employeeKeyHelp(), ui::topic::EmployeeView) {}
 
     void draw() override {
         kit::Screen* page = pageScreen();
@@ -163,13 +164,13 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data) {
+std::unique_ptr<ui::ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data) {
     return std::make_unique<SchedulePlaceholder>(std::move(data));
 }
-std::unique_ptr<ViewScreen> makeEmployeeViewPlaceholder(PlaceholderData data) {
+std::unique_ptr<ui::ViewScreen> makeEmployeeViewPlaceholder(PlaceholderData data) {
     return std::make_unique<EmployeePlaceholder>(std::move(data));
 }
-std::unique_ptr<ViewScreen> makeJobViewPlaceholder(PlaceholderData data) {
+std::unique_ptr<ui::ViewScreen> makeJobViewPlaceholder(PlaceholderData data) {
     return std::make_unique<JobPlaceholder>(std::move(data));
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "files/location_record.h"
+#include "records/location_record.h"
 #include "shell/views.h"
 
 namespace shell {
 
 struct PlaceholderData {
-    std::function<const files::LocationRecord*()> location;  // nullptr before the first load
+    std::function<const records::LocationRecord*()> location;  // nullptr before the first load
     std::function<uint8_t()> timeDisplayMode;
     std::function<void(bool nextWeek)> requestWeekSwitch;
     std::function<long()> employeeCount;
@@ -21,8 +21,8 @@ struct PlaceholderData {
     std::function<std::vector<std::string>(int maxLines)> employeeLines;
 };
 
-std::unique_ptr<ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data);
-std::unique_ptr<ViewScreen> makeEmployeeViewPlaceholder(PlaceholderData data);
-std::unique_ptr<ViewScreen> makeJobViewPlaceholder(PlaceholderData data);
+std::unique_ptr<ui::ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data);
+std::unique_ptr<ui::ViewScreen> makeEmployeeViewPlaceholder(PlaceholderData data);
+std::unique_ptr<ui::ViewScreen> makeJobViewPlaceholder(PlaceholderData data);
 
 }  // namespace shell

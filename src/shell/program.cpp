@@ -42,7 +42,7 @@ public:
     explicit ProgramBackend(const BackendProvider& provider) : provider_(provider) {}
     void present(const kit::Screen& screen) override { inner().present(screen); }
     std::optional<kit::KeyWord> readKey(int timeoutMs) override {
-        files::LocationBytes bytes = bind::encodedLocation();
+        records::LocationBytes bytes = bind::encodedLocation();
         crashSnapshot().update(bytes);
         return inner().readKey(timeoutMs);
     }
@@ -116,7 +116,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     bool helpInstalled = bind::setUpHelp();
     ui::setUpScreen(bind::windowPositions());
     menu = buildMainMenu();
-    setViewMenu(menu.get());
+    ui::setViewMenu(menu.get());
     menu->draw();
     bind::installViews();
     bind::registerCommands();
@@ -142,7 +142,7 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
     outcome.report = head.str();
     if (writesCrashReport(code)) {
         ReportBuffer tail;
-        files::LocationBytes bytes = bind::encodedLocation();
+        records::LocationBytes bytes = bind::encodedLocation();
         buildReportTail(tail, writeCrashFile(bytes));
         outcome.report += tail.str();
     }

@@ -5,7 +5,7 @@
 #include "files/business_file.h"
 #include "files/files_fixture.h"
 #include "ui/help.h"
-#include "files/record_test_bytes.h"
+#include "support/record_test_bytes.h"
 #include "kit/colors.h"
 #include "kit/help_window.h"
 #include "platform/record_file.h"
@@ -16,8 +16,8 @@ namespace {
 using namespace filestest;
 using kit::key::Esc;
 
-files::BusinessRecord sampleBusiness() {
-    files::BusinessRecord record;
+records::BusinessRecord sampleBusiness() {
+    records::BusinessRecord record;
     record.businessName = "Corner Cafe";
     record.colourTable = {0x17, 0x1E, 0x70, 0x30, 0x31, 0x1F, 0x34, 0x30,
                           0x4F, 0x1B, 0x70, 0x1F, 0x1E, 0x3F, 0x13, 0x1F};
@@ -34,8 +34,8 @@ files::BusinessRecord sampleBusiness() {
 
 class BusinessFileTest : public FilesFixture {
 protected:
-    void writeBusiness(const files::BusinessRecord& record) {
-        writeBytes(file("TERVA.BUS"), asVector(files::encodeBusinessRecord(record)));
+    void writeBusiness(const records::BusinessRecord& record) {
+        writeBytes(file("TERVA.BUS"), asVector(records::encodeBusinessRecord(record)));
     }
 };
 
@@ -44,7 +44,7 @@ TEST_F(BusinessFileTest, AMissingFileCannotBeRead) {
 }
 
 TEST_F(BusinessFileTest, TheRecordIsReadWhateverTheNameCase) {
-    writeBytes(file("terva.bus"), asVector(files::encodeBusinessRecord(sampleBusiness())));
+    writeBytes(file("terva.bus"), asVector(records::encodeBusinessRecord(sampleBusiness())));
     ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
     EXPECT_EQ(files::business(), sampleBusiness());
     EXPECT_EQ(files::checkFileVersions(), 0);
@@ -62,7 +62,7 @@ TEST_F(BusinessFileTest, AFileAnotherCopyHoldsIsWaitedForNotTakenAsMissing) {
 }
 
 TEST_F(BusinessFileTest, AShortFileReadsAsFarAsItGoesFailsTheVersionCheckAndIsNotRewritten) {
-    std::vector<uint8_t> bytes = asVector(files::encodeBusinessRecord(sampleBusiness()));
+    std::vector<uint8_t> bytes = asVector(records::encodeBusinessRecord(sampleBusiness()));
     bytes.resize(500);
     writeBytes(file("TERVA.BUS"), bytes);
     ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
@@ -89,7 +89,7 @@ TEST_F(BusinessFileTest, ScreenModesGiveTheirRows) {
 }
 
 TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
-    files::BusinessRecord record = sampleBusiness();
+    records::BusinessRecord record = sampleBusiness();
     record.explodingWindows = 1;
     record.windowShadows = 0;
     record.sound = 7;
@@ -114,7 +114,7 @@ TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
 }
 
 TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
-    files::BusinessRecord record;  // every field zero, as a file of zeros with the tag reads
+    records::BusinessRecord record;  // every field zero, as a file of zeros with the tag reads
     record.outputDevice = 9;       // no such device
     record.defaultSort = 0;
     files::applyBusinessSettings(record);
@@ -129,7 +129,7 @@ TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
 }
 
 TEST_F(BusinessFileTest, NoColorAsksForTheMonochromeMapping) {
-    files::BusinessRecord record = sampleBusiness();
+    records::BusinessRecord record = sampleBusiness();
     setenv("NO_COLOR", "1", 1);
     files::applyBusinessSettings(record);
     unsetenv("NO_COLOR");
@@ -141,7 +141,7 @@ TEST_F(BusinessFileTest, NoColorAsksForTheMonochromeMapping) {
 }
 
 TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
-    const files::BusinessRecord original = sampleBusiness();
+    const records::BusinessRecord original = sampleBusiness();
     writeBusiness(original);
     ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
     ui::openDialog(ui::Dialog::Message, "Moved");
@@ -149,7 +149,7 @@ TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
     kit::moveTopWindow(1, 1);
     const int top = ui::dialogWindow(ui::Dialog::Message).top();
     const int left = ui::dialogWindow(ui::Dialog::Message).left();
-    files::saveBusinessRecord(files::kMessageWindow);
+    files::saveBusinessRecord(records::kMessageWindow);
     ui::closeDialog();
 
     const std::vector<uint8_t> bytes = readBytes(file("TERVA.BUS"));
@@ -157,7 +157,7 @@ TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
     EXPECT_EQ(bytes[346], top);
     EXPECT_EQ(bytes[347], left);
     // Every other byte is as it was.
-    std::vector<uint8_t> expected = asVector(files::encodeBusinessRecord(original));
+    std::vector<uint8_t> expected = asVector(records::encodeBusinessRecord(original));
     expected[346] = bytes[346];
     expected[347] = bytes[347];
     EXPECT_EQ(bytes, expected);
@@ -179,7 +179,7 @@ TEST_F(BusinessFileTest, AnAbortedSaveLeavesTheRecordInMemoryUnchanged) {
     ui::openDialog(ui::Dialog::Message, "Moved");
     kit::moveTopWindow(1, 1);
     type({kSnapshot, 'A'});
-    EXPECT_THROW(files::saveBusinessRecord(files::kMessageWindow), ui::AbortToMainMenu);
+    EXPECT_THROW(files::saveBusinessRecord(records::kMessageWindow), ui::AbortToMainMenu);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_EQ(files::business(), sampleBusiness());
 }
@@ -195,9 +195,9 @@ protected:
     void writeEmployees(int count, bool currentTag) {
         std::vector<uint8_t> bytes;
         for (int i = 0; i < count; ++i) {
-            files::EmployeeRecord employee = files::newEmployeeRecord();
+            records::EmployeeRecord employee = records::newEmployeeRecord();
             employee.employeeCode = static_cast<int16_t>(i + 1);
-            files::EmployeeBytes record = files::encodeEmployeeRecord(employee);
+            records::EmployeeBytes record = records::encodeEmployeeRecord(employee);
             if (!currentTag) record[785] = 'D';
             bytes.insert(bytes.end(), record.begin(), record.end());
         }

@@ -5,7 +5,7 @@
 #include "files/employee_file.h"
 #include "files/files_fixture.h"
 #include "files/key_rebuild.h"
-#include "files/record_test_bytes.h"
+#include "support/record_test_bytes.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 using record_test::littleEndianAt;
 using record_test::textAt;
 
-files::EmployeeRecord employee(const std::string& first, const std::string& last, int16_t code, int32_t recordNumber) {
-    files::EmployeeRecord e = files::newEmployeeRecord();
+records::EmployeeRecord employee(const std::string& first, const std::string& last, int16_t code, int32_t recordNumber) {
+    records::EmployeeRecord e = records::newEmployeeRecord();
     e.firstName = first;
     e.lastName = last;
     e.employeeCode = code;
@@ -30,25 +30,25 @@ files::EmployeeRecord employee(const std::string& first, const std::string& last
 class EmployeeFileTest : public FilesFixture {
 protected:
     // Writes the two files: one employee record per entry, and keys in the given order.
-    void writeDatabase(const std::vector<files::EmployeeRecord>& employees, const std::vector<files::KeyRecord>& keys) {
+    void writeDatabase(const std::vector<records::EmployeeRecord>& employees, const std::vector<records::KeyRecord>& keys) {
         std::vector<uint8_t> emp, key;
-        for (const files::EmployeeRecord& e : employees) {
-            files::EmployeeBytes b = files::encodeEmployeeRecord(e);
+        for (const records::EmployeeRecord& e : employees) {
+            records::EmployeeBytes b = records::encodeEmployeeRecord(e);
             emp.insert(emp.end(), b.begin(), b.end());
         }
-        for (const files::KeyRecord& k : keys) {
-            files::KeyBytes b = files::encodeKeyRecord(k);
+        for (const records::KeyRecord& k : keys) {
+            records::KeyBytes b = records::encodeKeyRecord(k);
             key.insert(key.end(), b.begin(), b.end());
         }
         writeBytes(file("TERVA.EMP"), emp);
         writeBytes(file("TERVA.KEY"), key);
     }
-    std::vector<files::EmployeeRecord> threeEmployees() {
+    std::vector<records::EmployeeRecord> threeEmployees() {
         return {employee("Ann", "Archer", 5, 0), employee("Bob", "Baker", 8, 1), employee("Cy", "Cole", 5, 2)};
     }
-    std::vector<files::KeyRecord> keysOf(const std::vector<files::EmployeeRecord>& employees) {
-        std::vector<files::KeyRecord> keys;
-        for (const files::EmployeeRecord& e : employees) keys.push_back(files::keyForEmployee(e, e.recordNumber));
+    std::vector<records::KeyRecord> keysOf(const std::vector<records::EmployeeRecord>& employees) {
+        std::vector<records::KeyRecord> keys;
+        for (const records::EmployeeRecord& e : employees) keys.push_back(records::keyForEmployee(e, e.recordNumber));
         return keys;
     }
 };
@@ -68,12 +68,12 @@ TEST_F(EmployeeFileTest, MissingFilesAreCreatedEmptyAndOddSizesCountWholeRecords
 }
 
 TEST_F(EmployeeFileTest, FindByCodeTakesTheFirstLiveKeyInKeyOrder) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     std::swap(keys[0], keys[2]);  // key order: Cy, Bob, Ann - both Cy and Ann have code 5
     writeDatabase(employees, keys);
 
-    files::EmployeeRecord found;
+    records::EmployeeRecord found;
     ASSERT_TRUE(files::findEmployeeByCode(5, found));
     EXPECT_EQ(found.firstName, "Cy");
     ASSERT_TRUE(files::findEmployeeByCode(8, found));
@@ -81,7 +81,7 @@ TEST_F(EmployeeFileTest, FindByCodeTakesTheFirstLiveKeyInKeyOrder) {
     EXPECT_FALSE(files::findEmployeeByCode(9, found));
 
     // Cy deleted: the next key with code 5 is found; the deleted code finds nothing.
-    files::KeyRecord deleted = files::markEmployeeDeleted(0);
+    records::KeyRecord deleted = files::markEmployeeDeleted(0);
     EXPECT_EQ(deleted.code, -7);
     ASSERT_TRUE(files::findEmployeeByCode(5, found));
     EXPECT_EQ(found.firstName, "Ann");
@@ -90,12 +90,12 @@ TEST_F(EmployeeFileTest, FindByCodeTakesTheFirstLiveKeyInKeyOrder) {
 
 TEST_F(EmployeeFileTest, AnEmptyKeyFileFindsNothing) {
     writeDatabase({}, {});
-    files::EmployeeRecord found;
+    records::EmployeeRecord found;
     EXPECT_FALSE(files::findEmployeeByCode(1, found));
 }
 
 TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
     writeDatabase(employees, keysOf(employees));
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
 
@@ -106,7 +106,7 @@ TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
     EXPECT_EQ(textAt(key, 45), std::string(14, ' '));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 60 + 37, 2)), 8);  // the next key untouched
 
-    files::KeyRecord restored = files::restoreEmployee(0);
+    records::KeyRecord restored = files::restoreEmployee(0);
     EXPECT_EQ(restored.code, 5);
     key = readBytes(file("TERVA.KEY"));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 37, 2)), 5);
@@ -115,7 +115,7 @@ TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
 }
 
 TEST_F(EmployeeFileTest, ReadsBlankTheReservedTextAndTheFillerButKeepTheTag) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
     writeDatabase(employees, keysOf(employees));
     std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
     std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
@@ -127,20 +127,20 @@ TEST_F(EmployeeFileTest, ReadsBlankTheReservedTextAndTheFillerButKeepTheTag) {
 
     files::EmployeeFiles db;
     db.open(true, true, platform::kReadDenyNone);
-    files::EmployeeRecord e;
+    records::EmployeeRecord e;
     db.readEmployee(e, true, 0);
     EXPECT_EQ(e.reservedText, std::string(46, ' '));
-    EXPECT_TRUE(files::hasCurrentVersion(e));
-    files::KeyRecord k;
+    EXPECT_TRUE(records::hasCurrentVersion(e));
+    records::KeyRecord k;
     db.readKey(k, true, 0);
     EXPECT_EQ(k.filler, std::string(14, ' '));
     db.close();
 }
 
 TEST_F(EmployeeFileTest, AppendingWritesBothRecordsAndTheCount) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
     writeDatabase(employees, keysOf(employees));
-    files::EmployeeRecord added = employee("Dee", "Dunn", 12, 0);
+    records::EmployeeRecord added = employee("Dee", "Dunn", 12, 0);
     added.reservedText = "not blank";
     EXPECT_EQ(files::appendEmployee(added), 3);
     EXPECT_EQ(added.recordNumber, 3);
@@ -162,15 +162,15 @@ TEST_F(EmployeeFileTest, AppendingWritesBothRecordsAndTheCount) {
 }
 
 TEST_F(EmployeeFileTest, RewritingRebuildsTheNameAndWritesBothAtTheirPositions) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     std::swap(keys[0], keys[1]);  // Bob's key is at position 0
     writeDatabase(employees, keys);
-    files::EmployeeRecord bob = employees[1];
+    records::EmployeeRecord bob = employees[1];
     bob.lastName = "Brewer";
     bob.middleInitial = "Q";
     bob.employeeCode = 21;
-    files::KeyRecord bobKey = keys[0];
+    records::KeyRecord bobKey = keys[0];
     files::rewriteEmployee(bob, bobKey, 0);
 
     EXPECT_EQ(bob.fullName, "Bob        Q Brewer    ");
@@ -185,11 +185,11 @@ TEST_F(EmployeeFileTest, RewritingRebuildsTheNameAndWritesBothAtTheirPositions) 
 }
 
 TEST_F(EmployeeFileTest, RewritingARecordWithADamagedOwnNumberWritesWhereItsKeyPoints) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     employees[2].recordNumber = 0;  // Cy's record names Ann's place
     writeDatabase(employees, keys);
-    files::EmployeeRecord cy = employees[2];  // as read through its key
+    records::EmployeeRecord cy = employees[2];  // as read through its key
     cy.lastName = "Cooper";
     files::rewriteEmployee(cy, keys[2], 2);
 
@@ -201,18 +201,18 @@ TEST_F(EmployeeFileTest, RewritingARecordWithADamagedOwnNumberWritesWhereItsKeyP
 }
 
 TEST_F(EmployeeFileTest, EqualSizesNeedNoRebuild) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
     writeDatabase(employees, keysOf(employees));
     EXPECT_FALSE(files::compareEmployeeFileSizes());
 }
 
 TEST_F(EmployeeFileTest, OneMoreEmployeeRecordRebuildsTheKeysInRecordOrderAllLive) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     keys.pop_back();                 // the append stopped before its key
     employees[2].recordNumber = 0;   // and Cy's own number is damaged: its key points at 2 all the same
     std::swap(keys[0], keys[1]);     // a sorted key file
-    files::markDeleted(keys[0]);     // Bob was deleted
+    records::markDeleted(keys[0]);     // Bob was deleted
     writeDatabase(employees, keys);
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
 
@@ -239,8 +239,8 @@ TEST_F(EmployeeFileTest, OneMoreEmployeeRecordRebuildsTheKeysInRecordOrderAllLiv
 }
 
 TEST_F(EmployeeFileTest, DecliningTheRebuildLeavesBothFiles) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     keys.pop_back();
     writeDatabase(employees, keys);
     const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
@@ -251,8 +251,8 @@ TEST_F(EmployeeFileTest, DecliningTheRebuildLeavesBothFiles) {
 }
 
 TEST_F(EmployeeFileTest, AKeyFileLongerThanTheEmployeeFileEndsWith29) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     employees.pop_back();
     writeDatabase(employees, keys);
     type({Esc, 'Y', kSnapshot, Esc});
@@ -267,8 +267,8 @@ TEST_F(EmployeeFileTest, AKeyFileLongerThanTheEmployeeFileEndsWith29) {
 }
 
 TEST_F(EmployeeFileTest, AKeyPointingPastTheEmployeesStopsTheRebuildWithBothFilesKept) {
-    std::vector<files::EmployeeRecord> employees = threeEmployees();
-    std::vector<files::KeyRecord> keys = keysOf(employees);
+    std::vector<records::EmployeeRecord> employees = threeEmployees();
+    std::vector<records::KeyRecord> keys = keysOf(employees);
     keys.pop_back();
     keys[1].recordNumber = 40;
     writeDatabase(employees, keys);

@@ -94,7 +94,7 @@ protected:
         session.abortAvailable = true;
         ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
         kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
-        files::business() = files::BusinessRecord{};
+        files::business() = records::BusinessRecord{};
         files::business().datePicture = "mm/dd/yy";
         files::business().versionTag = {'2', '0', '0'};
         files::location() = files::LoadedLocation{};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "files/files_fixture.h"
-#include "files/holiday_record.h"
+#include "records/holiday_record.h"
 #include "files/holidays.h"
 #include "platform/record_file.h"
 
@@ -12,8 +12,8 @@ using kit::key::Esc;
 
 class HolidaysTest : public FilesFixture {
 protected:
-    void writeKeys(const std::vector<files::HolidayKey>& keys, std::size_t extraBytes = 0) {
-        std::vector<uint8_t> bytes = files::encodeHolidayFile(keys);
+    void writeKeys(const std::vector<records::HolidayKey>& keys, std::size_t extraBytes = 0) {
+        std::vector<uint8_t> bytes = records::encodeHolidayFile(keys);
         bytes.insert(bytes.end(), extraBytes, 0x66);
         writeBytes(file("TERVA.HOL"), bytes);
     }
@@ -49,7 +49,7 @@ TEST_F(HolidaysTest, TwentyNinthFebruaryOnlyWithKey65535AndANoDateWeekHitsIt) {
 TEST_F(HolidaysTest, AnOddLastByteIsNoHolidayAndKeysStayInFileOrder) {
     writeKeys({358, 0, 358}, 1);
     files::loadHolidays();
-    EXPECT_EQ(files::holidayList(), (std::vector<files::HolidayKey>{358, 0, 358}));
+    EXPECT_EQ(files::holidayList(), (std::vector<records::HolidayKey>{358, 0, 358}));
     // A second load while the list holds holidays reads nothing.
     writeKeys({100});
     files::loadHolidays();
@@ -77,7 +77,7 @@ TEST_F(HolidaysTest, ALockedFileGoesToTheHandlerAndIsTriedAgain) {
     type({kSnapshot, kit::key::F12, 'R'});
     files::loadHolidays();
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
-    EXPECT_EQ(files::holidayList(), (std::vector<files::HolidayKey>{358}));
+    EXPECT_EQ(files::holidayList(), (std::vector<records::HolidayKey>{358}));
 }
 
 }  // namespace

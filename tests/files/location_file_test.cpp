@@ -4,9 +4,9 @@
 #include <string>
 
 #include "files/files_fixture.h"
-#include "files/holiday_record.h"
+#include "records/holiday_record.h"
 #include "files/location_file.h"
-#include "files/record_test_bytes.h"
+#include "support/record_test_bytes.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -35,12 +35,12 @@ protected:
     }
 
     // A location file holding record, written with the record codec.
-    void writeLocation(const std::string& name, const files::LocationRecord& record) {
-        writeBytes(file(name), asVector(files::encodeLocationRecord(record)));
+    void writeLocation(const std::string& name, const records::LocationRecord& record) {
+        writeBytes(file(name), asVector(records::encodeLocationRecord(record)));
     }
 
-    files::LocationRecord namedLocation(const std::string& name, uint16_t weekStart) {
-        files::LocationRecord record = files::newLocationRecord();
+    records::LocationRecord namedLocation(const std::string& name, uint16_t weekStart) {
+        records::LocationRecord record = records::newLocationRecord();
         record.locationName = name;
         record.weekStartDate = weekStart;
         return record;
@@ -252,8 +252,8 @@ TEST_F(WeekSwitchTest, ALocationFromAnotherDirectorySwitchesByItsBareName) {
 
 TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
     files::business().closedDays = "SU";
-    writeBytes(file("TERVA.HOL"), asVector(files::encodeHolidayKey(files::holidayKey(12, 25))));
-    files::LocationRecord record = namedLocation("Clear", kit::dateFromParts(2026, 12, 21));  // a Monday
+    writeBytes(file("TERVA.HOL"), asVector(records::encodeHolidayKey(records::holidayKey(12, 25))));
+    records::LocationRecord record = namedLocation("Clear", kit::dateFromParts(2026, 12, 21));  // a Monday
     record.jobs[1].startTime = timeutil::formatTime(900);
     record.jobs[1].endTime = timeutil::formatTime(1700);
     record.line(1).employeeCode = 7;
@@ -262,7 +262,7 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
     files::loadLocation("CLEAR", false, "");
     files::clearAllLines();
 
-    const files::LocationRecord& cleared = files::location().record;
+    const records::LocationRecord& cleared = files::location().record;
     for (int day = 1; day <= 7; ++day) {
         const bool off = day == 5 || day >= 6;  // Friday 25 December; Saturday and Sunday closed
         EXPECT_EQ(cleared.line(1).start(day), off ? "  Off " : timeutil::formatTime(900)) << day;
@@ -423,7 +423,7 @@ protected:
 
 TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
     files::LoadedLocation& loaded = files::location();
-    loaded.record = files::newLocationRecord();
+    loaded.record = records::newLocationRecord();
     loaded.loaded = true;
     const int leftBefore = ui::dialogWindow(ui::Dialog::Message).left();
     typeText("Ab");
@@ -437,7 +437,7 @@ TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
 }
 
 TEST_F(LocationDialogueTest, SavingALocationWhoseFileWasRemovedMakesItAgain) {
-    writeBytes(file("STORE.LOC"), asVector(files::encodeLocationRecord(files::newLocationRecord())));
+    writeBytes(file("STORE.LOC"), asVector(records::encodeLocationRecord(records::newLocationRecord())));
     files::loadLocation("STORE", false, "");
     std::filesystem::remove(file("STORE.LOC"));
     files::location().record.locationName = "Kept";

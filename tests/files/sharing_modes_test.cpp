@@ -29,8 +29,8 @@ struct SharingCase {
     std::function<void()> run;
 };
 
-files::EmployeeRecord someone(int16_t code, int32_t recordNumber) {
-    files::EmployeeRecord e = files::newEmployeeRecord();
+records::EmployeeRecord someone(int16_t code, int32_t recordNumber) {
+    records::EmployeeRecord e = records::newEmployeeRecord();
     e.firstName = "Ann";
     e.lastName = "Archer";
     e.employeeCode = code;
@@ -45,19 +45,19 @@ protected:
         FilesFixture::SetUp();
         std::vector<uint8_t> emp, key;
         for (int n = 0; n < 2; ++n) {
-            const files::EmployeeRecord e = someone(static_cast<int16_t>(5 + n), n);
-            const files::EmployeeBytes eb = files::encodeEmployeeRecord(e);
-            const files::KeyBytes kb = files::encodeKeyRecord(files::keyForEmployee(e, n));
+            const records::EmployeeRecord e = someone(static_cast<int16_t>(5 + n), n);
+            const records::EmployeeBytes eb = records::encodeEmployeeRecord(e);
+            const records::KeyBytes kb = records::encodeKeyRecord(records::keyForEmployee(e, n));
             emp.insert(emp.end(), eb.begin(), eb.end());
             key.insert(key.end(), kb.begin(), kb.end());
         }
         writeBytes(file("TERVA.EMP"), emp);
         writeBytes(file("TERVA.KEY"), key);
         writeBytes(file("TERVA.HOL"), {0x66, 0x01});
-        writeBytes(file("TERVA.BUS"), asVector(files::encodeBusinessRecord(files::business())));
-        files::LocationRecord store = files::newLocationRecord();
+        writeBytes(file("TERVA.BUS"), asVector(records::encodeBusinessRecord(files::business())));
+        records::LocationRecord store = records::newLocationRecord();
         store.locationName = "Store";
-        writeBytes(file("STORE.LOC"), asVector(files::encodeLocationRecord(store)));
+        writeBytes(file("STORE.LOC"), asVector(records::encodeLocationRecord(store)));
         files::employeeRecordCount() = 2;
         files::location().record = store;
         files::location().path = file("STORE.LOC").string();
@@ -78,9 +78,9 @@ TEST_P(SharingModeTest, AnotherOpenIsRespectedAsTheOperationsModeRequires) {
     }
 }
 
-files::KeyRecord firstKey() {
-    files::EmployeeRecord e = someone(5, 0);
-    return files::keyForEmployee(e, 0);
+records::KeyRecord firstKey() {
+    records::EmployeeRecord e = someone(5, 0);
+    return records::keyForEmployee(e, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,12 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [] { files::readBusinessRecord(); }},
         // 32, read only, deny write: readers welcome, writers not.
         SharingCase{"find by code", "TERVA.KEY", platform::kReadDenyNone, false,
-                    [] { files::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e)); }},
-        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [] { files::EmployeeRecord e; files::findEmployeeByCode(6, e); }},
+                    [] { records::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e)); }},
+        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [] { records::EmployeeRecord e; files::findEmployeeByCode(6, e); }},
         // 18 and 17, others denied: any other open stops them.
-        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [] { files::EmployeeRecord e = someone(9, 0); files::appendEmployee(e); }},
+        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [] { records::EmployeeRecord e = someone(9, 0); files::appendEmployee(e); }},
         SharingCase{"rewrite", "TERVA.KEY", platform::kReadDenyNone, true,
-                    [] { files::EmployeeRecord e = someone(5, 0); files::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0); }},
+                    [] { records::EmployeeRecord e = someone(5, 0); records::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0); }},
         SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { files::markEmployeeDeleted(0); }},
         SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { files::markEmployeeDeleted(0); }},
         SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { files::saveBusinessRecord(); }},

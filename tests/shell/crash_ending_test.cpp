@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "files/location_record.h"
+#include "records/location_record.h"
 #include "kit/headless_backend.h"
 #include "program_harness.h"
 #include "shell/exit_report.h"
@@ -82,10 +82,10 @@ class CrashEnding : public ::testing::TestWithParam<int> {};
 TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
-    files::LocationRecord store = files::newLocationRecord();
+    records::LocationRecord store = records::newLocationRecord();
     store.locationName = "Crash test store";
     store.weekStartDate = 45000;
-    files::LocationBytes bytes = files::encodeLocationRecord(store);
+    records::LocationBytes bytes = records::encodeLocationRecord(store);
     writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
 
     ChildRun child = startChild(dir.path());
@@ -107,10 +107,10 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
 
     // The crash file holds the renamed location; the file on disk was never saved.
     std::vector<uint8_t> crash = readBytes(dir / "TERVA.CRS");
-    ASSERT_EQ(crash.size(), files::kLocationRecordSize);
-    files::LocationRecord renamed = store;
+    ASSERT_EQ(crash.size(), records::kLocationRecordSize);
+    records::LocationRecord renamed = store;
     renamed.locationName = "Renamed in memory";
-    files::LocationBytes expected = files::encodeLocationRecord(renamed);
+    records::LocationBytes expected = records::encodeLocationRecord(renamed);
     EXPECT_EQ(crash, std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(readBytes(dir / "STORE.LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
@@ -154,6 +154,6 @@ TEST(ExitReport, TextsOfEachKindOfEnding) {
 TEST(ExitReport, CrashFileThatCannotBeWrittenIsReported) {
     TempDirectory dir;
     std::filesystem::create_directory(dir / "TERVA.CRS");  // a directory where the file should go
-    std::vector<uint8_t> record(files::kLocationRecordSize, 7);
+    std::vector<uint8_t> record(records::kLocationRecordSize, 7);
     EXPECT_FALSE(shell::writeCrashFile(record));
 }

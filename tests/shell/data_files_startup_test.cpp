@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "files/employee_record.h"
-#include "files/location_record.h"
+#include "records/employee_record.h"
+#include "records/location_record.h"
 #include "kit/bytes.h"
 #include "kit/keys.h"
 #include "platform/record_file.h"
@@ -21,12 +21,12 @@ namespace {
 std::vector<uint8_t> employeeFileBytes(int count, bool currentVersion) {
     std::vector<uint8_t> bytes;
     for (int i = 0; i < count; ++i) {
-        files::EmployeeRecord employee = files::newEmployeeRecord();
+        records::EmployeeRecord employee = records::newEmployeeRecord();
         employee.firstName = "First" + std::to_string(i);
         employee.lastName = "Last" + std::to_string(i);
         employee.employeeCode = static_cast<int16_t>(10 + i);
         employee.recordNumber = i;
-        files::EmployeeBytes e = files::encodeEmployeeRecord(employee);
+        records::EmployeeBytes e = records::encodeEmployeeRecord(employee);
         if (!currentVersion) std::copy_n("1.9E", 4, e.begin() + 782);
         bytes.insert(bytes.end(), e.begin(), e.end());
     }
@@ -36,9 +36,9 @@ std::vector<uint8_t> employeeFileBytes(int count, bool currentVersion) {
 std::vector<uint8_t> keyFileBytes(int count) {
     std::vector<uint8_t> bytes;
     for (int i = 0; i < count; ++i) {
-        files::EmployeeRecord employee = files::newEmployeeRecord();
+        records::EmployeeRecord employee = records::newEmployeeRecord();
         employee.employeeCode = static_cast<int16_t>(10 + i);
-        files::KeyBytes k = files::encodeKeyRecord(files::keyForEmployee(employee, i));
+        records::KeyBytes k = records::encodeKeyRecord(records::keyForEmployee(employee, i));
         bytes.insert(bytes.end(), k.begin(), k.end());
     }
     return bytes;

@@ -1,7 +1,7 @@
 // "Program exit" and its answers, reached from the menu bar and from inside a view.
 #include <gtest/gtest.h>
 
-#include "files/location_record.h"
+#include "records/location_record.h"
 #include "kit/keys.h"
 #include "program_harness.h"
 
@@ -19,7 +19,7 @@ protected:
         run.start();
         ASSERT_TRUE(run.waitFor("Exit test")) << run.dump();
         // Changed behind the program's back: a save puts the record in memory back.
-        writeBytes(dir / "TEST.LOC", std::vector<uint8_t>(files::kLocationRecordSize, 0));
+        writeBytes(dir / "TEST.LOC", std::vector<uint8_t>(records::kLocationRecordSize, 0));
     }
     TempDirectory dir;
     ProgramRun run;
@@ -34,7 +34,7 @@ TEST_F(ProgramExit, EscOnTheBarAsksAndNEndsWithoutSaving) {
     shell::ProgramOutcome outcome = run.finish();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.report, "");
-    EXPECT_EQ(readBytes(dir / "TEST.LOC"), std::vector<uint8_t>(files::kLocationRecordSize, 0));
+    EXPECT_EQ(readBytes(dir / "TEST.LOC"), std::vector<uint8_t>(records::kLocationRecordSize, 0));
     EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
 }
 
@@ -53,7 +53,7 @@ TEST_F(ProgramExit, EscReturnsToTheMenuWithNothingSaved) {
     ASSERT_TRUE(run.idle());
     EXPECT_FALSE(run.screen().frameContains("Program exit")) << run.dump();
     EXPECT_FALSE(run.screen().frameContains("Save (Y/N)"));
-    EXPECT_EQ(readBytes(dir / "TEST.LOC"), std::vector<uint8_t>(files::kLocationRecordSize, 0));
+    EXPECT_EQ(readBytes(dir / "TEST.LOC"), std::vector<uint8_t>(records::kLocationRecordSize, 0));
     // The menu works on: Quit from the bar leads to the same question.
     ASSERT_TRUE(typeUntil(run, kit::charKey('Q'), "Save (Y/N)....<Esc> to return to program")) << run.dump();
     run.idle();

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "files/location_record.h"
+#include "records/location_record.h"
 #include "kit/bytes.h"
 #include "kit/keys.h"
 #include "program_harness.h"
@@ -57,21 +57,21 @@ TEST(Recovery, UncaughtExceptionEndsWithACrashReportAndTheLocationSaved) {
     EXPECT_EQ(outcome.report.rfind("Error code is 217 at address ", 0), 0u) << outcome.report;
     EXPECT_NE(outcome.report.find("Crash information saved in TERVA.CRS"), std::string::npos);
     std::vector<uint8_t> crash = readBytes(dir / "TERVA.CRS");
-    ASSERT_EQ(crash.size(), files::kLocationRecordSize);
+    ASSERT_EQ(crash.size(), records::kLocationRecordSize);
     EXPECT_EQ(kit::getShortString(crash, 1117, 30), "Exception test");
 }
 
 // An abort from inside a view (a file error given up on while editing) comes back to the menu
 // with the view no longer marked as being edited.
 TEST(Recovery, AbortFromInsideAViewLeavesTheViewTitleUnmarked) {
-    class AbortingView : public shell::ViewScreen {
+    class AbortingView : public ui::ViewScreen {
     public:
         void draw() override {}
         void run() override {
-            shell::viewEnter(shell::kJobPage);
+            ui::viewEnter(ui::kJobPage);
             throw ui::AbortToMainMenu{};
         }
-        int page() const override { return shell::kJobPage; }
+        int page() const override { return ui::kJobPage; }
     };
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
@@ -85,7 +85,7 @@ TEST(Recovery, AbortFromInsideAViewLeavesTheViewTitleUnmarked) {
     run.type(key::Alt('J'));
     ASSERT_TRUE(run.idle());
     ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
-    EXPECT_EQ(run.screen().lastFrame().get(4, shell::viewTitleColumn()).attr, ui::colour(5));
+    EXPECT_EQ(run.screen().lastFrame().get(4, ui::viewTitleColumn()).attr, ui::colour(5));
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }

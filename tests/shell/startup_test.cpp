@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "files/business_record.h"
-#include "files/employee_record.h"
-#include "files/location_record.h"
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/location_record.h"
 #include "kit/keys.h"
 #include "program_harness.h"
 #include "shell/default_business.h"
@@ -69,7 +69,7 @@ TEST(Startup, CreatesEmptyEmployeeFilesAndTheDefaultLocation) {
     EXPECT_EQ(std::filesystem::file_size(dir / "TERVA.EMP"), 0u);
     EXPECT_EQ(std::filesystem::file_size(dir / "TERVA.KEY"), 0u);
     ASSERT_TRUE(std::filesystem::exists(dir / "TEST.LOC"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "TEST.LOC"), files::kLocationRecordSize);
+    EXPECT_EQ(std::filesystem::file_size(dir / "TEST.LOC"), records::kLocationRecordSize);
 }
 
 TEST(Startup, DataDirectoryFromTervaGetsItsSlash) {
@@ -91,9 +91,9 @@ TEST(Startup, DataDirectoryFromTervaGetsItsSlash) {
 
 TEST(Startup, WrongBusinessVersionShowsItsMessageAndEndsWith467) {
     TempDirectory dir;
-    files::BusinessRecord business = files::decodeBusinessRecord(std::vector<uint8_t>(1024, 0));
+    records::BusinessRecord business = records::decodeBusinessRecord(std::vector<uint8_t>(1024, 0));
     business.versionTag = {'1', '9', '9'};
-    files::BusinessBytes bytes = files::encodeBusinessRecord(business);
+    records::BusinessBytes bytes = records::encodeBusinessRecord(business);
     // Colours all zero and the rest of the record empty: the record still loads.
     writeBytes(dir / "TERVA.BUS", std::vector<uint8_t>(bytes.begin(), bytes.end()));
     ProgramRun run;
@@ -125,9 +125,9 @@ TEST(Startup, ShortBusinessFileIsAWrongVersionAndStaysAsItWas) {
 
 TEST(Startup, FiftyRowScreenModePlacesFrameAndHelpLineAtTheBottom) {
     TempDirectory dir;
-    files::BusinessRecord business = shell::defaultBusinessRecord();
+    records::BusinessRecord business = shell::defaultBusinessRecord();
     business.screenMode = 12;
-    files::BusinessBytes bytes = files::encodeBusinessRecord(business);
+    records::BusinessBytes bytes = records::encodeBusinessRecord(business);
     writeBytes(dir / "TERVA.BUS", std::vector<uint8_t>(bytes.begin(), bytes.end()));
     writeLocationFile(dir.path(), "TEST", "Tall screen");
     ProgramRun run(50);

@@ -6,7 +6,7 @@
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "program_harness.h"
-#include "shell/key_help.h"
+#include "ui/key_help.h"
 #include "ui/colours.h"
 
 using namespace shell_test;
@@ -21,38 +21,38 @@ TEST(KeyHelpLines, EachVariantPlacesItsTextsAtTheirColumns) {
     ui::colours().setRole(8, 0x30);
     ui::colours().keyColour = 0x3E;
     struct Case {
-        const shell::KeyHelpTable& table;
+        const ui::KeyHelpTable& table;
         int variant;
         const char* line;
     } cases[] = {
-        {shell::scheduleKeyHelp(), 0,
+        {ui::scheduleKeyHelp(), 0,
          "Alt-C-Clear  Alt-J-Jobs  Alt-N-Next week  Alt-P-Previous week  Alt-F10-Find emp"},
-        {shell::scheduleKeyHelp(), 1, "Ctrl-PageDn-Schedule end  Ctrl-PageUp-Schedule start  Ctrl-Enter-Macro record"},
+        {ui::scheduleKeyHelp(), 1, "Ctrl-PageDn-Schedule end  Ctrl-PageUp-Schedule start  Ctrl-Enter-Macro record"},
         // Columns as documented: "Tab" at 23, "Enter" at 39, "Esc" at 53, "F10" at 63, "F1" at 73.
-        {shell::scheduleKeyHelp(), 2, "Shift-Tab-Prev field  Tab-Next field  Enter-Accept  Esc-Menu  F10-Menu  F1-Help"},
-        {shell::employeeKeyHelp(), 0, "Alt-R-Restore  Alt-S-Sort  Alt-P-Print  Alt-U-Untag  Alt-D-Times  Alt-X-Exit"},
-        {shell::employeeKeyHelp(), 2,
+        {ui::scheduleKeyHelp(), 2, "Shift-Tab-Prev field  Tab-Next field  Enter-Accept  Esc-Menu  F10-Menu  F1-Help"},
+        {ui::employeeKeyHelp(), 0, "Alt-R-Restore  Alt-S-Sort  Alt-P-Print  Alt-U-Untag  Alt-D-Times  Alt-X-Exit"},
+        {ui::employeeKeyHelp(), 2,
          "Enter-Edit  Del-Delete  Ins-Insert  \x1B\x1A-Toggle  Spacebar-Tag  Esc-Menu  F1-Help"},
-        {shell::jobKeyHelp(), 0, "Alt-P-Preference window   Alt-X-Exit program     F1-Help"},
-        {shell::jobKeyHelp(), 1, "Ctrl-Enter-Start macro recording    F1-Help"},
-        {shell::jobKeyHelp(), 2, "Enter-Edit  Del-Delete  \x18\x19-Up/Down  Home-First  End-Last  Esc-Menu  F1-Help"},
+        {ui::jobKeyHelp(), 0, "Alt-P-Preference window   Alt-X-Exit program     F1-Help"},
+        {ui::jobKeyHelp(), 1, "Ctrl-Enter-Start macro recording    F1-Help"},
+        {ui::jobKeyHelp(), 2, "Enter-Edit  Del-Delete  \x18\x19-Up/Down  Home-First  End-Last  Esc-Menu  F1-Help"},
     };
     for (const Case& c : cases) {
-        shell::paintKeyHelp(c.table, c.variant);
+        ui::paintKeyHelp(c.table, c.variant);
         std::string row = kit::screen().rowText(25);
         EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.line) << c.variant;
     }
-    shell::paintKeyHelp(shell::scheduleKeyHelp(), 0);
+    ui::paintKeyHelp(ui::scheduleKeyHelp(), 0);
     EXPECT_EQ(kit::screen().get(25, 1).attr, 0x3E);   // "Alt-C"
     EXPECT_EQ(kit::screen().get(25, 6).attr, 0x30);   // "-Clear"
     EXPECT_EQ(kit::screen().get(25, 80).attr, 0x3E);  // the rest of the key-name line
 }
 
 TEST(KeyHelpLines, AltGoesBeforeCtrl) {
-    EXPECT_EQ(shell::keyHelpVariantFor(kit::shift::Alt | kit::shift::Ctrl), 0);
-    EXPECT_EQ(shell::keyHelpVariantFor(kit::shift::Ctrl), 1);
-    EXPECT_EQ(shell::keyHelpVariantFor(kit::shift::LeftShift), 2);
-    EXPECT_EQ(shell::keyHelpVariantFor(0), 2);
+    EXPECT_EQ(ui::keyHelpVariantFor(kit::shift::Alt | kit::shift::Ctrl), 0);
+    EXPECT_EQ(ui::keyHelpVariantFor(kit::shift::Ctrl), 1);
+    EXPECT_EQ(ui::keyHelpVariantFor(kit::shift::LeftShift), 2);
+    EXPECT_EQ(ui::keyHelpVariantFor(0), 2);
 }
 
 class Views : public ::testing::Test {

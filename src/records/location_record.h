@@ -15,7 +15,7 @@
 
 #include "timeutil/times.h"
 
-namespace files {
+namespace records {
 
 constexpr std::size_t kLocationRecordSize = 8216;
 constexpr std::size_t kJobEntrySize = 36;
@@ -98,4 +98,4 @@ void resetScheduleLines(LocationRecord& record, const std::function<bool(int day
 // and the lines reset (all days off, as every default time is "  Off ").
 LocationRecord newLocationRecord();
 
-}  // namespace files
+}  // namespace records

@@ -1,11 +1,11 @@
-#include "shell/key_help.h"
+#include "ui/key_help.h"
 
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "ui/colours.h"
 #include "ui/state.h"
 
-namespace shell {
+namespace ui {
 
 const KeyHelpTable& scheduleKeyHelp() {
     static const KeyHelpTable table{{
@@ -62,4 +62,4 @@ int keyHelpVariantFor(unsigned shiftState) {
     return kPlainVariant;
 }
 
-}  // namespace shell
+}  // namespace ui

@@ -1,12 +1,12 @@
-#include "files/business_record.h"
+#include "records/business_record.h"
 
 #include <algorithm>
 
-#include "files/record_bytes.h"
+#include "records/record_bytes.h"
 #include "kit/bytes.h"
 #include "timeutil/days.h"
 
-namespace files {
+namespace records {
 
 namespace {
 
@@ -155,4 +155,4 @@ const WindowPosition* windowPosition(const BusinessRecord& record, int movedWind
     return positionOf(record, movedWindow);
 }
 
-}  // namespace files
+}  // namespace records

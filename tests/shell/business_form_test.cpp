@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "files/business_file.h"
-#include "files/business_form.h"
+#include "shell/business_form.h"
 #include "files/files_fixture.h"
-#include "files/record_test_bytes.h"
+#include "support/record_test_bytes.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ using namespace filestest;
 using kit::key::Esc;
 using kit::key::F;
 
-files::BusinessRecord formBusiness() {
-    files::BusinessRecord record;
+records::BusinessRecord formBusiness() {
+    records::BusinessRecord record;
     record.businessName = "Corner Cafe";
     record.businessStart = timeutil::formatTime(800);
     record.businessEnd = timeutil::formatTime(2200);
@@ -39,13 +39,13 @@ files::BusinessRecord formBusiness() {
 }
 
 TEST(BusinessFormTexts, ARecordReadsBackFromItsOwnTexts) {
-    const files::BusinessRecord record = formBusiness();
-    const std::vector<std::string> texts = files::businessFormTexts(record);
+    const records::BusinessRecord record = formBusiness();
+    const std::vector<std::string> texts = shell::businessFormTexts(record);
     ASSERT_EQ(texts.size(), 32u);
     EXPECT_EQ(texts[1], "08:00a");
     EXPECT_EQ(texts[16], "17");
     EXPECT_EQ(texts[31], "1F");
-    files::BusinessFormCheck check = files::readBusinessForm(record, texts);
+    shell::BusinessFormCheck check = shell::readBusinessForm(record, texts);
     ASSERT_TRUE(check.record) << check.message;
     EXPECT_EQ(*check.record, record);
 }
@@ -74,21 +74,21 @@ TEST(BusinessFormTexts, EachFieldIsCheckedWithItsMessage) {
         {32, "123", "Invalid colour entered!....Press <Esc>"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> texts = files::businessFormTexts(formBusiness());
+        std::vector<std::string> texts = shell::businessFormTexts(formBusiness());
         texts[static_cast<std::size_t>(c.field - 1)] = c.text;
-        files::BusinessFormCheck check = files::readBusinessForm(formBusiness(), texts);
+        shell::BusinessFormCheck check = shell::readBusinessForm(formBusiness(), texts);
         EXPECT_FALSE(check.record) << c.field;
         EXPECT_EQ(check.badField, c.field);
         EXPECT_EQ(check.message, c.message) << c.field;
     }
     // Letters are taken in either case and times in any form parseTime reads.
-    std::vector<std::string> texts = files::businessFormTexts(formBusiness());
+    std::vector<std::string> texts = shell::businessFormTexts(formBusiness());
     texts[1] = "700";
     texts[3] = "mu";
     texts[4] = "n";
     texts[11] = "e";
     texts[16] = "4e";
-    files::BusinessFormCheck check = files::readBusinessForm(formBusiness(), texts);
+    shell::BusinessFormCheck check = shell::readBusinessForm(formBusiness(), texts);
     ASSERT_TRUE(check.record) << check.message;
     EXPECT_EQ(check.record->businessStart, timeutil::formatTime(700));
     EXPECT_EQ(check.record->closedDays, "MU");
@@ -102,20 +102,20 @@ protected:
     void SetUp() override {
         FilesFixture::SetUp();
         files::business() = formBusiness();
-        writeBytes(file("TERVA.BUS"), asVector(files::encodeBusinessRecord(formBusiness())));
+        writeBytes(file("TERVA.BUS"), asVector(records::encodeBusinessRecord(formBusiness())));
     }
 };
 
 TEST_F(BusinessFormTest, F10SavesTheEditedFieldsAndAppliesThemAtOnce) {
     int changes = 0;
-    files::businessDataChangedHook() = [&] { ++changes; };
+    shell::businessDataChangedHook() = [&] { ++changes; };
     type({kit::key::Ctrl('y')});
     typeText("New Cafe");
     type({kit::key::ShiftTab, kit::key::Ctrl('y')});  // back round to the last field: colour 16
     typeText("4e");
     type({kit::key::Enter, kSnapshot, F(10)});
-    EXPECT_TRUE(files::changeBusinessData());
-    files::businessDataChangedHook() = nullptr;
+    EXPECT_TRUE(shell::changeBusinessData());
+    shell::businessDataChangedHook() = nullptr;
 
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_TRUE(contains(snapshots[0], "Change business data"));
@@ -150,7 +150,7 @@ TEST_F(BusinessFormTest, ABadTimeIsReportedAndItsFieldAskedAgain) {
     type({kit::key::Enter, kSnapshot, Esc, kit::key::Ctrl('y')});  // checked as it is left
     typeText("900");
     type({F(10)});
-    EXPECT_TRUE(files::changeBusinessData());
+    EXPECT_TRUE(shell::changeBusinessData());
     EXPECT_TRUE(anySnapshotContains("Invalid time entered!....Press <Esc>"));
     EXPECT_EQ(files::business().businessStart, timeutil::formatTime(900));
     EXPECT_EQ(record_test::textAt(readBytes(file("TERVA.BUS")), 46), timeutil::formatTime(900));
@@ -158,7 +158,7 @@ TEST_F(BusinessFormTest, ABadTimeIsReportedAndItsFieldAskedAgain) {
 
 TEST_F(BusinessFormTest, AltMDoesNotMoveTheFixedInformationWindow) {
     type({kit::key::Alt('m'), kit::key::Down, kit::key::Enter, kSnapshot, Esc});
-    EXPECT_FALSE(files::changeBusinessData());
+    EXPECT_FALSE(shell::changeBusinessData());
     ASSERT_EQ(snapshots.size(), 1u);
     const kit::Window& information = ui::dialogWindow(ui::Dialog::Information);
     EXPECT_EQ(information.left(), 2);
@@ -171,7 +171,7 @@ TEST_F(BusinessFormTest, EscLeavesTheRecordAndTheFileAlone) {
     type({kit::key::Ctrl('y')});
     typeText("Not kept");
     type({Esc});
-    EXPECT_FALSE(files::changeBusinessData());
+    EXPECT_FALSE(shell::changeBusinessData());
     EXPECT_EQ(files::business(), formBusiness());
     EXPECT_EQ(readBytes(file("TERVA.BUS")), before);
     EXPECT_EQ(kit::topWindow(), nullptr);

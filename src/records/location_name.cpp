@@ -1,11 +1,11 @@
-#include "files/location_name.h"
+#include "records/location_name.h"
 
 #include <algorithm>
 
 #include "kit/text.h"
 #include "platform/directory.h"
 
-namespace files {
+namespace records {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string_view refusalMessage(WeekSwitchRefusal refusal) {
     return {};
 }
 
-}  // namespace files
+}  // namespace records

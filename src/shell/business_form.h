@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "files/business_record.h"
+#include "records/business_record.h"
 
-namespace files {
+namespace shell {
 
 // The form's texts of a record's settings, field by field, in the form's order: name, opening
 // and closing time, closed days, sound, shadows, exploding windows, screen mode, wide print,
 // printer set-up, date picture, swap drive, default sort, output device, exact preference
 // match, time display mode, then the 16 colours as two hexadecimal digits.
-std::vector<std::string> businessFormTexts(const BusinessRecord& record);
+std::vector<std::string> businessFormTexts(const records::BusinessRecord& record);
 
 struct BusinessFormCheck {
-    std::optional<BusinessRecord> record;  // the settings, when every field reads
+    std::optional<records::BusinessRecord> record;  // the settings, when every field reads
     int badField = 0;                      // else the first field that does not (1-based)
     std::string message;                   // and what is wrong with it
 };
 // Reads the texts into a copy of base (its positions, descriptions and reserved bytes kept).
-BusinessFormCheck readBusinessForm(const BusinessRecord& base, const std::vector<std::string>& texts);
+BusinessFormCheck readBusinessForm(const records::BusinessRecord& base, const std::vector<std::string>& texts);
 
 // Runs the form; true when the business data was changed and saved.
 bool changeBusinessData();
@@ -33,4 +33,4 @@ bool changeBusinessData();
 // screen (menu, view frame).
 std::function<void()>& businessDataChangedHook();
 
-}  // namespace files
+}  // namespace shell

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "files/holiday_record.h"
+#include "records/holiday_record.h"
 #include "kit/dates.h"
 
-using namespace files;
+using namespace records;
 
 TEST(HolidayKeys, AreTheDateNumbersOfDayAndMonthIn1900) {
     struct Case {

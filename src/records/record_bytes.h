@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace files {
+namespace records {
 
 // The first N bytes of bytes, a shorter input filled out with zeros: a codec decodes from this
 // copy, so that no field of a short buffer can be read past its end.
@@ -32,4 +32,4 @@ void putBytes(std::span<uint8_t> bytes, std::size_t offset, const std::array<uin
     std::copy(in.begin(), in.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-}  // namespace files
+}  // namespace records

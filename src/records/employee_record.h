@@ -14,7 +14,7 @@
 
 #include "timeutil/times.h"
 
-namespace files {
+namespace records {
 
 constexpr std::size_t kEmployeeRecordSize = 786;
 constexpr std::size_t kKeyRecordSize = 60;
@@ -141,4 +141,4 @@ void markRestored(KeyRecord& key);
 int16_t deletedCode(int16_t code);
 int16_t restoredCode(int16_t code);
 
-}  // namespace files
+}  // namespace records

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace records {
 
 std::string completeLocationName(std::string_view name, const std::string& startupDirectory);
 
@@ -39,4 +39,4 @@ WeekSwitchTarget weekSwitchTarget(std::string_view locationPath, bool nextWeek);
 // The message of a refusal; empty for None.
 std::string_view refusalMessage(WeekSwitchRefusal refusal);
 
-}  // namespace files
+}  // namespace records

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "files/employee_record.h"
-#include "files/record_test_bytes.h"
+#include "records/employee_record.h"
+#include "support/record_test_bytes.h"
 
-using namespace files;
+using namespace records;
 using namespace record_test;
 
 namespace {

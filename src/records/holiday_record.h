@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace files {
+namespace records {
 
 constexpr std::size_t kHolidayRecordSize = 2;
 constexpr uint16_t kNoDateHolidayKey = 65535;
@@ -33,4 +33,4 @@ HolidayKey holidayKeyOfDate(uint16_t dateNumber);
 // A week start that is no date, or a day beyond the last date, gives 65535.
 HolidayKey holidayKeyOfWeekday(uint16_t weekStartDate, int dayNumber);
 
-}  // namespace files
+}  // namespace records

@@ -1,10 +1,10 @@
-#include "files/holiday_record.h"
+#include "records/holiday_record.h"
 
-#include "files/record_bytes.h"
+#include "records/record_bytes.h"
 #include "kit/bytes.h"
 #include "kit/dates.h"
 
-namespace files {
+namespace records {
 
 HolidayBytes encodeHolidayKey(HolidayKey key) {
     HolidayBytes bytes{};
@@ -47,4 +47,4 @@ HolidayKey holidayKeyOfWeekday(uint16_t weekStartDate, int dayNumber) {
     return holidayKeyOfDate(kit::addDays(weekStartDate, dayNumber - 1));
 }
 
-}  // namespace files
+}  // namespace records

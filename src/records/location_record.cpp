@@ -1,11 +1,11 @@
-#include "files/location_record.h"
+#include "records/location_record.h"
 
 #include <algorithm>
 
-#include "files/record_bytes.h"
+#include "records/record_bytes.h"
 #include "kit/bytes.h"
 
-namespace files {
+namespace records {
 
 namespace {
 
@@ -148,4 +148,4 @@ LocationRecord newLocationRecord() {
     return record;
 }
 
-}  // namespace files
+}  // namespace records

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/location_name.h"
+#include "records/location_name.h"
 
 namespace {
 
-using files::WeekSwitchRefusal;
+using records::WeekSwitchRefusal;
 
 TEST(LocationNames, WeekSwitchTargets) {
     struct Case {
@@ -32,15 +32,15 @@ TEST(LocationNames, WeekSwitchTargets) {
         {"/plans/Shop3.LOC", true, WeekSwitchRefusal::None, "Shop4"},
     };
     for (const Case& c : cases) {
-        const files::WeekSwitchTarget target = files::weekSwitchTarget(c.path, c.next);
+        const records::WeekSwitchTarget target = records::weekSwitchTarget(c.path, c.next);
         EXPECT_EQ(target.refusal, c.refusal) << c.path << (c.next ? " next" : " previous");
         EXPECT_EQ(target.name, c.name) << c.path << (c.next ? " next" : " previous");
     }
-    EXPECT_EQ(files::weekNumberOf("/s/STORE.LOC"), -1);
-    EXPECT_EQ(files::weekNumberOf("/s/STORE7.LOC"), 7);
-    EXPECT_EQ(files::refusalMessage(WeekSwitchRefusal::FirstWeek), "This is the first week........Press <Esc>");
-    EXPECT_EQ(files::refusalMessage(WeekSwitchRefusal::NoMoreWeeks), "Cannot add any more weeks.....Press <Esc>");
-    EXPECT_EQ(files::refusalMessage(WeekSwitchRefusal::NameTooLong), "Filename too long...........Press <Esc>");
+    EXPECT_EQ(records::weekNumberOf("/s/STORE.LOC"), -1);
+    EXPECT_EQ(records::weekNumberOf("/s/STORE7.LOC"), 7);
+    EXPECT_EQ(records::refusalMessage(WeekSwitchRefusal::FirstWeek), "This is the first week........Press <Esc>");
+    EXPECT_EQ(records::refusalMessage(WeekSwitchRefusal::NoMoreWeeks), "Cannot add any more weeks.....Press <Esc>");
+    EXPECT_EQ(records::refusalMessage(WeekSwitchRefusal::NameTooLong), "Filename too long...........Press <Esc>");
 }
 
 class NameCompletion : public ::testing::Test {
@@ -57,20 +57,20 @@ protected:
 };
 
 TEST_F(NameCompletion, BareNamesGoToTheStartUpDirectoryUpperCased) {
-    EXPECT_EQ(files::completeLocationName("store", dir), dir + "STORE.LOC");
-    EXPECT_EQ(files::completeLocationName("store.txt", dir), dir + "STORE.LOC");
+    EXPECT_EQ(records::completeLocationName("store", dir), dir + "STORE.LOC");
+    EXPECT_EQ(records::completeLocationName("store.txt", dir), dir + "STORE.LOC");
     touch("shop.loc");
-    EXPECT_EQ(files::completeLocationName("SHOP", dir), dir + "shop.loc");  // found whatever its case
-    EXPECT_EQ(files::backupPathOf(dir + "STORE.LOC"), dir + "STORE.BAK");
+    EXPECT_EQ(records::completeLocationName("SHOP", dir), dir + "shop.loc");  // found whatever its case
+    EXPECT_EQ(records::backupPathOf(dir + "STORE.LOC"), dir + "STORE.BAK");
 }
 
 TEST_F(NameCompletion, NamesWithADirectoryKeepItAndBackslashesAreSlashes) {
-    EXPECT_EQ(files::completeLocationName(dir + "plans/store.txt", "/elsewhere/"), dir + "plans/STORE.LOC");
+    EXPECT_EQ(records::completeLocationName(dir + "plans/store.txt", "/elsewhere/"), dir + "plans/STORE.LOC");
     std::string typed = dir + "plans\\STORE";
-    EXPECT_EQ(files::completeLocationName(typed, "/elsewhere/"), dir + "plans/STORE.LOC");
+    EXPECT_EQ(records::completeLocationName(typed, "/elsewhere/"), dir + "plans/STORE.LOC");
     touch("plans/Mixed.Loc");
-    EXPECT_EQ(files::completeLocationName(dir + "plans/MIXED", "/elsewhere/"), dir + "plans/Mixed.Loc");
-    EXPECT_EQ(files::backupPathOf(dir + "plans/STORE.LOC"), dir + "plans/STORE.BAK");
+    EXPECT_EQ(records::completeLocationName(dir + "plans/MIXED", "/elsewhere/"), dir + "plans/Mixed.Loc");
+    EXPECT_EQ(records::backupPathOf(dir + "plans/STORE.LOC"), dir + "plans/STORE.BAK");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "timeutil/times.h"
 
-namespace files {
+namespace records {
 
 constexpr std::size_t kBusinessRecordSize = 1024;
 constexpr std::string_view kBusinessVersionTag = "200";
@@ -94,4 +94,4 @@ bool isClosedDay(const BusinessRecord& record, int dayNumber);
 WindowPosition* windowPosition(BusinessRecord& record, int movedWindow);
 const WindowPosition* windowPosition(const BusinessRecord& record, int movedWindow);
 
-}  // namespace files
+}  // namespace records

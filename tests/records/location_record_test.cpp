@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/location_record.h"
-#include "files/record_test_bytes.h"
+#include "records/location_record.h"
+#include "support/record_test_bytes.h"
 
-using namespace files;
+using namespace records;
 using namespace record_test;
 
 namespace {

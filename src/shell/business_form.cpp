@@ -1,4 +1,4 @@
-#include "files/business_form.h"
+#include "shell/business_form.h"
 
 #include <array>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include "ui/error_box.h"
 #include "ui/state.h"
 
-namespace files {
+namespace shell {
 
 namespace {
 
@@ -37,7 +37,7 @@ struct FieldSpec {
 constexpr int kColourRows = 10;  // roles 1 to 8 from this row, 9 to 16 beside them
 constexpr int kSampleWidth = 8;
 
-const char* const kRoleNames[kColourRoleCount] = {
+const char* const kRoleNames[records::kColourRoleCount] = {
     "Window text",   "Prompts",      "Highlight bar", "Menu frame",    "Menu items",    "Menu selected",
     "Menu letter",   "Menu help",    "Messages",      "Window frames", "Help colour 2", "Help colour 6",
     "Help colour 7", "Help colour 8", "Grid lines",   "Time cells"};
@@ -46,25 +46,25 @@ const char* const kDeviceNames[] = {"PRN", "lpt1", "lpt2", "lpt3", "com1", "com2
 
 // The settings fields; the 16 colour fields follow them.
 const std::array<FieldSpec, 16> kSettings = {{
-    {"Business name: ", 1, 2, static_cast<int>(kBusinessNameCapacity), 0, Kind::Text},
+    {"Business name: ", 1, 2, static_cast<int>(records::kBusinessNameCapacity), 0, Kind::Text},
     {"Opening time: ", 2, 2, 6, 0, Kind::Time},
     {"Closing time: ", 2, 25, 6, 0, Kind::Time},
-    {"Closed days: ", 2, 48, static_cast<int>(kClosedDaysCapacity), 0, Kind::DaySet},
+    {"Closed days: ", 2, 48, static_cast<int>(records::kClosedDaysCapacity), 0, Kind::DaySet},
     {"Sound (Y/N): ", 3, 2, 1, 0, Kind::YesNo},
     {"Window shadows (Y/N): ", 3, 20, 1, 0, Kind::YesNo},
     {"Exploding windows (Y/N): ", 3, 46, 1, 0, Kind::YesNo},
     {"Screen mode (0-255, from the next start): ", 4, 2, 3, 0, Kind::Number, 0, 255},
     {"Wide print (Y/N): ", 4, 52, 1, 0, Kind::YesNo},
-    {"Printer set-up: ", 5, 2, static_cast<int>(kPrinterSetupCapacity), 56, Kind::Text},
-    {"Date picture: ", 6, 2, static_cast<int>(kDatePictureCapacity), 0, Kind::DatePicture},
+    {"Printer set-up: ", 5, 2, static_cast<int>(records::kPrinterSetupCapacity), 56, Kind::Text},
+    {"Date picture: ", 6, 2, static_cast<int>(records::kDatePictureCapacity), 0, Kind::DatePicture},
     {"Swap drive: ", 6, 28, 1, 0, Kind::Drive},
     {"Default sort (1-5): ", 6, 46, 1, 0, Kind::Number, 1, 5},
-    {"Output device (0-6): ", 7, 2, 1, 0, Kind::Number, 0, kCom3},
+    {"Output device (0-6): ", 7, 2, 1, 0, Kind::Number, 0, records::kCom3},
     {"Exact preference match (Y/N): ", 7, 34, 1, 0, Kind::YesNo},
     {"Time display (0-2): ", 8, 2, 1, 0, Kind::Number, 0, 2},
 }};
 constexpr int kSettingsCount = static_cast<int>(kSettings.size());
-constexpr int kFieldCount = kSettingsCount + static_cast<int>(kColourRoleCount);
+constexpr int kFieldCount = kSettingsCount + static_cast<int>(records::kColourRoleCount);
 
 std::string colourLabel(int role) {
     return kit::padLeft(std::to_string(role), 2) + " " + kit::padRight(kRoleNames[role - 1], 14) + ": ";
@@ -143,7 +143,7 @@ void drawSample(int field, const std::string& text) {
 void drawDeviceName(const std::string& text) {
     int device = 0;
     const ui::EntryField entry = entryOf(14);
-    const std::string name = readWhole(text, 0, kCom3, device) ? kDeviceNames[device] : "";
+    const std::string name = readWhole(text, 0, records::kCom3, device) ? kDeviceNames[device] : "";
     ui::writeInWindow(kit::fitRight(name, 5), entry.row, entry.col + 2, ui::colour(2));
 }
 
@@ -166,7 +166,7 @@ void drawForm(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::vector<std::string> businessFormTexts(const BusinessRecord& record) {
+std::vector<std::string> businessFormTexts(const records::BusinessRecord& record) {
     std::vector<std::string> texts = {
         record.businessName,
         kit::trim(record.businessStart),
@@ -210,7 +210,7 @@ bool readSetting(int field, const std::string& text, uint8_t& value) {
 }
 
 // Reads one field's text into the record; the message of what is wrong with it, or nullptr.
-const char* readField(int field, const std::string& text, BusinessRecord& record) {
+const char* readField(int field, const std::string& text, records::BusinessRecord& record) {
     switch (field) {
         case 1:
             record.businessName = kit::trimRight(text);
@@ -262,14 +262,14 @@ const char* readField(int field, const std::string& text, BusinessRecord& record
 
 }  // namespace
 
-BusinessFormCheck readBusinessForm(const BusinessRecord& base, const std::vector<std::string>& texts) {
+BusinessFormCheck readBusinessForm(const records::BusinessRecord& base, const std::vector<std::string>& texts) {
     BusinessFormCheck check;
     if (texts.size() != static_cast<std::size_t>(kFieldCount)) {
         check.badField = 1;
         check.message = "Form incomplete..............Press <Esc>";
         return check;
     }
-    BusinessRecord record = base;
+    records::BusinessRecord record = base;
     for (int field = 1; field <= kFieldCount; ++field) {
         if (const char* message = readField(field, texts[static_cast<std::size_t>(field - 1)], record)) {
             check.badField = field;
@@ -291,12 +291,12 @@ bool changeBusinessData() {
     ui::openDialog(ui::Dialog::Information, "Change business data");
     ui::EntrySwitchesScope switches(false, false);  // the information window has a fixed place
     ui::EntryKeyLine keyLine;
-    std::vector<std::string> texts = businessFormTexts(business());
+    std::vector<std::string> texts = businessFormTexts(files::business());
     drawForm(texts);
 
     ui::FieldNavigation navigation;
     navigation.fieldCount = kFieldCount;
-    std::optional<BusinessRecord> accepted;
+    std::optional<records::BusinessRecord> accepted;
     while (!accepted) {
         std::string& text = texts[static_cast<std::size_t>(navigation.current - 1)];
         const int field = navigation.current;
@@ -307,14 +307,14 @@ bool changeBusinessData() {
         drawField(field, text);
         if (navigation.escaped) break;
         // Each field is checked as it is left, and edited again until it reads.
-        BusinessRecord scratch = business();
+        records::BusinessRecord scratch = files::business();
         if (const char* message = readField(field, text, scratch)) {
             ui::errorBox(message);
             navigation.current = field;
             continue;
         }
         if (!navigation.accepted()) continue;
-        BusinessFormCheck check = readBusinessForm(business(), texts);
+        BusinessFormCheck check = readBusinessForm(files::business(), texts);
         if (!check.record) {
             ui::errorBox(check.message);
             navigation.current = check.badField;
@@ -328,11 +328,11 @@ bool changeBusinessData() {
     }
 
     // The record in memory changes only once it is on disk; an abort there keeps the old one.
-    saveBusinessRecord(*accepted);
+    files::saveBusinessRecord(*accepted);
     ui::closeDialog();
-    applyBusinessSettings(business(), true);
+    files::applyBusinessSettings(files::business(), true);
     if (businessDataChangedHook()) businessDataChangedHook()();
     return true;
 }
 
-}  // namespace files
+}  // namespace shell

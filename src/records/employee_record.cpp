@@ -1,12 +1,12 @@
-#include "files/employee_record.h"
+#include "records/employee_record.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "files/record_bytes.h"
+#include "records/record_bytes.h"
 #include "kit/bytes.h"
 
-namespace files {
+namespace records {
 
 namespace {
 
@@ -233,4 +233,4 @@ void markRestored(KeyRecord& key) {
     key.deleted = 0;
 }
 
-}  // namespace files
+}  // namespace records

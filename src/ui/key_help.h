@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace ui {
 
 enum KeyHelpVariant { kAltVariant = 0, kCtrlVariant = 1, kPlainVariant = 2, kNoVariantYet = 4 };
 
@@ -33,4 +33,4 @@ void paintKeyHelp(const KeyHelpTable& table, int variant);
 // The variant the shift state asks for: Alt before Ctrl before none.
 int keyHelpVariantFor(unsigned shiftState);
 
-}  // namespace shell
+}  // namespace ui

@@ -1,0 +1,94 @@
+#include "ui/view_screen.h"
+
+#include <optional>
+#include <string>
+
+#include "kit/keyboard.h"
+#include "kit/screen.h"
+#include "kit/virtual_screen.h"
+#include "ui/colours.h"
+#include "ui/error_box.h"
+
+namespace ui {
+
+namespace {
+constexpr int kShiftPollMs = 40;
+constexpr const char* kViewTitle = "View screen";
+
+void recolourTitle(int role) { kit::screen().changeAttribute(11, 4, viewTitleColumn(), colour(role)); }
+}  // namespace
+
+ViewScreenState& viewScreenState() {
+    static ViewScreenState s;
+    return s;
+}
+
+void setViewMenu(kit::Menu* menu) { viewScreenState().menu = menu; }
+
+ViewArea viewArea() {
+    const kit::Screen& screen = kit::screen();
+    return {5, 2, screen.rows() - 2, screen.cols() - 1};
+}
+
+int viewTitleColumn() {
+    int width = kit::screen().cols();
+    int title = static_cast<int>(std::char_traits<char>::length(kViewTitle));
+    return (width - title) / 2 + 1;
+}
+
+void showPage(int page) {
+    ViewArea area = viewArea();
+    kit::virtualScreens().copyToRect(page, 1, 1, area.top, area.left, area.bottom, area.right);
+}
+
+void viewEnter(int page) {
+    if (kit::Menu* menu = viewScreenState().menu) {
+        kit::MenuItemPlace place = menu->itemPlace(menu->highlighted());
+        kit::screen().changeAttribute(place.width, place.row, place.col, colour(5));
+    }
+    recolourTitle(6);
+    viewScreenState().keyHelpState = kNoVariantYet;
+    if (page != 0) {
+        kit::virtualScreens().select(0);
+        showPage(page);
+    }
+}
+
+void viewLeave() {
+    recolourTitle(5);
+    kit::virtualScreens().select(0);
+}
+
+kit::KeyWord waitKeyWithHelp(const std::function<void(int variant)>& paint) {
+    ViewScreenState& state = viewScreenState();
+    for (;;) {
+        int wanted = keyHelpVariantFor(kit::keyboard().shiftState());
+        if (wanted != state.keyHelpState) {
+            state.keyHelpState = wanted;
+            if (paint) paint(wanted);
+        }
+        if (std::optional<kit::KeyWord> key = kit::keyboard().readKeyWithin(kShiftPollMs)) return *key;
+    }
+}
+
+void resetKeyHelpState() { viewScreenState().keyHelpState = kNoVariantYet; }
+int keyHelpState() { return viewScreenState().keyHelpState; }
+
+void saveScheduleArea() {
+    ViewArea area = viewArea();
+    try {
+        viewScreenState().scheduleArea = kit::screen().saveRect(area.top, area.left, area.bottom, area.right);
+    } catch (const std::bad_alloc&) {
+        outOfMemoryStop();
+    }
+}
+
+void restoreScheduleArea() {
+    if (!viewScreenState().scheduleArea.empty()) kit::screen().restoreRect(viewScreenState().scheduleArea);
+}
+
+bool scheduleAreaSaved() { return !viewScreenState().scheduleArea.empty(); }
+
+ViewHooks& viewHooks() { return viewScreenState().hooks; }
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+// The seam every view implements, and what views share: the "View screen" frame's area, entering
+// and leaving a view, the key-help wait, and the saved schedule area.
+//
+// The schedule view draws directly into the view area (columns 2 to W-1, rows 5 to H-2); the
+// job view draws into off-screen page 1 and the employee view into pages 2 to 4 (one per
+// layout), where page row 1, column 1 is the view area's top-left cell. The shell installs the
+// views and switches between them (shell/views.h); a view needs nothing of the shell.
+#pragma once
+#include <functional>
+
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
+#include "ui/key_help.h"
+
+namespace ui {
+
+class ViewScreen {
+public:
+    virtual ~ViewScreen() = default;
+    // Draws the view's content (the schedule on the screen, the others into their page).
+    virtual void draw() = 0;
+    // The view's key loop: returns on Esc, F10 or Alt-X (Alt-X sets the exit request first).
+    virtual void run() = 0;
+    // The off-screen page the view shows (0 for the schedule view, which draws on the screen).
+    virtual int page() const = 0;
+};
+
+// Off-screen pages.
+constexpr int kJobPage = 1;
+constexpr int kEmployeePageFirst = 2;  // layouts 1 to 3 on pages 2 to 4
+
+// The menu whose highlighted bar item viewEnter recolours.
+void setViewMenu(kit::Menu* menu);
+
+// The view area's corners on the current screen.
+struct ViewArea {
+    int top, left, bottom, right;
+};
+ViewArea viewArea();
+// Where the "View screen" title starts on row 4.
+int viewTitleColumn();
+
+// Marks a view as being edited: the bar shows no selection, the title is highlighted, the
+// key-help line is drawn afresh at the next wait; a page other than 0 is copied into the view
+// area.
+void viewEnter(int page);
+void viewLeave();
+// Copies a page into the view area.
+void showPage(int page);
+
+// Waits for a key, keeping the key-help line in step with the shift state meanwhile: paint is
+// called with the variant (0 Alt, 1 Ctrl, 2 neither) whenever the wanted one changes. Answers
+// the key read.
+kit::KeyWord waitKeyWithHelp(const std::function<void(int variant)>& paint);
+// Forces the next waitKeyWithHelp to paint.
+void resetKeyHelpState();
+int keyHelpState();
+
+// The saved schedule area, kept while another view is current.
+void saveScheduleArea();
+void restoreScheduleArea();
+bool scheduleAreaSaved();
+
+// Hooks into the data the views and their switching need; the program installs the real ones.
+struct ViewHooks {
+    std::function<long()> employeeCount;        // records in the employee file
+    std::function<bool()> employeesTagged;      // the employee view has tags shown
+    std::function<void(bool show)> showTags;    // show or clear the tag display
+    std::function<bool()> weekSwitch;           // performs a pending week switch; true: resume editing
+};
+ViewHooks& viewHooks();
+
+// Ctrl-Enter in a view is ui::toggleMacroRecording() (ui/macro_commands.h).
+
+// What the views share across a run (the view menu, the key-help state, the saved schedule
+// area, the hooks); a new run starts from a fresh one.
+struct ViewScreenState {
+    kit::Menu* menu = nullptr;
+    int keyHelpState = kNoVariantYet;
+    kit::SavedRect scheduleArea;
+    ViewHooks hooks;
+};
+ViewScreenState& viewScreenState();
+
+}  // namespace ui
