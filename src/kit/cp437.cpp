@@ -87,6 +87,44 @@ std::optional<uint8_t> unicodeToCp437(char32_t codePoint) {
     return it->second;
 }
 
+char lineDrawingLetter(uint8_t byte) {
+    // 0xB0..0xDF: shades, single, double and mixed lines, blocks.
+    static constexpr std::string_view kBoxes = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
+    if (byte >= 0xB0 && byte <= 0xDF) return kBoxes[byte - 0xB0];
+    switch (byte) {
+        case 0x04: return '`';              // diamond
+        case 0x07: case 0xF9: case 0xFA: case 0xFE: return '~';  // bullets
+        case 0x10: case 0x1A: return '+';   // right arrows
+        case 0x11: case 0x1B: return ',';   // left arrows
+        case 0x18: case 0x1E: return '-';   // up arrows
+        case 0x19: case 0x1F: return '.';   // down arrows
+        case 0x9C: return '}';              // pound sign
+        case 0xE3: return '{';              // pi
+        case 0xF1: return 'g';              // plus-minus
+        case 0xF2: return 'z';              // greater or equal
+        case 0xF3: return 'y';              // less or equal
+        case 0xF8: return 'f';              // degree
+        default: return 0;
+    }
+}
+
+char nearestAscii(uint8_t byte) {
+    if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+    static constexpr std::string_view kLow = " ooooooooooooooo><|!PS-|^v><L-^v";  // 0x00..0x1F
+    static constexpr std::string_view kHigh =
+        "CueaaaaceeeiiiAA"   // 0x80
+        "EeEooouuyOUcLYPf"   // 0x90
+        "aiounNao?--24!<>"   // 0xA0
+        "###|++++++|+++++"   // 0xB0
+        "++++-++++++++=++"   // 0xC0
+        "+++++++++++#####"   // 0xD0
+        "aBGpSsutFOOd8fen"   // 0xE0
+        "=+><()/~o..vn2# ";  // 0xF0
+    if (byte < 0x20) return kLow[byte];
+    if (byte == 0x7F) return '^';
+    return kHigh[byte - 0x80];
+}
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {

@@ -14,6 +14,14 @@ char32_t cp437ToUnicode(uint8_t byte);
 // itself; a few look-alikes (Greek beta, micro sign, ohm sign) map to the PC's glyph.
 std::optional<uint8_t> unicodeToCp437(char32_t codePoint);
 
+// For terminals that cannot show Unicode (a locale whose character set is not UTF-8): the
+// letter of the terminal's line-drawing set (terminfo acsc, as in "q" for a horizontal line)
+// that shows a CP437 glyph, double lines as single ones; 0 where the set has no such glyph.
+char lineDrawingLetter(uint8_t byte);
+// The ASCII character nearest to a CP437 glyph (a letter without its accent, '+' for a corner,
+// '#' for a block); ASCII itself maps to itself.
+char nearestAscii(uint8_t byte);
+
 // Appends the UTF-8 form of a code point (invalid code points as U+FFFD).
 void appendUtf8(std::string& out, char32_t codePoint);
 // CP437 text as UTF-8, for files and the spooler.

@@ -345,6 +345,16 @@ KeyDecoder::Step KeyDecoder::controlOrText(std::string_view bytes, bool final) {
         }
         return Step{Status::Key, 1, event};
     }
+    if (terminal_.highBytes) {
+        if (char32_t code = (*terminal_.highBytes)[b - 0x80]) {
+            std::optional<uint8_t> cp = unicodeToCp437(code);
+            if (!cp) return Step{Status::Refused, 1};
+            return Step{Status::Key, 1, character(*cp)};
+        }
+        uint8_t plain = b & 0x7F;
+        if (isLetter(plain) || isDigit(plain)) return Step{Status::Key, 1, character(plain, modifier::Alt)};
+        return Step{Status::Dropped, 1};
+    }
     Utf8Step utf8 = decodeUtf8(bytes);
     if (utf8.kind == Utf8Step::Kind::Incomplete) {
         if (!final) return Step{Status::NeedMore};

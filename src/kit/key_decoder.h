@@ -5,6 +5,7 @@
 // It is pure: no terminal, no clock. The back-end feeds it bytes, and tells it when the wait
 // for the rest of a sequence ran out (a lone ESC is Esc only then).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -53,6 +54,9 @@ struct TerminalKeys {
     // kf11..kf20 are the shifted F1..F10 (console, rxvt, vt220) rather than F11, F12 and
     // xterm's modified keys; it also makes the plain CSI 23~ and 24~ Shift-F1 and Shift-F2.
     bool shiftedFunctionKeysFollowF10 = false;
+    // Where the terminal's character set is not UTF-8: the characters of the bytes 80h..FFh
+    // (0 for none, which then are Meta keys as before). Empty: typed text is UTF-8.
+    std::optional<std::array<char32_t, 128>> highBytes;
 };
 
 // Reads the key strings of a terminfo entry; nothing when the entry is unknown. It leaves

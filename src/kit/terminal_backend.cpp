@@ -8,6 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cwchar>
+#include <optional>
+#include <vector>
 #include <bitset>
 #include <cerrno>
 #include <chrono>
@@ -82,10 +87,56 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
-void ensureUtf8Locale() {
-    // The grid goes out as UTF-8 and typed characters are read as UTF-8.
+// Takes the user's locale for the terminal's character set: true when it is UTF-8. A locale
+// named but not installed (LANG=xx_YY.UTF-8 on a machine without it) still says what the
+// terminal speaks, so a UTF-8 name is taken as C.UTF-8.
+bool takeLocale() {
     const char* set = std::setlocale(LC_CTYPE, "");
-    if (!set || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (set) return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string_view v(value);
+        bool utf8 = v.find("UTF-8") != v.npos || v.find("utf8") != v.npos || v.find("UTF8") != v.npos ||
+                    v.find("utf-8") != v.npos;
+        if (utf8 && std::setlocale(LC_CTYPE, "C.UTF-8")) return true;
+        break;
+    }
+    std::setlocale(LC_CTYPE, "C");
+    return false;
+}
+
+// How a CP437 glyph goes out where the locale is not UTF-8: as the locale's own character,
+// through the terminal's line-drawing set (which curses shows as ASCII where the terminal
+// has none), or as the nearest ASCII.
+struct NarrowGlyph {
+    enum class Kind : uint8_t { Character, LineDrawing, Ascii } kind = Kind::Ascii;
+    char32_t character = ' ';
+    char letter = ' ';
+};
+
+NarrowGlyph narrowGlyph(uint8_t byte) {
+    char32_t code = cp437ToUnicode(byte);
+    if (code >= 0x20 && code < 0x7F) return {NarrowGlyph::Kind::Character, code, 0};
+    if (char letter = lineDrawingLetter(byte)) return {NarrowGlyph::Kind::LineDrawing, 0, letter};
+    char buffer[MB_LEN_MAX];
+    std::mbstate_t shiftState{};
+    if (code >= 0xA0 && std::wcrtomb(buffer, static_cast<wchar_t>(code), &shiftState) != static_cast<size_t>(-1))
+        return {NarrowGlyph::Kind::Character, code, 0};
+    return {NarrowGlyph::Kind::Ascii, 0, nearestAscii(byte)};
+}
+
+// The characters the locale gives the bytes 80h..FFh typed at a terminal that is not UTF-8
+// (0: none, then a high byte is a Meta key).
+std::array<char32_t, 128> highByteCharacters() {
+    std::array<char32_t, 128> table{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        char byte = static_cast<char>(b);
+        wchar_t wide = 0;
+        std::mbstate_t shiftState{};
+        if (std::mbrtowc(&wide, &byte, 1, &shiftState) == 1) table[static_cast<size_t>(b - 0x80)] = static_cast<char32_t>(wide);
+    }
+    return table;
 }
 
 // DOS colour numbers (blue is 1, red 4) as ANSI ones (red is 1, blue 4).
@@ -108,6 +159,8 @@ struct TerminalBackend::State {
 
     KeyDecoder decoder;
     int64_t lastByteMs = 0;
+    bool utf8 = true;                // the locale's character set; else glyphs go out as narrow
+    std::array<NarrowGlyph, 256> narrow{};
 
     bool linuxConsole = false;       // shift state through TIOCLINUX
     bool consoleBellChanged = false;
@@ -187,8 +240,24 @@ bool TerminalBackend::State::start(std::string& error) {
         return false;
     }
 
-    ensureUtf8Locale();
-    decoder = KeyDecoder(readTerminalKeys(term).value_or(TerminalKeys{}));
+    // A terminal that cannot place the cursor would get the whole screen on its last line.
+    std::optional<std::vector<std::string>> addressing = readTerminfoStrings(term, {"cup"});
+    if (!addressing) {
+        error = std::string("unknown terminal type '") + term + "'";
+        return false;
+    }
+    if (addressing->front().empty()) {
+        error = std::string("terminal type '") + term + "' cannot move the cursor";
+        return false;
+    }
+
+    utf8 = takeLocale();
+    TerminalKeys keys = readTerminalKeys(term).value_or(TerminalKeys{});
+    if (!utf8) {
+        keys.highBytes = highByteCharacters();
+        for (int b = 0; b < 256; ++b) narrow[static_cast<size_t>(b)] = narrowGlyph(static_cast<uint8_t>(b));
+    }
+    decoder = KeyDecoder(std::move(keys));
     screen = newterm(term, out, in);
     if (!screen) {
         error = std::string("unknown terminal type '") + term + "'";
@@ -297,6 +366,17 @@ void TerminalBackend::State::drawCell(int row, int col, Cell cell) {
     short pair;
     bool invisible;
     style(cell.attr, attrs, pair, invisible);
+    if (!utf8 && !invisible) {
+        const NarrowGlyph& glyph = narrow[cell.ch];
+        if (glyph.kind == NarrowGlyph::Kind::LineDrawing) {
+            mvwaddch(stdscr, row - 1, col - 1, NCURSES_ACS(glyph.letter) | attrs | COLOR_PAIR(pair));
+            return;
+        }
+        if (glyph.kind == NarrowGlyph::Kind::Ascii) {
+            mvwaddch(stdscr, row - 1, col - 1, static_cast<chtype>(static_cast<uint8_t>(glyph.letter)) | attrs | COLOR_PAIR(pair));
+            return;
+        }
+    }
     wchar_t text[2] = {invisible ? L' ' : static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
     cchar_t shape;
     setcchar(&shape, text, attrs, pair, nullptr);

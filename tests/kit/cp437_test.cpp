@@ -59,3 +59,27 @@ TEST(Cp437, Utf8StepsTellIncompleteFromMalformed) {
     EXPECT_EQ(bad.kind, Utf8Step::Kind::Malformed);
     EXPECT_EQ(bad.length, 1u);
 }
+
+// Terminals whose locale is not UTF-8 get the glyphs through their line-drawing set or as
+// the nearest ASCII.
+TEST(Cp437, NarrowFormsOfTheGlyphs) {
+    struct Case { uint8_t byte; char letter; char ascii; };
+    const Case cases[] = {
+        {0xC4, 'q', '-'}, {0xCD, 'q', '='}, {0xB3, 'x', '|'}, {0xBA, 'x', '|'}, {0xDA, 'l', '+'},
+        {0xC9, 'l', '+'}, {0xBF, 'k', '+'}, {0xBB, 'k', '+'}, {0xC0, 'm', '+'}, {0xC8, 'm', '+'},
+        {0xD9, 'j', '+'}, {0xBC, 'j', '+'}, {0xC3, 't', '+'}, {0xCC, 't', '+'}, {0xB4, 'u', '+'},
+        {0xC2, 'w', '+'}, {0xC1, 'v', '+'}, {0xC5, 'n', '+'}, {0xCE, 'n', '+'}, {0xB0, 'a', '#'},
+        {0xDB, '0', '#'}, {0x18, '-', '^'}, {0x19, '.', 'v'}, {0x1A, '+', '>'}, {0x1B, ',', '<'},
+        {0xF8, 'f', 'o'}, {0xF1, 'g', '+'}, {0xFB, 0, 'v'},   {0x82, 0, 'e'},   {0x8E, 0, 'A'},
+        {0xE1, 0, 'B'},   {'A', 0, 'A'},    {0xFF, 0, ' '},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        EXPECT_EQ(lineDrawingLetter(c.byte), c.letter);
+        EXPECT_EQ(nearestAscii(c.byte), c.ascii);
+    }
+    for (int b = 0; b < 256; ++b) {
+        char ascii = nearestAscii(static_cast<uint8_t>(b));
+        EXPECT_TRUE(ascii >= 0x20 && ascii < 0x7F) << b;
+    }
+}

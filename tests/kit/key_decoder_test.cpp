@@ -269,6 +269,23 @@ TEST(KeyDecoder, CharactersWithoutAPcByteAreRefused) {
     EXPECT_EQ(decoder.takeRefused(), 1);
 }
 
+// A terminal in a Latin-1 locale sends its characters as single high bytes.
+TEST(KeyDecoder, HighBytesOfANarrowCharacterSetAreItsCharacters) {
+    TerminalKeys keys;
+    std::array<char32_t, 128> latin1{};
+    for (int b = 0xA0; b <= 0xFF; ++b) latin1[static_cast<size_t>(b - 0x80)] = static_cast<char32_t>(b);
+    keys.highBytes = latin1;
+    KeyDecoder decoder(keys);
+    // e acute and u umlaut are CP437 82h and 81h; the soft hyphen has no PC byte.
+    EXPECT_EQ(decodeAll(decoder, "\xe9\xfc"), (std::vector<KeyWord>{0x0082, 0x0081}));
+    EXPECT_TRUE(decodeAll(decoder, "\xad").empty());
+    EXPECT_EQ(decoder.takeRefused(), 1);
+    // Bytes the set leaves out (all of them in the C locale) stay Meta keys.
+    keys.highBytes = std::array<char32_t, 128>{};
+    KeyDecoder plain(keys);
+    EXPECT_EQ(decodeAll(plain, "\xf8"), std::vector<KeyWord>{key::Alt('x')});
+}
+
 TEST(KeyDecoder, ModifierKeyEventsReportTheShiftState) {
     KeyDecoder decoder;
     EXPECT_FALSE(decoder.reportedShiftState().has_value());
