@@ -7,11 +7,11 @@
 #include "files/employee_file.h"
 #include "files/record_open.h"
 #include "kit/backend.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/screen.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
@@ -90,7 +90,7 @@ void applyBusinessSettings(const records::BusinessRecord& record, bool keepScree
     for (int role = 1; role <= static_cast<int>(records::kColourRoleCount); ++role)
         colours.setRole(role, kit::mapColour(record.colour(role)));
     colours.sound = record.sound != 0;
-    colours.keyColour = static_cast<uint8_t>((ui::colour(8) & 0xF0) | (ui::colour(2) & 0x0F));
+    colours.keyColour = static_cast<uint8_t>((ui::colour(ui::role::MenuHelp) & 0xF0) | (ui::colour(ui::role::Prompt) & 0x0F));
 
     kit::help().setColours(ui::helpColours());
 

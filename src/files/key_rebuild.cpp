@@ -4,11 +4,12 @@
 #include "kit/screen.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
 
@@ -16,7 +17,6 @@ namespace files {
 
 namespace {
 
-constexpr uint16_t kTopicPack = 15;
 constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
 
 // Messages of the pack's window go on its one line, from the third column.
@@ -66,7 +66,7 @@ void writeKeysFromEmployees(EmployeeFiles& files) {
 std::string packWorkFilePath() { return platform::findFileAnyCase(platform::currentDirectory(), "TERVA.TMP"); }
 
 RebuildOutcome rebuildKeyFile() {
-    ui::HelpTopicScope topic(kTopicPack);
+    ui::HelpTopicScope topic(ui::topic::FilePacking);
     EmployeeFiles files;
     files.open(true, true, platform::kReadWriteDenyAll);
 
@@ -89,7 +89,7 @@ RebuildOutcome rebuildKeyFile() {
         files.close();
         return RebuildOutcome::Declined;
     }
-    ui::writeInWindow("File packing in progress...Please wait", 1, 4, ui::colour(2));
+    ui::writeInWindow("File packing in progress...Please wait", 1, 4, ui::colour(ui::role::Prompt));
 
     if (files.employeeRecords() < files.keyRecords()) {
         toWindowLine();

@@ -14,12 +14,13 @@
 #include "kit/window.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
 #include "ui/pick_file.h"
 #include "ui/state.h"
 
@@ -28,8 +29,6 @@ namespace files {
 namespace {
 
 constexpr int kLocationBytes = static_cast<int>(records::kLocationRecordSize);
-constexpr uint16_t kTopicLoadLocation = 8;
-constexpr uint16_t kTopicDefineLocation = 19;
 constexpr std::string_view kNoDateText = "00/00/00";
 constexpr std::string_view kDefaultDatePicture = "MM/DD/YY";
 constexpr int kStartDateLength = 8;
@@ -105,7 +104,7 @@ void resetLines(records::LocationRecord& record) {
 
 void clearLinesIn(records::LocationRecord& record) {
     MessageWindowUnlessShown window("Status");
-    ui::writeInWindow("  Clearing schedule......Please wait........", 1, 1, ui::colour(2));
+    ui::writeInWindow("  Clearing schedule......Please wait........", 1, 1, ui::colour(ui::role::Prompt));
     resetLines(record);
 }
 
@@ -157,7 +156,7 @@ std::optional<kit::DateNumber> askWeekStart(const records::LocationRecord& recor
 
 // The dialogue on a record: true unless it was left with Esc in the name.
 bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText) {
-    ui::HelpTopicScope topic(kTopicDefineLocation);
+    ui::HelpTopicScope topic(ui::topic::LocationName);
     if (kit::Window* top = kit::topWindow()) top->clearRow(1);
     bool escaped = false;
     std::string name = askText("Description: ", 1, 1, static_cast<int>(records::kLocationNameCapacity), 0,
@@ -171,14 +170,14 @@ bool defineLocationOf(records::LocationRecord& record, std::string_view startDat
 
 void showNewLocationName() {
     const std::string& name = location().record.locationName;
-    ui::writeAt(kit::fitRight(kit::centre(name, kViewWidth), kViewWidth), kLocationNameRow, 2, ui::colour(2));
+    ui::writeAt(kit::fitRight(kit::centre(name, kViewWidth), kViewWidth), kLocationNameRow, 2, ui::colour(ui::role::Prompt));
     ui::Session& session = ui::session();
     switch (session.currentView) {
         case ui::View::Job:
             if (locationHooks().showJobViewHeading)
                 locationHooks().showJobViewHeading();
             else
-                ui::writeAt(kit::fitRight(name, kViewWidth), kLocationNameRow, 2, ui::colour(2));
+                ui::writeAt(kit::fitRight(name, kViewWidth), kLocationNameRow, 2, ui::colour(ui::role::Prompt));
             [[fallthrough]];
         case ui::View::Employee:
             session.scheduleFrameFullRedraw = true;
@@ -227,7 +226,7 @@ std::string datePicture() {
 
 void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText) {
     MessageWindowUnlessShown window("File load");
-    ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(2));
+    ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(ui::role::Prompt));
     const std::string path = records::completeLocationName(name, ui::session().startupDirectory);
 
     platform::RecordFile file;
@@ -290,7 +289,7 @@ void defineLocation(bool inOwnWindow, std::string_view startDateText) {
         defineLocationOf(location().record, startDateText);
         return;
     }
-    ui::HelpTopicScope topic(kTopicDefineLocation);
+    ui::HelpTopicScope topic(ui::topic::LocationName);
     ui::openDialog(ui::Dialog::Message, "Define location");
     const bool completed = defineLocationOf(location().record, startDateText);
     closeMessageWindow();
@@ -299,7 +298,7 @@ void defineLocation(bool inOwnWindow, std::string_view startDateText) {
 
 std::string askStartDate(bool inOwnWindow, std::string_view initial) {
     if (inOwnWindow) ui::openDialog(ui::Dialog::Message, "Define start date");
-    ui::HelpTopicScope topic(kTopicDefineLocation);
+    ui::HelpTopicScope topic(ui::topic::LocationName);
     if (kit::Window* top = kit::topWindow()) top->clear();
     bool escaped = false;
     std::string text = askText("Starting date: ", 1, 1, kStartDateLength, 0,
@@ -361,7 +360,7 @@ std::string locationMask(std::string_view name) {
 }
 
 void loadNewLocation() {
-    ui::HelpTopicScope topic(kTopicLoadLocation);
+    ui::HelpTopicScope topic(ui::topic::LoadingLocation);
     ui::openDialog(ui::Dialog::Message, "Load new location");
     std::string name;
     for (;;) {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "kit/backend.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/cp437.h"
 
 namespace kit {

@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/cp437.h"
 #include "kit/key_decoder.h"
 #include "kit/terminfo.h"

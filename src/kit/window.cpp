@@ -4,7 +4,7 @@
 #include <new>
 
 #include "kit/backend.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/keyboard.h"
 
 namespace kit {

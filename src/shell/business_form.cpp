@@ -4,24 +4,24 @@
 #include <cstdio>
 
 #include "files/business_file.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/dates.h"
 #include "kit/prompts.h"
 #include "kit/text.h"
 #include "kit/window.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
+#include "ui/help_topics.h"
 #include "ui/state.h"
 
 namespace shell {
 
 namespace {
 
-constexpr uint16_t kTopicBusinessData = 18;
 
 enum class Kind : uint8_t { Text, Time, DaySet, YesNo, Number, DatePicture, Drive, Colour };
 
@@ -90,8 +90,8 @@ ui::EntryField entryOf(int field) {
     entry.col = setup.col + static_cast<int>(labelOf(field).size());
     entry.length = setup.length;
     entry.displayWidth = setup.shown;
-    entry.editAttr = ui::colour(3);
-    entry.normalAttr = ui::colour(1);
+    entry.editAttr = ui::colour(ui::role::Highlight);
+    entry.normalAttr = ui::colour(ui::role::Text);
     return entry;
 }
 
@@ -137,22 +137,22 @@ void drawSample(int field, const std::string& text) {
     if (readHexByte(text, attribute))
         ui::writeInWindow(" Sample ", entry.row, entry.col + 3, kit::mapColour(attribute));
     else
-        ui::writeInWindow(std::string(kSampleWidth, ' '), entry.row, entry.col + 3, ui::colour(1));
+        ui::writeInWindow(std::string(kSampleWidth, ' '), entry.row, entry.col + 3, ui::colour(ui::role::Text));
 }
 
 void drawDeviceName(const std::string& text) {
     int device = 0;
     const ui::EntryField entry = entryOf(14);
     const std::string name = readWhole(text, 0, records::kCom3, device) ? kDeviceNames[device] : "";
-    ui::writeInWindow(kit::fitRight(name, 5), entry.row, entry.col + 2, ui::colour(2));
+    ui::writeInWindow(kit::fitRight(name, 5), entry.row, entry.col + 2, ui::colour(ui::role::Prompt));
 }
 
 void drawField(int field, const std::string& text) {
     const ui::EntryField entry = entryOf(field);
     const FieldSpec setup = specOf(field);
-    ui::writeInWindow(labelOf(field), setup.row, setup.col, ui::colour(2));
+    ui::writeInWindow(labelOf(field), setup.row, setup.col, ui::colour(ui::role::Prompt));
     const int width = entry.displayWidth > 0 ? entry.displayWidth : entry.length;
-    ui::writeInWindow(kit::fitRight(text, static_cast<std::size_t>(width)), entry.row, entry.col, ui::colour(1));
+    ui::writeInWindow(kit::fitRight(text, static_cast<std::size_t>(width)), entry.row, entry.col, ui::colour(ui::role::Text));
     drawSample(field, text);
     if (field == 14) drawDeviceName(text);
 }
@@ -160,7 +160,7 @@ void drawField(int field, const std::string& text) {
 void drawForm(const std::vector<std::string>& texts) {
     if (kit::Window* top = kit::topWindow()) top->clear();
     ui::writeInWindow("Colours: background and foreground as two hexadecimal digits", kColourRows - 1, 2,
-                      ui::colour(2));
+                      ui::colour(ui::role::Prompt));
     for (int field = 1; field <= kFieldCount; ++field) drawField(field, texts[static_cast<std::size_t>(field - 1)]);
 }
 
@@ -287,7 +287,7 @@ std::function<void()>& businessDataChangedHook() {
 }
 
 bool changeBusinessData() {
-    ui::HelpTopicScope topic(kTopicBusinessData);
+    ui::HelpTopicScope topic(ui::topic::ChangingBusinessData);
     ui::openDialog(ui::Dialog::Information, "Change business data");
     ui::EntrySwitchesScope switches(false, false);  // the information window has a fixed place
     ui::EntryKeyLine keyLine;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kit/text.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/state.h"
 
 namespace shell {
@@ -33,11 +33,11 @@ std::string menuHelpLine(std::string_view text) { return kit::padRight(text, kHe
 
 kit::MenuColours mainMenuColours() {
     kit::MenuColours colours;
-    colours.frame = ui::colour(4);
-    colours.item = ui::colour(5);
-    colours.selected = ui::colour(6);
-    colours.hotLetter = ui::colour(7);
-    colours.helpLine = ui::colour(8);
+    colours.frame = ui::colour(ui::role::MenuFrame);
+    colours.item = ui::colour(ui::role::MenuItem);
+    colours.selected = ui::colour(ui::role::MenuSelected);
+    colours.hotLetter = ui::colour(ui::role::MenuLetter);
+    colours.helpLine = ui::colour(ui::role::MenuHelp);
     return colours;
 }
 

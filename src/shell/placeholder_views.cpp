@@ -8,7 +8,7 @@
 #include "kit/virtual_screen.h"
 #include "ui/key_help.h"
 #include "timeutil/times.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/macro_commands.h"
 #include "ui/help_topics.h"
@@ -37,13 +37,13 @@ public:
     void draw() override {
         kit::Screen& screen = kit::screen();
         ui::ViewArea area = ui::viewArea();
-        screen.fill(area.top, area.left, area.bottom, area.right, kit::Cell{' ', ui::colour(1)});
+        screen.fill(area.top, area.left, area.bottom, area.right, kit::Cell{' ', ui::colour(ui::role::Text)});
         const records::LocationRecord* location = data_.location();
         int width = area.right - area.left + 1;
-        screen.fastWrite(locationNameLine(location, width), area.top, area.left, ui::colour(2));
+        screen.fastWrite(locationNameLine(location, width), area.top, area.left, ui::colour(ui::role::Prompt));
         std::string heading = kit::padRight("Job", 21);
         for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}) heading += kit::padRight(day, 8);
-        screen.fastWrite(kit::fitRight(heading, static_cast<size_t>(width)), area.top + 1, area.left, ui::colour(5));
+        screen.fastWrite(kit::fitRight(heading, static_cast<size_t>(width)), area.top + 1, area.left, ui::colour(ui::role::MenuItem));
         if (!location) return;
         uint8_t mode = data_.timeDisplayMode ? data_.timeDisplayMode() : 0;
         int row = area.top + 2;
@@ -53,7 +53,7 @@ public:
             std::string text = kit::padRight(kit::fitRight(location->jobOf(line).description, 20), 21);
             for (int day = 1; day <= records::kDaysPerWeek; ++day)
                 text += kit::padRight(kit::fitRight(timeutil::displayTime(line.start(day), mode), 6), 8);
-            screen.fastWrite(kit::fitRight(text, static_cast<size_t>(width)), row++, area.left, ui::colour(16));
+            screen.fastWrite(kit::fitRight(text, static_cast<size_t>(width)), row++, area.left, ui::colour(ui::role::TimeCell));
         }
     }
 
@@ -121,13 +121,13 @@ public:
     void draw() override {
         kit::Screen* page = pageScreen();
         if (!page) return;
-        page->clear(ui::colour(1));
+        page->clear(ui::colour(ui::role::Text));
         const records::LocationRecord* location = data_.location();
         int width = page->cols() - 2;
         page->fastWrite(kit::padRight(location ? location->locationName : std::string(), static_cast<size_t>(width)), 1, 1,
-                        ui::colour(2));
+                        ui::colour(ui::role::Prompt));
         page->fastWrite(kit::fitRight(" No  Job description        Level  Start   End", static_cast<size_t>(width)), 2, 1,
-                        ui::colour(5));
+                        ui::colour(ui::role::MenuItem));
         if (!location) return;
         uint8_t mode = data_.timeDisplayMode ? data_.timeDisplayMode() : 0;
         int rows = page->rows() - 3;
@@ -137,7 +137,7 @@ public:
                                kit::padLeft(std::to_string(entry.preferenceLevel), 4) + "   " +
                                kit::padRight(kit::fitRight(timeutil::displayTime(entry.startTime, mode), 6), 8) +
                                kit::fitRight(timeutil::displayTime(entry.endTime, mode), 6);
-            page->fastWrite(kit::fitRight(text, static_cast<size_t>(width)), job + 2, 1, ui::colour(1));
+            page->fastWrite(kit::fitRight(text, static_cast<size_t>(width)), job + 2, 1, ui::colour(ui::role::Text));
         }
     }
 };
@@ -150,16 +150,16 @@ public:
     void draw() override {
         kit::Screen* page = pageScreen();
         if (!page) return;
-        page->clear(ui::colour(1));
+        page->clear(ui::colour(ui::role::Text));
         long count = data_.employeeCount ? data_.employeeCount() : 0;
         int width = page->cols() - 2;
         page->fastWrite(kit::centre("Employee file: " + std::to_string(count) + " records", static_cast<size_t>(width)), 1, 1,
-                        ui::colour(2));
-        page->fastWrite(kit::fitRight(" Name                      Code  Pref", static_cast<size_t>(width)), 2, 1, ui::colour(5));
+                        ui::colour(ui::role::Prompt));
+        page->fastWrite(kit::fitRight(" Name                      Code  Pref", static_cast<size_t>(width)), 2, 1, ui::colour(ui::role::MenuItem));
         if (!data_.employeeLines) return;
         int row = 3;
         for (const std::string& line : data_.employeeLines(page->rows() - 2))
-            page->fastWrite(kit::fitRight(line, static_cast<size_t>(width)), row++, 1, ui::colour(1));
+            page->fastWrite(kit::fitRight(line, static_cast<size_t>(width)), row++, 1, ui::colour(ui::role::Text));
     }
 };
 }  // namespace

@@ -7,7 +7,7 @@
 #include "kit/text.h"
 #include "kit/window.h"
 #include "shell/version.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/error_box.h"
 
 namespace shell {
@@ -21,14 +21,14 @@ void showTitleWindow() {
     setup.top = 8;
     setup.bottom = 14;
     setup.frame = kit::FrameKind::Double;
-    setup.bodyAttr = ui::colour(1);
-    setup.frameAttr = ui::colour(10);
-    setup.headerAttr = ui::colour(5);
+    setup.bodyAttr = ui::colour(ui::role::Text);
+    setup.frameAttr = ui::colour(ui::role::Frame);
+    setup.headerAttr = ui::colour(ui::role::MenuItem);
     kit::Window window;
     if (!window.make(setup) || !kit::displayWindow(window)) ui::outOfMemoryStop();
 
     int inside = window.insideWidth();
-    window.write(kit::centre(kProgramName, static_cast<size_t>(inside)), 2, 1, ui::colour(2));
+    window.write(kit::centre(kProgramName, static_cast<size_t>(inside)), 2, 1, ui::colour(ui::role::Prompt));
     window.write(kit::centre(std::string("Version ") + kVersion, static_cast<size_t>(inside)), 3, 1);
     window.write(kit::centre("Weekly staff schedules", static_cast<size_t>(inside)), 4, 1);
     window.write(kit::centre(std::string("Released ") + kReleaseDate, static_cast<size_t>(inside)), 5, 1);

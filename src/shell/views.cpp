@@ -4,7 +4,7 @@
 #include "kit/screen.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/macro_commands.h"
 

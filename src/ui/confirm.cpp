@@ -2,7 +2,7 @@
 
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 
 namespace ui {
@@ -41,7 +41,7 @@ void waitForEsc(std::string_view message, int columnsRight, int colourRole) {
 
 void showStatus(std::string_view text, int columnsRight) {
     const PromptPlace place = promptPlace(columnsRight);
-    writeAt(text, place.row, place.col, colour(2));
+    writeAt(text, place.row, place.col, colour(role::Prompt));
 }
 
 }  // namespace ui

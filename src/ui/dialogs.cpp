@@ -7,7 +7,7 @@
 #include "kit/backend.h"
 #include "kit/keyboard.h"
 #include "kit/virtual_screen.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/error_box.h"
 
 namespace ui {
@@ -89,9 +89,9 @@ kit::WindowSpec dialogSpec(int left, int top, int right, int bottom, std::string
     setup.frame = kit::FrameKind::Double;
     setup.clear = true;
     setup.saveContents = false;
-    setup.bodyAttr = colour(1);
-    setup.frameAttr = colour(10);
-    setup.headerAttr = colour(5);
+    setup.bodyAttr = colour(role::Text);
+    setup.frameAttr = colour(role::Frame);
+    setup.headerAttr = colour(role::MenuItem);
     setup.header = std::string(header);
     return setup;
 }

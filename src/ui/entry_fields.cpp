@@ -5,7 +5,7 @@
 #include "kit/keyboard.h"
 #include "kit/prompts.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/window_move.h"
 
@@ -131,8 +131,8 @@ FieldAnswer askEntry(const DialogEntry& entry, std::string_view start) {
             field.row = entry.row;
             field.col = entry.col;
         }
-        field.promptAttr = colour(2);
-        field.textAttr = colour(1);
+        field.promptAttr = colour(role::Prompt);
+        field.textAttr = colour(role::Text);
         field.length = entry.length;
         field.displayWidth = entry.displayWidth;
         FieldAnswer answer = readField(field, text);
@@ -193,7 +193,7 @@ bool showEntryKeys(kit::SavedRect& saved) {
     saved = screen.saveRect(last, 1, last, screen.cols());
     if (saved.empty()) return false;
     screen.fastWrite(kEntryKeyNames, last, 1, colours().keyColour);
-    for (const Explanation& e : kEntryKeyExplanations) screen.fastWrite(e.text, last, e.col, colour(8));
+    for (const Explanation& e : kEntryKeyExplanations) screen.fastWrite(e.text, last, e.col, colour(role::MenuHelp));
     return true;
 }
 

@@ -4,17 +4,16 @@
 
 #include "kit/keyboard.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
 
 namespace ui {
 
 namespace {
-constexpr uint16_t kTopicVerificationErrors = 22;
-constexpr uint16_t kTopicErrorConditions = 23;
 constexpr int kOutOfMemoryCode = 164;
 constexpr int kEsc = 27;
 }  // namespace
@@ -22,8 +21,8 @@ constexpr int kEsc = 27;
 int errorBox(std::string_view message, const kit::KeySet& accepted) {
     const kit::KeySet keys = accepted;
     const uint16_t topic = currentHelpTopic();
-    HelpTopicScope scope(topic == kTopicVerificationErrors || topic == kTopicErrorConditions ? topic
-                                                                                            : kTopicErrorConditions);
+    HelpTopicScope scope(topic == topic::VerificationErrors || topic == topic::ErrorConditions ? topic
+                                                                                            : topic::ErrorConditions);
     // Inside a dialog the message window is taken: a smaller window of its own is used.
     kit::Window temporary;
     kit::Window* window = nullptr;
@@ -40,13 +39,13 @@ int errorBox(std::string_view message, const kit::KeySet& accepted) {
     const PromptPlace place = promptPlace(2);
     // A message longer than the window is cut at its frame rather than written over it.
     const std::size_t room = static_cast<std::size_t>(std::max(0, window->insideRight() - place.col + 1));
-    const int answer = kit::readCharacter(message.substr(0, room), place.row, place.col, colour(9), keys);
+    const int answer = kit::readCharacter(message.substr(0, room), place.row, place.col, colour(role::Message), keys);
     kit::eraseTopWindow();
     return answer;
 }
 
 void outOfMemoryStop() {
-    setCurrentHelpTopic(kTopicErrorConditions);
+    setCurrentHelpTopic(topic::ErrorConditions);
     setFileOperationAddress(programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1));
     if (!dialogsMade()) endProgram(kOutOfMemoryCode);
     kit::Window& message = dialogWindow(Dialog::Message);
@@ -54,7 +53,7 @@ void outOfMemoryStop() {
     if (!message.onStack() && !kit::displayWindow(message)) endProgram(kOutOfMemoryCode);
     flushKeyboard();
     const PromptPlace place = promptPlace(2);
-    kit::readCharacter("Out of memory error.........Press <Esc>", place.row, place.col, colour(9), kit::KeySet{kEsc});
+    kit::readCharacter("Out of memory error.........Press <Esc>", place.row, place.col, colour(role::Message), kit::KeySet{kEsc});
     kit::eraseTopWindow();
     endProgram(kOutOfMemoryCode);
 }

@@ -10,9 +10,10 @@
 #include "kit/keys.h"
 #include "kit/prompts.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
+#include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
 
@@ -20,7 +21,6 @@ namespace ui {
 
 namespace {
 
-constexpr uint16_t kTopicCriticalError = 32;
 constexpr int kLockedExitCode = 32;
 constexpr int kLockedWaitMs = 1000;
 constexpr int kEnter = 13, kEsc = 27;
@@ -102,27 +102,27 @@ GroupTexts textsOf(Group group, bool abortAvailable, bool resetHook) {
 
 // Shows the "Critical file error" window and answers the key the user chose.
 int askUser(uint8_t code, Group group) {
-    HelpTopicScope topic(kTopicCriticalError);
+    HelpTopicScope topic(topic::CriticalFileError);
     kit::Window window;
     if (!window.make(dialogSpec(10, 8, 67, 20, "Critical file error")) || !kit::displayWindow(window)) {
         errorBox("Fatal error occurred....Press <Esc>", kit::KeySet{kEsc});
         endProgram(0);
     }
-    window.write("Error   :  ", 2, 3, colour(1));
-    window.write("Location:  ", 4, 3, colour(1));
-    window.write("Solution:  ", 6, 3, colour(1));
-    window.write("Press   :  ", 9, 3, colour(1));
-    window.write(formatAddress(operationAddress), 4, 13, colour(2));
-    window.write(errorText(code), 2, 13, colour(9));
+    window.write("Error   :  ", 2, 3, colour(role::Text));
+    window.write("Location:  ", 4, 3, colour(role::Text));
+    window.write("Solution:  ", 6, 3, colour(role::Text));
+    window.write("Press   :  ", 9, 3, colour(role::Text));
+    window.write(formatAddress(operationAddress), 4, 13, colour(role::Prompt));
+    window.write(errorText(code), 2, 13, colour(role::Message));
 
     const GroupTexts texts = textsOf(group, session().abortAvailable, static_cast<bool>(installedResetHook()));
     int row = 6;
-    for (const char* line : texts.solution) window.write(line, row++, 13, colour(2));
+    for (const char* line : texts.solution) window.write(line, row++, 13, colour(role::Prompt));
     row = 9;
-    for (size_t i = 0; i + 1 < texts.keys.size(); ++i) window.write(texts.keys[i], row++, 13, colour(9));
+    for (size_t i = 0; i + 1 < texts.keys.size(); ++i) window.write(texts.keys[i], row++, 13, colour(role::Message));
     flushKeyboard();
     const int key = kit::readCharacter(texts.keys.back(), window.insideTop() + row - 1, window.insideLeft() + 12,
-                                       colour(9), texts.accepted);
+                                       colour(role::Message), texts.accepted);
     kit::windows().eraseDownTo(window);
     return key;
 }

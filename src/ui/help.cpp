@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/keyboard.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/state.h"
 
@@ -43,13 +43,13 @@ kit::HelpColours helpColours() {
     const uint8_t grey = kit::mapColour(0x71);
     kit::HelpColours c;
     c.text = grey;
-    c.frame = colour(11);
+    c.frame = colour(role::Help2);
     c.title = grey;
-    c.reference = kit::displayOptions().monochrome ? 0x01 : colour(3);
-    c.selectedReference = colour(2);
-    c.indexItems = colour(12);
-    c.indexFrame = colour(13);
-    c.indexBar = colour(14);
+    c.reference = kit::displayOptions().monochrome ? 0x01 : colour(role::Highlight);
+    c.selectedReference = colour(role::Prompt);
+    c.indexItems = colour(role::Help6);
+    c.indexFrame = colour(role::Help7);
+    c.indexBar = colour(role::Help8);
     return c;
 }
 

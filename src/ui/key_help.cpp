@@ -2,7 +2,7 @@
 
 #include "kit/keys.h"
 #include "kit/screen.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/state.h"
 
 namespace ui {
@@ -53,7 +53,7 @@ void paintKeyHelp(const KeyHelpTable& table, int variant) {
     }
     int row = screen.rows();
     screen.fastWrite(names, row, 1, ui::colours().keyColour);
-    for (const PlacedText& text : line.explanations) screen.fastWrite(text.text, row, text.column, ui::colour(8));
+    for (const PlacedText& text : line.explanations) screen.fastWrite(text.text, row, text.column, ui::colour(ui::role::MenuHelp));
 }
 
 int keyHelpVariantFor(unsigned shiftState) {

@@ -13,7 +13,7 @@
 #include "kit/screen.h"
 #include "kit/text.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
@@ -76,7 +76,7 @@ void showIndicator() {
         state().underIndicator = screen.saveRect(1, 1, 1, kIndicatorCells);
         state().indicatorShown = true;
     }
-    screen.fastWrite(kRecording, 1, 1, colour(6));
+    screen.fastWrite(kRecording, 1, 1, colour(role::MenuSelected));
 }
 
 // Whatever was drawn over the indicator since (the menu bar redraws itself) becomes what the
@@ -87,7 +87,7 @@ void keepIndicatorOnTop() {
     const kit::Screen& screen = kit::screen();
     bool intact = screen.rowText(1, 1, static_cast<int>(kRecording.size())) == kRecording;
     for (int col = 1; intact && col <= static_cast<int>(kRecording.size()); ++col)
-        intact = screen.get(1, col).attr == colour(6);
+        intact = screen.get(1, col).attr == colour(role::MenuSelected);
     if (intact) return;
     state().indicatorShown = false;
     showIndicator();
@@ -130,7 +130,7 @@ std::optional<TextEntry> askText(std::string_view prompt, std::string_view start
 
 // Writes a prompt on the first line of the top window and reads one key.
 kit::KeyWord promptForKey(std::string_view prompt) {
-    if (kit::Window* top = kit::topWindow()) top->write(prompt, 1, 1, colour(2));
+    if (kit::Window* top = kit::topWindow()) top->write(prompt, 1, 1, colour(role::Prompt));
     return kit::readKey();
 }
 
@@ -353,10 +353,10 @@ void listMacros() {
         if (kit::macros().slot(slot).used()) used.push_back(slot);
     int row = 1;
     for (size_t i = 0; i < used.size(); ++i) {
-        window.write(macroListEntry(kit::macros().slot(used[i])), row++, 1, colour(2));
+        window.write(macroListEntry(kit::macros().slot(used[i])), row++, 1, colour(role::Prompt));
         // A full page waits before the next one (not before the end of the list).
         if (row > kEntriesPerPage && i + 1 < used.size()) {
-            window.write(kContinue, 17, 1, colour(8));
+            window.write(kContinue, 17, 1, colour(role::MenuHelp));
             flushKeyboard();
             kit::readKey();
             window.clear();
@@ -364,7 +364,7 @@ void listMacros() {
         }
     }
     const int width = window.insideWidth();
-    window.write(kit::centre(kReturn, static_cast<size_t>(width)), lastRow, 1, colour(8));
+    window.write(kit::centre(kReturn, static_cast<size_t>(width)), lastRow, 1, colour(role::MenuHelp));
     for (;;) {
         const kit::KeyWord key = kit::readKey();
         if (key == key::Alt('M')) {
@@ -398,7 +398,7 @@ void editMacro() {
     screen.fastWrite(std::string(74, ' '), 16, 4, 0x00);
     for (int row = 8; row <= 16; ++row) screen.fastWrite("  ", row, 78, 0x00);
     const kit::Macro macro = kit::macros().slot(slot);  // a copy: defining again changes the slot
-    kit::MacroEditResult edited = kit::editMacroKeys(*key, macro.keys, kit::BoxCorners{2, 7, 77, 15}, colour(7), colour(1));
+    kit::MacroEditResult edited = kit::editMacroKeys(*key, macro.keys, kit::BoxCorners{2, 7, 77, 15}, colour(role::MenuLetter), colour(role::Text));
     screen.restoreRect(area);
     if (!edited.changed) return;
     if (kit::macros().define(*key, edited.keys, macro.name) != 0)

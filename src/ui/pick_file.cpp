@@ -1,7 +1,7 @@
 #include "ui/pick_file.h"
 
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
@@ -23,12 +23,12 @@ kit::FilePickResult runPicker(const std::string& mask, uint8_t attribute, const 
     setup.right = 0;
     setup.bottom = kit::screen().rows() - 4;
     setup.columns = 2;
-    setup.colours.body = colour(1);
-    setup.colours.frame = colour(10);
-    setup.colours.header = colour(5);
-    setup.colours.highlight = colour(3);
-    setup.colours.info = colour(2);
-    setup.colours.marked = colour(6);
+    setup.colours.body = colour(role::Text);
+    setup.colours.frame = colour(role::Frame);
+    setup.colours.header = colour(role::MenuItem);
+    setup.colours.highlight = colour(role::Highlight);
+    setup.colours.info = colour(role::Prompt);
+    setup.colours.marked = colour(role::MenuSelected);
     if (items.given()) {
         setup.formatEntry = items.formatEntry;
         setup.entryWidth = items.entryWidth;

@@ -2,14 +2,14 @@
 
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/error_box.h"
 
 namespace ui {
 
 void setUpScreen(const WindowPositions& positions) {
     kit::Screen& screen = kit::screen();
-    screen.clear(colour(1));
+    screen.clear(colour(role::Text));
     for (int page = 1; page <= kOffScreenPages; ++page)
         if (!kit::virtualScreens().make(page, screen.cols(), screen.rows() - 2)) outOfMemoryStop();
     drawViewFrame();
@@ -18,7 +18,7 @@ void setUpScreen(const WindowPositions& positions) {
 
 void drawViewFrame(int titleRole) {
     const kit::Screen& screen = kit::screen();
-    kit::drawFrame(1, 4, screen.cols(), screen.rows() - 1, kit::FrameKind::Double, colour(10), "View screen",
+    kit::drawFrame(1, 4, screen.cols(), screen.rows() - 1, kit::FrameKind::Double, colour(role::Frame), "View screen",
                    colour(titleRole));
 }
 

@@ -1,7 +1,7 @@
 #include "ui/state.h"
 
 #include "kit/screen.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"

@@ -6,7 +6,7 @@
 #include "kit/keyboard.h"
 #include "kit/screen.h"
 #include "kit/virtual_screen.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/error_box.h"
 
 namespace ui {
@@ -44,7 +44,7 @@ void showPage(int page) {
 void viewEnter(int page) {
     if (kit::Menu* menu = viewScreenState().menu) {
         kit::MenuItemPlace place = menu->itemPlace(menu->highlighted());
-        kit::screen().changeAttribute(place.width, place.row, place.col, colour(5));
+        kit::screen().changeAttribute(place.width, place.row, place.col, colour(role::MenuItem));
     }
     recolourTitle(6);
     viewScreenState().keyHelpState = kNoVariantYet;

@@ -4,16 +4,16 @@
 
 #include "kit/keyboard.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
+#include "ui/help_topics.h"
 #include "ui/state.h"
 
 namespace ui {
 
 namespace {
 
-constexpr uint16_t kTopicMovingWindows = 29;
 constexpr std::string_view kMoveLine =
     "Press <Enter> to save new window position        Otherwise press any key       ";
 
@@ -29,7 +29,7 @@ public:
         kit::Screen& screen = kit::screen();
         const int last = screen.rows();
         savedRow_ = screen.saveRect(last, 1, last, screen.cols());
-        if (!savedRow_.empty()) screen.fastWrite(kMoveLine, last, 1, colour(8));
+        if (!savedRow_.empty()) screen.fastWrite(kMoveLine, last, 1, colour(role::MenuHelp));
     }
     ~MoveDisplay() {
         if (kit::Window* top = kit::topWindow()) top->drawFrame();
@@ -48,7 +48,7 @@ void setPositionSaver(PositionSaver saver) { installedSaver() = std::move(saver)
 
 void moveWindow() {
     kit::screen().hideCursor();
-    HelpTopicScope topic(kTopicMovingWindows);
+    HelpTopicScope topic(topic::MovingWindows);
     int movedNumber = 0;
     kit::KeyWord key = 0;
     {

@@ -6,7 +6,7 @@
 #include "files/files_fixture.h"
 #include "ui/help.h"
 #include "support/record_test_bytes.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/help_window.h"
 #include "platform/record_file.h"
 #include "ui/dialogs.h"

@@ -18,20 +18,22 @@
 #include "files/employee_file.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/dates.h"
 #include "kit/headless_backend.h"
 #include "kit/keyboard.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
+#include "support/file_bytes.h"
+#include "support/kit_setup.h"
 
 namespace filestest {
 
@@ -42,15 +44,8 @@ struct ProgramEnded {
 // Typed where a test wants to look at the screen; never returned to the code under test.
 constexpr kit::KeyWord kSnapshot = kit::key::F11;
 
-inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 template <typename Bytes>
 std::vector<uint8_t> asVector(const Bytes& bytes) {
@@ -78,14 +73,8 @@ protected:
         std::filesystem::current_path(dir);
 
         unsetenv("NO_COLOR");  // the colour tests expect colours
-        kit::installBackend(&backend);
-        backend.setKeepTypeAhead(true);
+        test_support::setUpKit(backend);
         backend.setIdleLimitMs(2000);
-        eraseAllWindows();
-        kit::screen().resize(25, 80);
-        kit::keyboard().reset();
-        kit::macros().reset();
-        kit::displayOptions() = kit::DisplayOptions{};
         kit::setNowSource([] { return kit::LocalDateTime{{2026, 12, 22}, 10, 0, 0}; });
         ui::resetState();
         ui::Session& session = ui::session();
@@ -105,11 +94,9 @@ protected:
     }
 
     void TearDown() override {
-        eraseAllWindows();
-        kit::keyboard().reset();
         kit::setNowSource(nullptr);
         ui::setProgramEnder(nullptr);
-        kit::installBackend(nullptr);
+        test_support::tearDownKit();
         std::filesystem::current_path(previousDir);
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
@@ -118,9 +105,7 @@ protected:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    static void eraseAllWindows() {
-        while (kit::topWindow()) kit::eraseTopWindow();
-    }
+    static void eraseAllWindows() { test_support::eraseAllWindows(); }
 
     void type(std::initializer_list<kit::KeyWord> keys) { backend.type(keys); }
     void typeText(std::string_view text) { backend.typeText(text); }

@@ -8,6 +8,7 @@
 #include "kit/line_editor.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
+#include "support/kit_setup.h"
 
 using namespace kit;
 
@@ -16,11 +17,7 @@ namespace {
 class LineEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless.setKeepTypeAhead(true);
-        installBackend(&headless);
-        macros().reset();
-        keyboard().reset();
-        screen().resize(25);
+        test_support::setUpKit(headless);
     }
     void TearDown() override { installBackend(nullptr); }
 

@@ -15,6 +15,8 @@
 #include "kit/macro_editor.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
+#include "support/kit_setup.h"
+#include "support/file_bytes.h"
 
 using namespace kit;
 namespace fs = std::filesystem;
@@ -48,11 +50,7 @@ TEST(KeyName, Names) {
 class MacroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless.setKeepTypeAhead(true);
-        installBackend(&headless);
-        macros().reset();
-        keyboard().reset();
-        screen().resize(25);
+        test_support::setUpKit(headless);
         char pattern[] = "/tmp/terva-macro-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -67,13 +65,9 @@ protected:
 
     std::string path(const char* name) const { return (dir / name).string(); }
     void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test_support::writeBytes(file, bytes);
     }
-    std::vector<uint8_t> readBytes(const std::string& file) const {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<uint8_t> readBytes(const std::string& file) const { return test_support::readBytes(file); }
 
     HeadlessBackend headless;
     fs::path dir;

@@ -8,6 +8,7 @@
 #include "kit/macros.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
+#include "support/kit_setup.h"
 
 using namespace kit;
 
@@ -18,11 +19,7 @@ KeyWord ch(char c) { return charKey(static_cast<uint8_t>(c)); }
 class PromptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless.setKeepTypeAhead(true);
-        installBackend(&headless);
-        macros().reset();
-        keyboard().reset();
-        screen().resize(25);
+        test_support::setUpKit(headless);
         // F12 is typed where a test wants to see the screen as it is at that moment.
         keyboard().setHotKey(key::F12, [this] { snapshots.push_back(screen().rowText(field.row)); });
     }

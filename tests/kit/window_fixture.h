@@ -9,32 +9,26 @@
 #include <vector>
 
 #include "kit/backend.h"
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/headless_backend.h"
 #include "kit/keyboard.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
 #include "kit/window.h"
+#include "support/kit_setup.h"
 
 class WindowFixture : public ::testing::Test {
 protected:
     kit::HeadlessBackend headless;
 
     void SetUp() override {
-        kit::installBackend(&headless);
-        headless.setKeepTypeAhead(true);
-        kit::keyboard().reset();
-        kit::macros().reset();
-        kit::displayOptions() = kit::DisplayOptions{};
-        kit::screen().resize(25);
+        test_support::setUpKit(headless);
         fillPattern();
     }
 
     void TearDown() override {
-        while (kit::topWindow()) kit::eraseTopWindow();
         kit::displayOptions() = kit::DisplayOptions{};
-        kit::keyboard().reset();
-        kit::installBackend(nullptr);
+        test_support::tearDownKit();
         EXPECT_TRUE(checks.empty()) << "a screen check was never reached";
     }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
 #include "window_fixture.h"

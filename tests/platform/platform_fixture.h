@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,13 +28,9 @@ protected:
     std::string path(const std::string& name) const { return dir_ + name; }
 
     void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        test_support::writeBytes(path(name), bytes);
     }
-    std::vector<uint8_t> readBytes(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::vector<uint8_t> readBytes(const std::string& name) const { return test_support::readBytes(path(name)); }
     mode_t permissions(const std::string& name) const {
         struct stat status {};
         EXPECT_EQ(stat(path(name).c_str(), &status), 0);

@@ -5,7 +5,7 @@
 #include "kit/menu.h"
 #include "program_harness.h"
 #include "shell/main_menu.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 
 using namespace shell_test;
 namespace key = kit::key;

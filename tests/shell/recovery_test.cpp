@@ -12,7 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/views.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/program_end.h"
 
 using namespace shell_test;

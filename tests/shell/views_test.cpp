@@ -7,7 +7,7 @@
 #include "kit/screen.h"
 #include "program_harness.h"
 #include "ui/key_help.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 
 using namespace shell_test;
 namespace key = kit::key;

@@ -10,6 +10,7 @@
 #include "kit/text.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
+#include "support/file_bytes.h"
 #include "ui/macro_commands.h"
 #include "ui_fixture.h"
 
@@ -25,15 +26,8 @@ namespace fs = std::filesystem;
 KeyWord ch(char c) { return kit::charKey(static_cast<uint8_t>(c)); }
 const KeyWord AltQ = kit::key::Alt('Q'), AltW = kit::key::Alt('W');
 
-std::vector<uint8_t> fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::writeBytes;
+std::vector<uint8_t> fileBytes(const fs::path& path) { return test_support::readBytes(path); }
 
 class MacroCommandsTest : public UiFixture {
 protected:

@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "kit/colors.h"
+#include "kit/display_options.h"
 #include "kit/headless_backend.h"
 #include "kit/keyboard.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
 #include "kit/window.h"
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
+#include "support/kit_setup.h"
 
 namespace uitest {
 
@@ -41,13 +42,7 @@ protected:
     std::function<void()> onSnapshot;  // runs after a snapshot is taken
 
     void SetUp() override {
-        kit::installBackend(&backend);
-        backend.setKeepTypeAhead(true);
-        eraseAllWindows();
-        kit::screen().resize(25, 80);
-        kit::keyboard().reset();
-        kit::macros().reset();
-        kit::displayOptions() = kit::DisplayOptions{};
+        test_support::setUpKit(backend);
         ui::resetState();
         ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
         kit::keyboard().setHotKey(kSnapshot, [this] {
@@ -59,15 +54,11 @@ protected:
     }
 
     void TearDown() override {
-        eraseAllWindows();
-        kit::keyboard().reset();
         ui::setProgramEnder(nullptr);
-        kit::installBackend(nullptr);
+        test_support::tearDownKit();
     }
 
-    static void eraseAllWindows() {
-        while (kit::topWindow()) kit::eraseTopWindow();
-    }
+    static void eraseAllWindows() { test_support::eraseAllWindows(); }
 
     void type(std::initializer_list<kit::KeyWord> keys) { backend.type(keys); }
 

@@ -1,4 +1,4 @@
-#include "ui/colours.h"
+#include "ui/colour_roles.h"
 
 #include <cstddef>
 
@@ -15,12 +15,12 @@ constexpr std::array<uint8_t, 16> kStartRoles = {
 Colours::Colours() : roles(kStartRoles), keyColour(0x3E), sound(true) {}
 
 uint8_t Colours::colour(int role) const {
-    if (role < 1 || role > 16) role = 1;
+    if (role < 1 || role > role::Count) role = 1;
     return roles[static_cast<std::size_t>(role - 1)];
 }
 
 void Colours::setRole(int role, uint8_t attribute) {
-    if (role >= 1 && role <= 16) roles[static_cast<std::size_t>(role - 1)] = attribute;
+    if (role >= 1 && role <= role::Count) roles[static_cast<std::size_t>(role - 1)] = attribute;
 }
 
 Colours& colours() {

@@ -1,4 +1,4 @@
-#include "kit/colors.h"
+#include "kit/display_options.h"
 
 namespace kit {
 
