@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "kit/dates.h"
+#include "output/csv_export.h"
+#include "output/ical_export.h"
+#include "output/week_bookings.h"
+#include "records/location_record.h"
+
+namespace {
+
+using output::WeekBooking;
+
+// The week of Monday 28 December 2026, with 1 January 2027 (Friday) a holiday the grid shows off.
+records::LocationRecord storeWeek() {
+    records::LocationRecord store = records::newLocationRecord();
+    store.locationName = "Main Street Store";
+    store.weekStartDate = kit::dateFromParts(2026, 12, 28);
+    store.jobs[1].description = "Cashier";
+    store.jobs[2].description = "Cook, night";
+    records::ScheduleLine& day = store.line(1);
+    day.jobNumber = 1;
+    day.employeeCode = 12;
+    for (int d = 1; d <= 7; ++d) day.start(d) = day.end(d) = std::string(timeutil::kOff);
+    day.start(1) = "09:00a";
+    day.end(1) = "05:30p";
+    day.start(5) = day.end(5) = std::string(timeutil::kOff);  // the holiday
+    records::ScheduleLine& night = store.line(2);
+    night.jobNumber = 2;
+    night.employeeCode = 7;
+    for (int d = 1; d <= 7; ++d) night.start(d) = night.end(d) = std::string(timeutil::kOff);
+    night.start(2) = "10:00p";
+    night.end(2) = "06:00a";
+    records::ScheduleLine& open = store.line(3);  // a job without an employee books nobody
+    open.jobNumber = 1;
+    open.start(1) = "09:00a";
+    open.end(1) = "01:00p";
+    return store;
+}
+
+records::LocationRecord cafeWeek() {
+    records::LocationRecord cafe = records::newLocationRecord();
+    cafe.locationName = "Cafe";
+    cafe.weekStartDate = kit::dateFromParts(2026, 12, 28);
+    cafe.jobs[4].description = "Barista";
+    records::ScheduleLine& line = cafe.line(9);
+    line.jobNumber = 4;
+    line.employeeCode = 12;
+    for (int d = 1; d <= 7; ++d) line.start(d) = line.end(d) = std::string(timeutil::kOff);
+    line.start(3) = "07:00a";
+    line.end(3) = "11:15a";
+    return cafe;
+}
+
+std::optional<records::EmployeeRecord> employees(int16_t code) {
+    records::EmployeeRecord e;
+    e.employeeCode = code;
+    if (code == 12) {
+        e.firstName = "Ann";
+        e.middleInitial = "B";
+        e.lastName = "Smith, Jr";
+    } else if (code == 7) {
+        e.firstName = "Jos\x82";  // CP437 e-acute
+        e.lastName = "Lee";
+    } else {
+        return std::nullopt;
+    }
+    return e;
+}
+
+std::vector<WeekBooking> fixtureWeek(records::LocationRecord store = storeWeek()) {
+    std::vector<WeekBooking> all = output::weekBookings(store, "STORE.LOC", employees);
+    std::vector<WeekBooking> cafe = output::weekBookings(cafeWeek(), "CAFE.LOC", employees);
+    all.insert(all.end(), cafe.begin(), cafe.end());
+    return all;
+}
+
+TEST(WeekBookings, OneRowPerBookedDayAndLineWithItsDateAndLength) {
+    std::vector<WeekBooking> week = fixtureWeek();
+    ASSERT_EQ(week.size(), 3u);
+    EXPECT_EQ(week[0].line, 1);
+    EXPECT_EQ(week[0].date, kit::dateFromParts(2026, 12, 28));
+    EXPECT_EQ(week[0].employeeName, "Ann B. Smith, Jr");
+    EXPECT_EQ(week[0].lengthSeconds(), 8 * 3600 + 1800);
+    EXPECT_EQ(week[1].employeeName, "Jos\u00e9 Lee");
+    EXPECT_TRUE(week[1].endsNextDay());
+    EXPECT_EQ(week[1].lengthSeconds(), 8 * 3600);  // over midnight, not 16 hours
+    EXPECT_EQ(week[2].locationName, "Cafe");
+    EXPECT_EQ(week[2].date, kit::dateFromParts(2026, 12, 30));
+}
+
+TEST(WeekBookings, ALocationWithoutStartDateOrNameIsHandled) {
+    records::LocationRecord store = storeWeek();
+    store.locationName = "";
+    EXPECT_EQ(output::weekBookings(store, "STORE.LOC", employees).front().locationName, "STORE");
+    store.weekStartDate = 0;
+    EXPECT_TRUE(output::weekBookings(store, "STORE.LOC", employees).empty());
+    store = storeWeek();
+    store.line(1).employeeCode = 55;  // no employee has it
+    store.line(1).start(1) = "garbage";
+    std::vector<WeekBooking> rows = output::weekBookings(store, "STORE.LOC", employees);
+    ASSERT_EQ(rows.size(), 1u);  // the unreadable Monday of line 1 is left out
+    EXPECT_EQ(rows[0].line, 2);
+}
+
+TEST(CsvExport, QuotesWhatNeedsItAndWritesTimesIn24HourForm) {
+    EXPECT_EQ(output::csvField("plain"), "plain");
+    EXPECT_EQ(output::csvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(output::csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(output::csvField("two\nlines"), "\"two\nlines\"");
+    std::string csv = output::csvOfBookings(fixtureWeek());
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "date,weekday,location,job,employee code,employee name,start,end,hours");
+    EXPECT_NE(csv.find("2026-12-28,Monday,Main Street Store,Cashier,12,\"Ann B. Smith, Jr\",09:00,17:30,8.50\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("2026-12-29,Tuesday,Main Street Store,\"Cook, night\",7,Jos\u00e9 Lee,22:00,06:00,8.00\r\n"),
+              std::string::npos)
+        << csv;
+}
+
+TEST(CsvExport, ReadsBackThroughPythonsCsvModule) {
+    if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    std::string path = testing::TempDir() + "week.csv";
+    std::ofstream(path, std::ios::binary) << output::csvOfBookings(fixtureWeek());
+    std::string script = "python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')));"
+                         " assert len(rows)==4 and all(len(r)==9 for r in rows), rows;"
+                         " assert rows[1][5]=='Ann B. Smith, Jr' and rows[2][3]=='Cook, night', rows\" " +
+                         path;
+    EXPECT_EQ(std::system(script.c_str()), 0);
+}
+
+struct ParsedEvent {
+    std::string uid, summary, start, end, startZone;
+};
+
+std::vector<ParsedEvent> parseEvents(const std::string& text, int* errors = nullptr) {
+    std::vector<ParsedEvent> events;
+    icalcomponent* calendar = icalparser_parse_string(text.c_str());
+    if (!calendar) return events;
+    if (errors) *errors = icalcomponent_count_errors(calendar);
+    for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        ParsedEvent parsed;
+        parsed.uid = icalcomponent_get_uid(e);
+        parsed.summary = icalcomponent_get_summary(e);
+        parsed.start = icaltime_as_ical_string(icalcomponent_get_dtstart(e));
+        parsed.end = icaltime_as_ical_string(icalcomponent_get_dtend(e));
+        icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+        icalparameter* tzid = dtstart ? icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER) : nullptr;
+        parsed.startZone = tzid ? icalparameter_get_tzid(tzid) : "";
+        events.push_back(parsed);
+    }
+    icalcomponent_free(calendar);
+    return events;
+}
+
+TEST(IcalExport, ReadsBackWithItsZoneNightShiftAndNoErrors) {
+    output::CalendarOptions options{"Europe/Berlin", 1798761600, "Week of 28 December"};
+    std::string text = output::icalOfBookings(fixtureWeek(), options);
+    EXPECT_NE(text.find("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin"), std::string::npos) << text.substr(0, 400);
+    int errors = -1;
+    std::vector<ParsedEvent> events = parseEvents(text, &errors);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].summary, "Cashier at Main Street Store");
+    EXPECT_EQ(events[0].start, "20261228T090000");
+    EXPECT_EQ(events[0].startZone, "Europe/Berlin");
+    EXPECT_EQ(events[1].summary, "Cook, night at Main Street Store");
+    EXPECT_EQ(events[1].start, "20261229T220000");
+    EXPECT_EQ(events[1].end, "20261230T060000");  // ends the next day
+    EXPECT_EQ(events[2].summary, "Barista at Cafe");
+}
+
+TEST(IcalExport, UidsStayAcrossExportsAndDifferBetweenBookings) {
+    output::CalendarOptions options{"Europe/Berlin", 1798761600, ""};
+    std::vector<ParsedEvent> first = parseEvents(output::icalOfBookings(fixtureWeek(), options));
+    records::LocationRecord changed = storeWeek();
+    changed.line(1).end(1) = "06:00p";  // the same booking, changed
+    options.stampSeconds += 3600;
+    std::vector<ParsedEvent> second = parseEvents(output::icalOfBookings(fixtureWeek(changed), options));
+    ASSERT_EQ(first.size(), second.size());
+    std::set<std::string> uids;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].uid, second[i].uid);
+        uids.insert(first[i].uid);
+    }
+    EXPECT_EQ(uids.size(), first.size());
+    EXPECT_EQ(second[0].end, "20261228T180000");
+}
+
+TEST(IcalExport, AnUnknownZoneGivesUtcTimes) {
+    std::string text = output::icalOfBookings(fixtureWeek(), {"Nowhere/Atlantis", 0, ""});
+    EXPECT_EQ(text.find("BEGIN:VTIMEZONE"), std::string::npos);
+    std::vector<ParsedEvent> events = parseEvents(text);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].start, "20261228T090000Z");
+}
+
+}  // namespace
