@@ -15,7 +15,13 @@ uint8_t monochromeAttribute(uint8_t colourAttr) {
     if (fg == bg) return blink;  // the same colour on itself is meant to be invisible
     // Blue on black is what the monochrome display underlines (01h, bright 09h).
     if (bg == 0 && (fg & 0x07) == 0x01) return static_cast<uint8_t>(fg | blink);
-    if (kLightness[bg] > kLightness[fg]) return static_cast<uint8_t>(0x70 | blink);
+    // Black and blue are the backgrounds of plain text; any other one marks something (an
+    // error, a hot letter, a bar), and so does a coloured letter on a light background: those
+    // become bright reverse, apart from the plain reverse of dark letters on a light ground,
+    // so that a hot letter or an error keeps standing out from the text around it.
+    const bool darkLetter = fg == 0 || fg == 8;
+    if (kLightness[bg] > kLightness[fg]) return static_cast<uint8_t>((darkLetter ? 0x70 : 0x78) | blink);
+    if (bg >= 2) return static_cast<uint8_t>(0x78 | blink);
     return static_cast<uint8_t>(((fg & 0x08) ? 0x0F : 0x07) | blink);
 }
 

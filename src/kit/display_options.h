@@ -6,8 +6,11 @@
 namespace kit {
 
 // The attribute a monochrome display shows for a colour attribute: normal (07h), bright
-// (0Fh), underlined (01h, bright 09h), reverse (70h) or invisible (00h), keeping the blink bit. Foreground and background of
-// the same colour stay invisible; a background lighter than the foreground becomes reverse.
+// (0Fh), underlined (01h, bright 09h), reverse (70h), bright reverse (78h) or invisible (00h),
+// keeping the blink bit. Foreground and background of the same colour stay invisible; dark
+// letters on a lighter background become reverse; a coloured letter on a lighter background
+// and any letter on a background other than black and blue become bright reverse, so that
+// hot letters, bars and error colours keep their distinction. Its results map to themselves.
 uint8_t monochromeAttribute(uint8_t colourAttr);
 
 struct DisplayOptions {

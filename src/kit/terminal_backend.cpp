@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cwchar>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 #include <bitset>
@@ -170,6 +171,9 @@ struct TerminalBackend::State {
     bool monochromeWanted = false;
     bool lastMonochrome = false;
     std::bitset<256> pairReady;
+    attr_t offered = A_BOLD | A_UNDERLINE | A_REVERSE;  // what the terminal can show (termattrs)
+    // An attribute the terminal lacks is shown through one it has, so that the distinction stays.
+    attr_t offeredForm(attr_t wanted) const;
 
     Screen last;                     // the grid as last asked for
     bool haveLast = false;
@@ -294,6 +298,8 @@ bool TerminalBackend::State::start(std::string& error) {
         if (colours == 8 && COLOR_PAIRS < 64) colours = 0;
     }
 
+    offered = termattrs();
+
 #ifdef __linux__
     char request = TIOCL_GETSHIFTSTATE;
     linuxConsole = ioctl(inFd, TIOCLINUX, &request) == 0;
@@ -326,6 +332,22 @@ void TerminalBackend::State::prepareRestoreBytes() {
     restoreState.length = n;
 }
 
+attr_t TerminalBackend::State::offeredForm(attr_t wanted) const {
+    attr_t shown = wanted & (offered | A_DIM);
+    auto substitute = [&](attr_t missing, std::initializer_list<attr_t> instead) {
+        if (!(wanted & missing) || (offered & missing)) return;
+        for (attr_t other : instead)
+            if ((offered & other) && !(shown & other)) {
+                shown |= other;
+                return;
+            }
+    };
+    substitute(A_REVERSE, {A_STANDOUT, A_BOLD, A_UNDERLINE});
+    substitute(A_UNDERLINE, {A_BOLD, A_REVERSE});
+    substitute(A_BOLD, {A_UNDERLINE, A_STANDOUT});
+    return shown;
+}
+
 void TerminalBackend::State::style(uint8_t attr, attr_t& attrs, short& pair, bool& invisible) {
     attrs = A_NORMAL;
     pair = 0;
@@ -341,6 +363,9 @@ void TerminalBackend::State::style(uint8_t attr, attr_t& attrs, short& pair, boo
             attrs = A_UNDERLINE;
         }
         if (fg & 0x08) attrs |= A_BOLD;
+        // Dark grey on black (a shadow) is dim where the terminal has it.
+        if ((attr & 0x7F) == 0x08) attrs = offered & A_DIM ? A_DIM : A_NORMAL;
+        attrs = offeredForm(attrs);
         return;
     }
     short fg = kAnsiOfDos[attr & 0x07];

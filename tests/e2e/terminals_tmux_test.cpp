@@ -2,6 +2,9 @@
 // cannot address the cursor, monochrome, keyboard protocols, the mouse and pasted text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,5 +68,148 @@ TEST(TerminalsInTmux, TerminalsWithoutCursorAddressingAreRefused) {
         EXPECT_FALSE(hasHighByte(tmux.screenWithAttributes()));
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A screen captured with its attributes (capture-pane -e), read back cell by cell.
+struct CellLook {
+    std::string text;  // the character, UTF-8
+    bool bold = false, dim = false, underline = false, reverse = false;
+    int fg = -1, bg = -1;  // colours, -1 the default
+    bool sameLook(const CellLook& o) const {
+        return bold == o.bold && dim == o.dim && underline == o.underline && reverse == o.reverse && fg == o.fg &&
+               bg == o.bg;
+    }
+};
+
+std::vector<std::vector<CellLook>> readCells(const std::string& captured) {
+    std::vector<std::vector<CellLook>> rows(1);
+    CellLook state;
+    for (size_t i = 0; i < captured.size();) {
+        unsigned char c = static_cast<unsigned char>(captured[i]);
+        if (c == '\n') {
+            rows.emplace_back();
+            ++i;
+        } else if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
+            size_t end = captured.find_first_of("ABCDEFGHJKmsu", i + 2);
+            if (end == std::string::npos) break;
+            if (captured[end] == 'm') {
+                std::vector<int> params;
+                std::string body = captured.substr(i + 2, end - i - 2);
+                for (size_t p = 0; p <= body.size();) {
+                    size_t q = body.find(';', p);
+                    if (q == std::string::npos) q = body.size();
+                    params.push_back(q > p ? std::atoi(body.c_str() + p) : 0);
+                    p = q + 1;
+                }
+                for (size_t k = 0; k < params.size(); ++k) {
+                    int v = params[k];
+                    if (v == 0) state = CellLook{};
+                    else if (v == 1) state.bold = true;
+                    else if (v == 2) state.dim = true;
+                    else if (v == 4) state.underline = true;
+                    else if (v == 7) state.reverse = true;
+                    else if (v == 22) state.bold = state.dim = false;
+                    else if (v == 24) state.underline = false;
+                    else if (v == 27) state.reverse = false;
+                    else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) state.fg = v;
+                    else if (v == 39) state.fg = -1;
+                    else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) state.bg = v;
+                    else if (v == 49) state.bg = -1;
+                    else if ((v == 38 || v == 48) && k + 1 < params.size()) k += params[k + 1] == 5 ? 2 : 4;
+                }
+            }
+            i = end + 1;
+        } else if (c < 0x20) {
+            ++i;  // SO and SI of the line-drawing set
+        } else {
+            size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            CellLook cell = state;
+            cell.text = captured.substr(i, length);
+            rows.back().push_back(cell);
+            i += length;
+        }
+    }
+    return rows;
+}
+
+// The cell where text starts on a row (1-based), and offset cells further on.
+const CellLook* cellOf(const std::vector<std::vector<CellLook>>& cells, int row, const std::string& text, int offset = 0) {
+    if (row < 1 || row > static_cast<int>(cells.size())) return nullptr;
+    const std::vector<CellLook>& r = cells[static_cast<size_t>(row - 1)];
+    std::string line;
+    std::vector<size_t> starts;
+    for (const CellLook& c : r) {
+        starts.push_back(line.size());
+        line += c.text;
+    }
+    size_t at = line.find(text);
+    if (at == std::string::npos) return nullptr;
+    for (size_t k = 0; k < starts.size(); ++k)
+        if (starts[k] == at) return k + static_cast<size_t>(offset) < r.size() ? &r[k + static_cast<size_t>(offset)] : nullptr;
+    return nullptr;
+}
+
+const std::string kProgram = std::string(TERVA_BINARY_DIR) + "/tervalonplan";
+
+// The program without colours (NO_COLOR, or a terminal that has none): every distinction
+// colour makes on its main screens is still made, by bold, underline and reverse.
+class MonochromeProgram : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(MonochromeProgram, HotLettersAndHighlightsStandOut) {
+    if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    auto [term, noColor] = GetParam();
+    if (!e2e::terminfoEntryExists(term)) GTEST_SKIP() << "no terminfo entry " << term;
+    char pattern[] = "/tmp/terva-mono-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    ASSERT_EQ(e2e::runCommand({kProgram, "--make-demo", dir}).status, 0);
+    e2e::TmuxSession::Options options;
+    options.workingDirectory = dir;
+    options.environment = {{"TERVA", dir}};
+    if (*noColor) options.environment.push_back({"NO_COLOR", noColor});
+    e2e::TmuxSession tmux({"env", std::string("TERM=") + term, kProgram, "STORE"}, options);
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Alt-F1 for help index", 8000)) << tmux.dump();
+    ASSERT_TRUE(tmux.waitForRowText(2, "Employees   Change view")) << tmux.dump();
+    auto cells = readCells(tmux.screenWithAttributes());
+    const CellLook* highlighted = cellOf(cells, 2, "Employees", 1);
+    const CellLook* hot = cellOf(cells, 2, "Change view");
+    const CellLook* plain = cellOf(cells, 2, "Change view", 1);
+    ASSERT_TRUE(highlighted && hot && plain) << tmux.dump();
+    EXPECT_FALSE(hot->sameLook(*plain)) << "hot letter of the bar";
+    EXPECT_FALSE(highlighted->sameLook(*plain)) << "highlighted bar item";
+    for (const CellLook* c : {highlighted, hot, plain}) EXPECT_EQ(c->fg, -1) << "a colour in monochrome";
+
+    // A submenu: its hot letters and its highlight bar (keys count once the title window is gone).
+    for (int i = 0; i < 100 && tmux.screen().find("Released ") != std::string::npos; ++i) usleep(50000);
+    tmux.sendKeys({"Right", "Enter"});
+    ASSERT_TRUE(tmux.waitForText("Job view        <Alt-J>")) << tmux.dump();
+    cells = readCells(tmux.screenWithAttributes());
+    int itemRow = 0, barRow = 0;
+    for (int r = 1; r <= 25; ++r) {
+        if (cellOf(cells, r, "Employee view   <Alt-E>")) itemRow = r;
+        if (cellOf(cells, r, "Schedule view   <Alt-S>")) barRow = r;
+    }
+    ASSERT_TRUE(itemRow && barRow) << tmux.dump();
+    const CellLook* itemHot = cellOf(cells, itemRow, "Employee view");
+    const CellLook* itemPlain = cellOf(cells, itemRow, "Employee view", 1);
+    const CellLook* bar = cellOf(cells, barRow, "Schedule view", 1);
+    ASSERT_TRUE(itemHot && itemPlain && bar);
+    EXPECT_FALSE(itemHot->sameLook(*itemPlain)) << "hot letter of a submenu item";
+    EXPECT_FALSE(bar->sameLook(*itemPlain)) << "the submenu's highlight bar";
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, MonochromeProgram,
+                         ::testing::Values(std::make_pair("tmux-256color", "1"), std::make_pair("vt100", ""),
+                                           std::make_pair("xterm-mono", "")),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.first) + (*info.param.second ? "_NO_COLOR" : "");
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 }  // namespace
