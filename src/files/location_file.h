@@ -1,7 +1,7 @@
 // The loaded location: the one records::LocationRecord of the run with the path of its file, and the
-// operations on it - loading (and creating) a location file with its backup, saving it, the
-// "Define location" dialogue, clearing the schedule, switching weeks and loading another
-// location.
+// operations on it - loading (and creating) a location file with its backup, saving it,
+// clearing the schedule. The dialogues that ask for a name, a date or another location are in
+// files/location_dialogs.h.
 //
 // Sharing modes: 34 (read/write, deny write) while loading, 17 (write only, deny all) while
 // saving; the file is open only for the moment of a load or a save.
@@ -58,29 +58,13 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
 // Writes the loaded location as record 0 of its file (write only, deny all).
 void saveLocation();
 
-// The "Define location" dialogue (command 19 in its own window; the load inside its window).
-void defineLocation(bool inOwnWindow, std::string_view startDateText);
-
-// The "Define start date" entry: "Starting date: " in 8 characters starting with initial; the
-// text entered, or "00/00/00" after Esc.
-std::string askStartDate(bool inOwnWindow, std::string_view initial);
-
 // Every line reset from the jobs' default times; closed days and holidays "  Off ".
 void clearAllLines();
 // Command 17: clearAllLines, then the schedule drawn when it is the current view, else a
 // redraw marked pending.
 void clearScheduleCommand();
 
-// Alt-N and Alt-P of the schedule view.
+// Alt-N and Alt-P of the schedule view; files::weekSwitch performs the switch.
 void requestWeekSwitch(bool nextWeek);
-// Performs a pending week switch; true when schedule editing is to resume.
-bool weekSwitch();
-
-// Command 3: asks "New file name: " and loads that location (the one loaded before is not
-// saved).
-void loadNewLocation();
-
-// The file mask the location picker starts from for a name.
-std::string locationMask(std::string_view name);
 
 }  // namespace files

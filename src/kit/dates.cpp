@@ -185,6 +185,20 @@ DateNumber dateFromString(std::string_view text, std::string_view picture) {
     return dateFromParts(year, month, day);
 }
 
+DateNumber dateFromStringNearToday(std::string_view text, std::string_view picture) {
+    const DateNumber date = dateFromString(text, picture);
+    const auto yearPlaces = std::count_if(picture.begin(), picture.end(), [](char ch) { return ch == 'y' || ch == 'Y'; });
+    if (date == kNoDate || yearPlaces >= 4) return date;
+    const std::optional<CivilDate> parts = partsOfDate(date);
+    const std::optional<CivilDate> current = partsOfDate(today());
+    if (!parts || !current) return date;
+    int year = current->year - current->year % 100 + parts->year % 100;
+    if (year > current->year + 50) year -= 100;
+    if (year < current->year - 49) year += 100;
+    const DateNumber windowed = dateFromParts(year, parts->month, parts->day);
+    return windowed == kNoDate ? date : windowed;
+}
+
 bool isNoDateEntry(std::string_view text, std::string_view picture) {
     if (text == "00/00/00") return true;
     if (text.size() != picture.size()) return false;

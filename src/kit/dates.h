@@ -59,6 +59,10 @@ std::string dateToString(DateNumber date, std::string_view picture);
 // unreadable. Year 0 is the current year, a year below 100 is 19xx. kNoDate when unreadable or
 // not a real date.
 DateNumber dateFromString(std::string_view text, std::string_view picture);
+// dateFromString for a date the user types: a picture with a year of fewer than four places
+// takes that year in the century that puts it nearest to today (at most 50 years ahead, 49
+// back), so that "12/28/26" typed in 2026 is 28 December 2026, not 1926.
+DateNumber dateFromStringNearToday(std::string_view text, std::string_view picture);
 // True for an entry that deliberately gives no date: "00/00/00", or a text of the picture's
 // length whose letter places hold only zeros and blanks.
 bool isNoDateEntry(std::string_view text, std::string_view picture);

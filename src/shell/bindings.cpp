@@ -6,6 +6,7 @@
 #include "shell/business_form.h"
 #include "files/employee_file.h"
 #include "files/holidays.h"
+#include "files/location_dialogs.h"
 #include "files/location_file.h"
 #include "kit/text.h"
 #include "platform/record_file.h"

@@ -5,6 +5,7 @@
 
 #include "files/files_fixture.h"
 #include "records/holiday_record.h"
+#include "files/location_dialogs.h"
 #include "files/location_file.h"
 #include "support/record_test_bytes.h"
 #include "platform/record_file.h"

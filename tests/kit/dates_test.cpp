@@ -115,6 +115,29 @@ TEST_F(FixedClock, DatePictureReading) {
     for (const Case& c : cases) EXPECT_EQ(dateFromString(c.text, c.picture), c.expected) << '"' << c.text << '"';
 }
 
+// Today is 15 March 2024: a two-place year lands within 50 years ahead and 49 back.
+TEST_F(FixedClock, TypedTwoPlaceYearsTakeTheCenturyNearestToday) {
+    struct Case {
+        const char* text;
+        const char* picture;
+        DateNumber expected;
+    };
+    const Case cases[] = {
+        {"12/28/26", "mm/dd/yy", dateFromParts(2026, 12, 28)},
+        {"03/05/74", "mm/dd/yy", dateFromParts(2074, 3, 5)},    // 50 years ahead
+        {"03/05/75", "mm/dd/yy", dateFromParts(1975, 3, 5)},    // 49 years back
+        {"06/01/00", "mm/dd/yy", dateFromParts(2024, 6, 1)},    // year 0 stays the current year
+        {"02/29/28", "mm/dd/yy", dateFromParts(2028, 2, 29)},
+        {"05.03.1992", "dd.mm.yyyy", dateFromParts(1992, 3, 5)},  // four places: as written
+        {"05.03.0026", "dd.mm.yyyy", dateFromParts(1926, 3, 5)},
+        {"13/01/26", "mm/dd/yy", kNoDate},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dateFromStringNearToday(c.text, c.picture), c.expected) << '"' << c.text << '"';
+    fixAt({2079, 6, 1}, 0, 0, 0);  // 2099 is beyond the date range: the year as read
+    EXPECT_EQ(dateFromStringNearToday("12/28/99", "mm/dd/yy"), dateFromParts(1999, 12, 28));
+}
+
 TEST(DatePicture, EveryDateRoundTripsThroughTheFourDigitPicture) {
     for (int number = 0; number <= kLastDate; ++number) {
         DateNumber date = static_cast<DateNumber>(number);

@@ -1,0 +1,33 @@
+// The dialogues on the loaded location: "Define location" (its name and week start date), the
+// start date entry, the week switch and "Load new location".
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "records/location_record.h"
+
+namespace files {
+
+// The "Define location" dialogue (command 19 in its own window; the load inside its window).
+void defineLocation(bool inOwnWindow, std::string_view startDateText);
+
+// The dialogue on a record in the window that is up: its name, then its week start date
+// (asked, or startDateText when the record has none). False when it was left with Esc.
+bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText);
+
+// The "Define start date" entry: "Starting date: " in 8 characters starting with initial; the
+// text entered, or "00/00/00" after Esc.
+std::string askStartDate(bool inOwnWindow, std::string_view initial);
+
+// Performs a pending week switch (files::requestWeekSwitch); true when schedule editing is to
+// resume.
+bool weekSwitch();
+
+// Command 3: asks "New file name: " and loads that location (the one loaded before is not
+// saved).
+void loadNewLocation();
+
+// The file mask the location picker starts from for a name.
+std::string locationMask(std::string_view name);
+
+}  // namespace files
