@@ -1,7 +1,7 @@
 #include "files/employee_file.h"
 
 #include "files/business_file.h"
-#include "files/key_rebuild.h"
+#include "files/employee_pack.h"
 #include "files/record_open.h"
 #include "kit/text.h"
 #include "platform/directory.h"
@@ -121,11 +121,18 @@ void EmployeeFiles::truncateEmployees() {
     ui::retry([&] { return employees_.truncate(); });
 }
 
+void EmployeeFiles::adopt(bool employees, platform::RecordFile&& file) {
+    platform::RecordFile& held = employees ? employees_ : keys_;
+    if (held.isOpen()) ui::retry([&] { return held.close(); });
+    held = std::move(file);
+}
+
 void EmployeeFiles::truncateKeys() {
     ui::retry([&] { return keys_.truncate(); });
 }
 
 void createEmployeeFilesWhenMissing() {
+    recoverInterruptedPack();
     employeeRecordCount() = openOrCreate(employeeFilePath(), kEmployeeBytes);
     openOrCreate(keyFilePath(), kKeyBytes);
 }

@@ -54,6 +54,10 @@ public:
     void truncateEmployees();
     void truncateKeys();
 
+    // Takes an open file in the place of TERVA.EMP (employees) or TERVA.KEY, closing the one
+    // held: the pack's new files once they were renamed into place.
+    void adopt(bool employees, platform::RecordFile&& file);
+
     bool employeesOpen() const { return employees_.isOpen(); }
     bool keysOpen() const { return keys_.isOpen(); }
 

@@ -83,6 +83,18 @@ Result renameFile(const std::string& from, const std::string& to) {
     return result::Ok;
 }
 
+Result replaceFile(const std::string& from, const std::string& to) {
+    noteShareOutcome(false);
+    if (rename(from.c_str(), to.c_str()) != 0) return pathErrorResult(to, errno, false);
+    // The rename is durable only once the directory is; a directory that cannot be synced (some
+    // network file systems) is taken as done.
+    const std::string::size_type slash = to.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid() && fsync(dir.get()) != 0 && errno != EINVAL && errno != EROFS) return resultFromErrno(errno, false);
+    return result::Ok;
+}
+
 Result getAttributes(const std::string& path, uint8_t& attributes) {
     noteShareOutcome(false);
     attributes = 0;

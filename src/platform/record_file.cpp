@@ -220,6 +220,13 @@ Result RecordFile::size(int32_t& records) {
     return result::Ok;
 }
 
+Result RecordFile::flush() {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::FileNotOpen;
+    if (fsync(fd_) != 0 && errno != EINVAL) return resultFromErrno(errno, false);
+    return result::Ok;
+}
+
 Result RecordFile::close() {
     noteShareOutcome(false);
     if (fd_ < 0) return result::Ok;

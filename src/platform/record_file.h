@@ -84,6 +84,8 @@ public:
     Result seek(int32_t recordNumber);  // beyond the end is allowed; negative is 1
     Result truncate();  // cuts the file at the current position
     Result size(int32_t& records);  // whole records in the file
+    // Makes what was written durable: the data reach the disk before flush answers.
+    Result flush();
     Result close();     // releases the locks; closing a closed file does nothing
     // Operations on a file that is not open are 103.
 
@@ -111,6 +113,11 @@ Result resultFromErrno(int error, bool reading);
 // replaces an existing file (5).
 Result eraseFile(const std::string& path);
 Result renameFile(const std::string& from, const std::string& to);
+// Puts from in the place of to in one step, replacing to if it exists, and makes the change of
+// the directory durable. Unlike renameFile it neither refuses open files nor keeps to: it is
+// for a program replacing its own data file with a finished copy while it holds both open, so
+// that a crash leaves either the old file or the new one under the name.
+Result replaceFile(const std::string& from, const std::string& to);
 // DOS attributes: ReadOnly is the absence of every write permission bit; a file is Archive,
 // a directory Directory, a name beginning with a dot Hidden.
 Result getAttributes(const std::string& path, uint8_t& attributes);

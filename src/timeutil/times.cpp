@@ -17,8 +17,13 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Leading blanks, an optional sign, then decimal digits or "$" and hexadecimal digits, and
-// nothing after them. Values beyond 32 bits do not read.
+bool isMarker(std::string_view text) {
+    return text == kOff || text == kAny || text == kNone || text.empty() || text == kOtherLabel ||
+           text == kJobLabel;
+}
+
+}  // namespace
+
 std::optional<int32_t> readInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -41,13 +46,6 @@ std::optional<int32_t> readInteger(std::string_view text) {
     if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return static_cast<int32_t>(value);
 }
-
-bool isMarker(std::string_view text) {
-    return text == kOff || text == kAny || text == kNone || text.empty() || text == kOtherLabel ||
-           text == kJobLabel;
-}
-
-}  // namespace
 
 int32_t parseTime(std::string_view text) {
     std::string_view s = text.substr(0, std::min(text.size(), kTimeTextCapacity));

@@ -4,6 +4,7 @@
 // by the caller, from the business record, at every call.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ enum DisplayMode : uint8_t { kShowAsStored = 0, kShow24Hour = 1, kShow24HourWith
 
 // The relation codes of compareTimes.
 enum Relation : uint8_t { kAtOrBefore = 0, kAtOrAfter = 1, kBefore = 2, kAfter = 3, kSameText = 4 };
+
+// Reading an integer: leading blanks, an optional sign, then decimal digits or "$" and
+// hexadecimal digits, and nothing after them (a trailing blank fails too). Values beyond 32 bits
+// do not read.
+std::optional<int32_t> readInteger(std::string_view text);
 
 // Typed or stored text to a clock number: -1 for any text holding "off" in any case, 9999 for a
 // text that cannot be read. Only the first 6 characters count.

@@ -4,7 +4,7 @@
 
 #include "files/employee_file.h"
 #include "files/files_fixture.h"
-#include "files/key_rebuild.h"
+#include "files/employee_pack.h"
 #include "support/record_test_bytes.h"
 
 namespace {

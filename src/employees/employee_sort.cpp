@@ -1,0 +1,42 @@
+#include "employees/employee_sort.h"
+
+#include <vector>
+
+#include "employees/sort_orders.h"
+#include "files/employee_file.h"
+
+namespace employees {
+
+SortStatus sortKeyFile(int order, const files::PackProbe& probe) {
+    files::EmployeeFiles files;
+    files.open(false, true, platform::kReadWriteDenyAll);
+    const int32_t count = files.keyRecords();
+    // The engine's maximum is 16 bits; a larger file is too many records for it.
+    const uint16_t max = count > 65535 ? uint16_t{65535} : static_cast<uint16_t>(count);
+    SortEngine<records::KeyRecord> engine;
+    std::vector<records::KeyRecord> sorted;
+    sorted.reserve(static_cast<std::size_t>(count));
+    const SortStatus status = engine.sort(
+        count == 0 ? uint16_t{1} : max,
+        [&](SortEngine<records::KeyRecord>& e) {
+            files.seekKey(0);
+            records::KeyRecord key;
+            while (!files.endOfKeyFile()) {
+                files.readKey(key);
+                if (!e.release(key)) return;
+            }
+        },
+        [order](const records::KeyRecord& a, const records::KeyRecord& b) { return keyLess(order, a, b); },
+        [&](SortEngine<records::KeyRecord>& e) {
+            records::KeyRecord key;
+            while (e.take(key)) sorted.push_back(key);
+        });
+    if (status == SortStatus::Success && files::replaceKeyFile(files, sorted, probe) != files::RewriteResult::Done) {
+        files.close();
+        return SortStatus::OutOfMemory;
+    }
+    files.close();
+    return status;
+}
+
+}  // namespace employees

@@ -1,0 +1,236 @@
+#include "files/employee_pack.h"
+
+#include "files/business_file.h"
+#include "kit/screen.h"
+#include "kit/window.h"
+#include "platform/directory.h"
+#include "platform/record_file.h"
+#include "ui/colour_roles.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace files {
+
+namespace {
+
+constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
+constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
+
+// New files of a rewrite until they are committed: whatever leaves the rewrite before that
+// (a failure, an abort to the main menu) closes and erases them, so the old pair stays alone.
+class NewFile {
+public:
+    NewFile(std::string path, int recordSize) : path_(std::move(path)), recordSize_(recordSize) {}
+    ~NewFile() {
+        if (!follow_.empty() && created_) {
+            // Its partner is in place already: this one must follow it, or the next start does.
+            file_.close();
+            platform::replaceFile(path_, follow_);
+            return;
+        }
+        discard();
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool create() {
+        created_ = file_.create(path_, recordSize_, platform::kReadWriteDenyAll) == platform::result::Ok;
+        return created_;
+    }
+    void write(std::span<const uint8_t> bytes) {
+        ui::retry([&] { return file_.write(bytes); });
+    }
+    void flush() {
+        ui::retry([&] { return file_.flush(); });
+    }
+    // Renames the file into place (held open all the while) and hands it over.
+    platform::RecordFile commit(const std::string& target) {
+        ui::retry([&] { return platform::replaceFile(path_, target); });
+        created_ = false;
+        return std::move(file_);
+    }
+    // From now on leaving the rewrite puts the file at target instead of erasing it.
+    void mustFollow(std::string target) { follow_ = std::move(target); }
+    void discard() {
+        if (!created_) return;
+        created_ = false;
+        file_.close();
+        platform::eraseFile(path_);  // a leftover is erased at the next start
+    }
+
+private:
+    std::string path_;
+    int recordSize_;
+    platform::RecordFile file_;
+    bool created_ = false;
+    std::string follow_;
+};
+
+void note(const PackProbe& probe, PackPoint point, int32_t count = 0) {
+    if (probe) probe(point, count);
+}
+
+// Whether the employee record of every live key can be read: a pack or rebuild goes ahead only
+// then.
+bool liveKeysReadable(EmployeeFiles& files) {
+    files.seekKey(0);
+    records::KeyRecord key;
+    records::EmployeeRecord employee;
+    while (!files.endOfKeyFile()) {
+        files.readKey(key);
+        if (key.deleted == 0 && !files.tryReadEmployee(employee, key.recordNumber)) return false;
+    }
+    return true;
+}
+
+// Erases a new file left by a rewrite that never committed, unless another copy holds it.
+void eraseLeftover(const std::string& path) {
+    if (platform::fileExists(path)) platform::eraseFile(path);
+}
+
+}  // namespace
+
+std::string newEmployeeFilePath() { return dataFilePath("TERVA.EMP.NEW"); }
+std::string newKeyFilePath() { return dataFilePath("TERVA.KEY.NEW"); }
+
+RewriteResult rewriteEmployeeFiles(EmployeeFiles& files, bool packMode, const PackProbe& probe) {
+    NewFile newKeys(newKeyFilePath(), kKeyBytes);
+    NewFile newEmployees(newEmployeeFilePath(), kEmployeeBytes);
+    if (!newKeys.create() || (packMode && !newEmployees.create())) return RewriteResult::NoWorkFile;
+    if (!liveKeysReadable(files)) return RewriteResult::NotCompleted;
+
+    int32_t n = 0;
+    records::EmployeeRecord employee;
+    if (packMode) {
+        files.seekKey(0);
+        records::KeyRecord key;
+        while (!files.endOfKeyFile()) {
+            files.readKey(key);
+            if (key.deleted != 0) continue;
+            if (!files.tryReadEmployee(employee, key.recordNumber)) return RewriteResult::NotCompleted;
+            employee.recordNumber = n;
+            newEmployees.write(records::encodeEmployeeRecord(employee));
+            newKeys.write(records::encodeKeyRecord(records::keyForEmployee(employee, n)));
+            note(probe, PackPoint::RecordWritten, ++n);
+        }
+    } else {
+        // Each key points at its record's position, not at the record number stored in it: in
+        // a damaged file that number may name another record.
+        const int32_t records = files.employeeRecords();
+        for (; n < records; ++n) {
+            files.readEmployee(employee, true, n);
+            newKeys.write(records::encodeKeyRecord(records::keyForEmployee(employee, n)));
+            note(probe, PackPoint::RecordWritten, n + 1);
+        }
+    }
+    newKeys.flush();
+    if (packMode) newEmployees.flush();
+    note(probe, PackPoint::NewFilesFlushed);
+
+    platform::RecordFile keys = newKeys.commit(keyFilePath());
+    if (packMode) newEmployees.mustFollow(employeeFilePath());
+    files.adopt(false, std::move(keys));
+    note(probe, PackPoint::KeysReplaced);
+    if (packMode) {
+        files.adopt(true, newEmployees.commit(employeeFilePath()));
+        note(probe, PackPoint::EmployeesReplaced);
+        employeeRecordCount() = files.employeeRecords();
+    }
+    return RewriteResult::Done;
+}
+
+RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::KeyRecord>& keys, const PackProbe& probe) {
+    NewFile newKeys(newKeyFilePath(), kKeyBytes);
+    if (!newKeys.create()) return RewriteResult::NoWorkFile;
+    int32_t n = 0;
+    for (const records::KeyRecord& key : keys) {
+        records::KeyRecord copy = key;
+        records::blankFiller(copy);
+        newKeys.write(records::encodeKeyRecord(copy));
+        note(probe, PackPoint::RecordWritten, ++n);
+    }
+    newKeys.flush();
+    note(probe, PackPoint::NewFilesFlushed);
+    files.adopt(false, newKeys.commit(keyFilePath()));
+    note(probe, PackPoint::KeysReplaced);
+    return RewriteResult::Done;
+}
+
+void recoverInterruptedPack() {
+    const std::string newEmployees = newEmployeeFilePath();
+    const std::string newKeys = newKeyFilePath();
+    if (platform::fileExists(newEmployees) && !platform::fileExists(newKeys)) {
+        // The keys were committed: the pair is complete once the employees follow them. A copy
+        // that still holds the file is in the middle of doing that itself.
+        platform::RecordFile probe;
+        if (probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll) != platform::result::Ok) return;
+        probe.close();
+        ui::retry([&] { return platform::replaceFile(newEmployees, employeeFilePath()); });
+        return;
+    }
+    eraseLeftover(newKeys);
+    eraseLeftover(newEmployees);
+}
+
+namespace {
+
+// Messages of the pack's window go on its one line, from the third column.
+void toWindowLine() {
+    if (kit::Window* top = kit::topWindow()) kit::screen().setCursor(top->insideTop(), top->insideLeft());
+}
+
+void stopWith(std::string_view message, int colourRole) {
+    toWindowLine();
+    ui::waitForEsc(message, 2, colourRole);
+}
+
+}  // namespace
+
+PackOutcome packEmployeeFile(bool packMode) {
+    ui::HelpTopicScope topic(ui::topic::FilePacking);
+    EmployeeFiles files;
+    files.open(true, true, platform::kReadWriteDenyAll);
+
+    ui::openDialog(ui::Dialog::Message, "Pack employee file");
+    ui::beep();
+    ui::flushKeyboard();
+    toWindowLine();
+    if (!ui::askYesNo("Confirm file packing (Y/N)", 'N')) {
+        ui::closeDialog();
+        files.close();
+        return PackOutcome::Declined;
+    }
+    ui::writeInWindow("File packing in progress...Please wait", 1, 4, ui::colour(ui::role::Prompt));
+
+    if (files.employeeRecords() < files.keyRecords()) {
+        stopWith("Serious employee file error...Press <Esc>", ui::role::Message);
+        ui::endProgram(kSeriousEmployeeFileErrorExitCode);
+    }
+
+    switch (rewriteEmployeeFiles(files, packMode)) {
+        case RewriteResult::Done: break;
+        case RewriteResult::NoWorkFile:
+            ui::closeDialog();
+            files.close();
+            ui::errorBox("Error creating temp file...Press <Esc>");
+            return PackOutcome::NoWorkFile;
+        case RewriteResult::NotCompleted:
+            stopWith("Packing could not complete...Press <Esc>", ui::role::Message);
+            ui::flushKeyboard();
+            ui::closeDialog();
+            files.close();
+            return PackOutcome::NotCompleted;
+    }
+    files.close();
+
+    stopWith("Packing completed.......... Press <Esc>", ui::role::Prompt);
+    ui::closeDialog();
+    return PackOutcome::Packed;
+}
+
+}  // namespace files

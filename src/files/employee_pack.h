@@ -1,0 +1,72 @@
+// Packing the employee database: the pack mode removes the deleted employees for good and
+// rewrites TERVA.EMP (record numbers 0, 1, 2 ... in key order) and TERVA.KEY to match; the
+// rebuild mode, run at start-up when the two files differ in size, gives every employee record
+// one key, in record order, none deleted (marks of deleted employees are lost).
+//
+// The rewrite is crash-safe: the new files are written beside the old ones in the data
+// directory (TERVA.EMP.NEW, TERVA.KEY.NEW), flushed to the disk, and then put in place by
+// rename, the key file first and the employee file last. The old pair is held open deny-all
+// until then and the new files are held the same way, so no other copy sees a half-made pair.
+// A run killed at any point leaves the old pair, or the new key file beside TERVA.EMP.NEW:
+// recoverInterruptedPack, at the next start, puts the employee file in place then, or erases
+// new files that were never committed. So an interrupted pack leaves the old pair or the new
+// pair, never a mix of the two.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "files/employee_file.h"
+
+namespace files {
+
+constexpr int kSeriousEmployeeFileErrorExitCode = 29;
+
+std::string newEmployeeFilePath();  // TERVA.EMP.NEW in the data directory
+std::string newKeyFilePath();       // TERVA.KEY.NEW
+
+// Places of a rewrite, for a test that stops the process there.
+enum class PackPoint : uint8_t {
+    RecordWritten,      // count: records written to the new files so far
+    NewFilesFlushed,
+    KeysReplaced,       // TERVA.KEY is the new one, TERVA.EMP still the old one
+    EmployeesReplaced,  // both new
+};
+using PackProbe = std::function<void(PackPoint point, int32_t count)>;
+
+enum class RewriteResult : uint8_t {
+    Done,
+    NoWorkFile,    // a new file could not be made: both files as they were
+    NotCompleted,  // a key could not be followed, or a new record not written: both as they were
+};
+
+// The rewrite itself, without a window. files holds both data files open read/write, deny all;
+// afterwards it holds the new ones the same way (or the old ones, on a failure). The employee
+// record count follows the new TERVA.EMP.
+RewriteResult rewriteEmployeeFiles(EmployeeFiles& files, bool packMode, const PackProbe& probe = {});
+
+// The same rewrite for the key file alone, from keys already in the order wanted (the
+// employee sort): written beside TERVA.KEY, flushed, renamed into place. files holds TERVA.KEY
+// open read/write, deny all, before and after.
+RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::KeyRecord>& keys,
+                             const PackProbe& probe = {});
+
+// Start-up, before the sizes are taken: TERVA.EMP.NEW without TERVA.KEY.NEW is a pack that
+// committed its keys and was stopped before its employees: it is put in place. New files of a
+// rewrite that never committed are erased. Files another copy holds open are left alone.
+void recoverInterruptedPack();
+
+enum class PackOutcome : uint8_t {
+    Packed,
+    Declined,      // the user answered N: both files as they were
+    NotCompleted,  // "Packing could not complete": both files as they were
+    NoWorkFile,    // "Error creating temp file": both files as they were
+};
+
+// The pack with its window ("Pack employee file", the confirmation, the messages; help topic
+// 15). A TERVA.EMP shorter than TERVA.KEY ends the program with exit code 29.
+PackOutcome packEmployeeFile(bool packMode);
+// The rebuild mode of packEmployeeFile.
+inline PackOutcome rebuildKeyFile() { return packEmployeeFile(false); }
+
+}  // namespace files
