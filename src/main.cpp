@@ -1,8 +1,10 @@
-// tervalonplan [LOCATION] | --help | --version | --init
+// tervalonplan [LOCATION] | --help | --version | --init | --export ... | --verify ...
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "kit/terminal_backend.h"
+#include "shell/command_line_modes.h"
 #include "shell/default_business.h"
 #include "shell/demo_data.h"
 #include "shell/fatal_endings.h"
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.c_str());
         return 1;
     }
+    case shell::ProgramAction::Export:
+        return shell::runExportMode(args, std::cout, std::cerr);
+    case shell::ProgramAction::Verify:
+        return shell::runVerifyMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Usage:
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName.c_str(), args.problem.c_str(), programName.c_str());
         return 2;

@@ -1,16 +1,69 @@
 #include "shell/program_args.h"
 
+#include <cstdlib>
+
 #include "shell/version.h"
 
 namespace shell {
+
+namespace {
+ProgramArgs usage(ProgramArgs args, std::string problem) {
+    args.action = ProgramAction::Usage;
+    args.problem = std::move(problem);
+    return args;
+}
+
+// The options of the modes without a terminal, checked once the whole line is read.
+ProgramArgs checkModeOptions(ProgramArgs args, bool weekGiven, bool employeeGiven, bool splitGiven, bool allGiven) {
+    bool exporting = args.action == ProgramAction::Export;
+    bool verifying = args.action == ProgramAction::Verify;
+    if (!exporting && !verifying && (weekGiven || employeeGiven || splitGiven || allGiven))
+        return usage(args, "--week, --employee, --split and --all go with --export or --verify");
+    if (exporting && args.exportFormat != "ical" && args.exportFormat != "csv")
+        return usage(args, "--export needs the format ical or csv");
+    if (verifying && (employeeGiven || splitGiven)) return usage(args, "--employee and --split go with --export");
+    if (exporting && allGiven) return usage(args, "--all goes with --verify");
+    if (exporting && splitGiven && args.exportFormat != "ical") return usage(args, "--split goes with --export ical");
+    if (verifying && args.locations.size() != 1) return usage(args, "--verify needs one LOCATION");
+    return args;
+}
+}  // namespace
 
 ProgramArgs parseArgs(const std::vector<std::string>& argv) {
     ProgramArgs args;
     if (!argv.empty()) args.programPath = argv[0];
     bool optionsEnded = false;
+    bool weekGiven = false, employeeGiven = false, splitGiven = false, allGiven = false;
+    auto valueOf = [&](size_t& i, std::string& value) {
+        if (i + 1 >= argv.size() || argv[i + 1].empty()) return false;
+        value = argv[++i];
+        return true;
+    };
     for (size_t i = 1; i < argv.size(); ++i) {
         const std::string& word = argv[i];
-        if (!optionsEnded && word == "--") {
+        if (!optionsEnded && word == "--export") {
+            if (!valueOf(i, args.exportFormat)) return usage(args, "--export needs the format ical or csv");
+            args.action = ProgramAction::Export;
+        } else if (!optionsEnded && word == "--verify") {
+            args.action = ProgramAction::Verify;
+        } else if (!optionsEnded && word == "--week") {
+            if (!valueOf(i, args.week)) return usage(args, "--week needs a date");
+            weekGiven = true;
+        } else if (!optionsEnded && word == "--employee") {
+            std::string code;
+            if (!valueOf(i, code)) return usage(args, "--employee needs an employee code");
+            char* end = nullptr;
+            long value = std::strtol(code.c_str(), &end, 10);
+            if (*end != '\0' || value < 1 || value > 999) return usage(args, "--employee needs a code from 1 to 999");
+            args.employeeCode = static_cast<int>(value);
+            employeeGiven = true;
+        } else if (!optionsEnded && word == "--split") {
+            if (!valueOf(i, args.splitDirectory)) return usage(args, "--split needs a directory");
+            splitGiven = true;
+        } else if (!optionsEnded && word == "--all") {
+            args.verifyAll = true;
+            allGiven = true;
+        } else if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (word == "--help" || word == "-h")) {
             args.action = ProgramAction::Help;
@@ -32,12 +85,13 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
             args.action = ProgramAction::Usage;
             args.problem = "unknown option " + word;
             return args;
-        } else if (args.location.empty()) {
-            // Only the first argument names the location; later ones are ignored as before.
-            args.location = word;
+        } else {
+            // Only the first argument names the location to load; the modes take them all.
+            if (args.location.empty()) args.location = word;
+            args.locations.push_back(word);
         }
     }
-    return args;
+    return checkModeOptions(args, weekGiven, employeeGiven, splitGiven, allGiven);
 }
 
 ProgramArgs parseArgs(int argc, char** argv) {
@@ -54,6 +108,18 @@ std::string helpText(const std::string& programName) {
            "  LOCATION     the location file to load (default TEST; .LOC is added, a bare name\n"
            "               is looked for in the current directory)\n"
            "  --init       write a default TERVA.BUS into the data directory when none is there\n"
+           "  --export ical|csv [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]\n"
+           "               write the bookings of a week to standard output as an iCalendar\n"
+           "               file or as CSV (date, weekday, location, job, employee code, employee\n"
+           "               name, start, end, hours); --split DIR writes one calendar per\n"
+           "               employee there instead (employee-CODE.ics). Without LOCATION, every\n"
+           "               location of the week found in the current and the data directory\n"
+           "  --verify [--all] [--week DATE] LOCATION\n"
+           "               check a schedule as \"Verify schedule\" does and print one line per\n"
+           "               error; --all checks the other locations of its week too\n"
+           "               DATE is YYYY-MM-DD or in the business's date picture: the week whose\n"
+           "               start date lies within DATE to DATE + 6 days (default: the week\n"
+           "               holding today, or for --verify the location's own week)\n"
            "  --help       show this text\n"
            "  --version    show the program's version\n"
            "\n"
@@ -64,7 +130,15 @@ std::string helpText(const std::string& programName) {
            "               where each output device prints: a file path, or |command\n"
            "\n"
            "The program always ends with status 0; after a fatal error it writes a report\n"
-           "and saves the location in memory to TERVA.CRS in the current directory.\n";
+           "and saves the location in memory to TERVA.CRS in the current directory.\n"
+           "--export and --verify need no terminal and end with 0 (no errors found), 1 (errors\n"
+           "found, --verify), 2 (a wrong command line) or 3 (a data file could not be read).\n"
+           "\n"
+           "Examples:\n"
+           "  TERVA=/srv/plan tervalonplan --export csv --week 2026-12-28 > week.csv\n"
+           "  # crontab: publish each employee's calendar every night at 02:00\n"
+           "  0 2 * * * cd /srv/plan && TERVA=/srv/plan tervalonplan --export ical --split /var/www/cal\n"
+           "  tervalonplan --verify --all STORE || echo \"STORE has errors\"\n";
 }
 
 std::string versionText() {

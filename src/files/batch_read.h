@@ -1,0 +1,49 @@
+// Reading the data files for the command-line modes (export, verify), which run without a
+// terminal: each file is opened in the sharing mode "read, others may only read", so that no
+// station writes it meanwhile, read whole and closed. Where the program would open the file
+// error window, these answer a problem text for standard error instead; nothing here writes.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/holiday_record.h"
+#include "records/location_record.h"
+
+namespace files::batch {
+
+// A problem, as one line for standard error ("TERVA.KEY: locked by another station"); empty
+// when the read went through.
+using Problem = std::optional<std::string>;
+
+// Whole records of recordSize bytes; a file held by another station is waited for up to
+// lockWaitMs before it is reported. An odd tail is a problem when wholeRecordsOnly.
+Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes, bool wholeRecordsOnly = true,
+                    int lockWaitMs = 2000);
+
+// TERVA.BUS of the data directory ("" for the current one), its version checked.
+Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business);
+
+// A location file of exactly one record.
+Problem readLocation(const std::string& path, records::LocationRecord& location);
+
+// TERVA.KEY and TERVA.EMP, held open together while they are read. An employee is found by
+// code as the program finds one: the first key holding the code (deleted keys hold none),
+// whose record number names the employee record.
+struct Employees {
+    std::unordered_map<int16_t, records::EmployeeRecord> byCode;
+    const records::EmployeeRecord* find(int16_t code) const;
+};
+Problem readEmployees(const std::string& dataDirectory, Employees& employees);
+
+// TERVA.HOL; a missing file is no holidays.
+Problem readHolidays(const std::string& dataDirectory, std::vector<records::HolidayKey>& holidays);
+
+// What a result code means, in words.
+std::string resultText(uint16_t result);
+
+}  // namespace files::batch

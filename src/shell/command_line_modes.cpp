@@ -1,0 +1,228 @@
+#include "shell/command_line_modes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <set>
+
+#include "files/batch_read.h"
+#include "kit/dates.h"
+#include "output/csv_export.h"
+#include "output/ical_export.h"
+#include "output/week_bookings.h"
+#include "platform/directory.h"
+#include "records/location_name.h"
+#include "shell/default_business.h"
+
+namespace shell {
+
+namespace {
+
+struct WeekRange {
+    kit::DateNumber from = kit::kNoDate, to = kit::kNoDate;
+    bool given() const { return from != kit::kNoDate; }
+    bool holds(uint16_t date) const { return date >= from && date <= to; }
+};
+
+// YYYY-MM-DD, else the business's date picture.
+kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
+    int year = 0, month = 0, day = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
+        return kit::dateFromParts(year, month, day);
+    return kit::dateFromStringNearToday(text, picture);
+}
+
+std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
+
+struct FoundLocation {
+    std::string name;  // as stored on disk
+    std::string path;
+};
+
+// The location files of the current directory, then those of the data directory when it is
+// another one, as a verification of the whole week looks for them.
+std::vector<FoundLocation> locationFilesOfWeek(const std::string& dataDirectory) {
+    std::vector<FoundLocation> found;
+    std::vector<std::string> directories = {platform::currentDirectory()};
+    if (!dataDirectory.empty() && dataDirectory != directories.front()) directories.push_back(dataDirectory);
+    for (const std::string& directory : directories)
+        for (const platform::DirEntry& entry : platform::searchDirectory(directory, "*.LOC", 0))
+            found.push_back({entry.name, directory + entry.name});
+    return found;
+}
+
+std::string fileNameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct LoadedWeek {
+    std::vector<output::WeekBooking> bookings;
+    files::batch::Employees employees;
+    bool problems = false;
+};
+
+// Reads what an export needs; problems go to err. Answers a process status.
+int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const records::BusinessRecord& business,
+              LoadedWeek& week, std::ostream& err) {
+    WeekRange range;
+    if (!args.week.empty()) {
+        range.from = dateOfArgument(args.week, business.datePicture);
+        if (range.from == kit::kNoDate) {
+            err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or " << business.datePicture
+                << ")\n";
+            return mode_status::Usage;
+        }
+    } else if (args.locations.empty()) {
+        // The week that holds today: a start date within the last seven days.
+        range.to = kit::today();
+        range.from = kit::addDays(range.to, -6);
+    }
+    if (range.from != kit::kNoDate) range.to = kit::addDays(range.from, 6);
+    if (range.to == kit::kNoDate) range.to = kit::kLastDate;
+
+    if (files::batch::Problem trouble = files::batch::readEmployees(dataDirectory, week.employees)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+    auto lookup = [&](int16_t code) -> std::optional<records::EmployeeRecord> {
+        const records::EmployeeRecord* employee = week.employees.find(code);
+        return employee ? std::optional<records::EmployeeRecord>(*employee) : std::nullopt;
+    };
+
+    std::vector<FoundLocation> files;
+    bool named = !args.locations.empty();
+    if (named) {
+        for (const std::string& name : args.locations) {
+            std::string path = records::completeLocationName(name, platform::currentDirectory());
+            files.push_back({fileNameOf(path), path});
+        }
+    } else {
+        files = locationFilesOfWeek(dataDirectory);
+    }
+    for (const FoundLocation& file : files) {
+        records::LocationRecord location;
+        if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
+            // A file of another size among the found ones is passed over, as verification does;
+            // a location the user named must be there.
+            if (named) {
+                err << programName(args) << ": " << *trouble << "\n";
+                week.problems = true;
+            }
+            continue;
+        }
+        if (range.given() && !range.holds(location.weekStartDate)) {
+            if (named) err << programName(args) << ": " << file.path << ": its week is not the one asked for; left out\n";
+            continue;
+        }
+        std::vector<output::WeekBooking> bookings = output::weekBookings(location, file.name, lookup);
+        for (output::WeekBooking& booking : bookings)
+            if (args.employeeCode == 0 || booking.employeeCode == args.employeeCode) week.bookings.push_back(std::move(booking));
+    }
+    return week.problems ? mode_status::FileProblem : mode_status::Ok;
+}
+
+// Writes text as the whole content of path: a new file beside it, renamed into place, so that a
+// calendar read meanwhile is the old one or the new one; a link at path is replaced, never
+// followed.
+bool writeFileWhole(const std::string& path, const std::string& text, std::string& problem) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        problem = path + ": " + std::strerror(errno);
+        return false;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        problem = path + ": " + std::strerror(error ? error : EIO);
+    }
+    return ok;
+}
+
+std::string paddedCode(int code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", code);
+    return text;
+}
+
+}  // namespace
+
+int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+    const std::string dataDirectory = dataDirectoryFromEnvironment();
+    records::BusinessRecord business;
+    if (files::batch::Problem trouble = files::batch::readBusiness(dataDirectory, business)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+    LoadedWeek week;
+    int status = readWeek(args, dataDirectory, business, week, err);
+    if (status == mode_status::Usage || (status == mode_status::FileProblem && !week.problems)) return status;
+
+    if (args.exportFormat == "csv") {
+        out << output::csvOfBookings(week.bookings);
+    } else {
+        output::CalendarOptions options;
+        options.timeZone = output::systemTimeZone();
+        options.stampSeconds = static_cast<int64_t>(std::time(nullptr));
+        if (args.splitDirectory.empty()) {
+            options.calendarName = "Work schedule";
+            out << output::icalOfBookings(week.bookings, options);
+        } else {
+            // One calendar for every employee of the file, so that bookings taken away from
+            // someone leave their calendar too, and one for any other code booked.
+            std::map<int, std::vector<output::WeekBooking>> byEmployee;
+            for (const auto& [code, employee] : week.employees.byCode)
+                if (args.employeeCode == 0 || code == args.employeeCode) byEmployee[code];
+            for (const output::WeekBooking& booking : week.bookings) byEmployee[booking.employeeCode].push_back(booking);
+            std::string directory = args.splitDirectory;
+            if (directory.back() != '/') directory += '/';
+            for (const auto& [code, bookings] : byEmployee) {
+                const records::EmployeeRecord* employee = week.employees.find(static_cast<int16_t>(code));
+                options.calendarName = "Work schedule of " + (employee ? output::readableName(*employee) : "employee " + std::to_string(code));
+                std::string problem;
+                if (!writeFileWhole(directory + "employee-" + paddedCode(code) + ".ics", output::icalOfBookings(bookings, options),
+                                    problem)) {
+                    err << programName(args) << ": " << problem << "\n";
+                    return mode_status::FileProblem;
+                }
+            }
+        }
+    }
+    out.flush();
+    if (!out) {
+        err << programName(args) << ": the output could not be written\n";
+        return mode_status::FileProblem;
+    }
+    return status;
+}
+
+int runVerifyMode(const ProgramArgs& args, std::ostream&, std::ostream& err) {
+    err << programName(args) << ": --verify is not in this version yet\n";
+    return mode_status::Usage;
+}
+
+}  // namespace shell

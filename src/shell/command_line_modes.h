@@ -1,0 +1,23 @@
+// The modes of the command line that need no terminal: --export (iCalendar or CSV of a week)
+// and --verify (the errors a verification finds, one line each). They read the data files in
+// sharing modes that keep writers out while they read, write problems to standard error and
+// answer the process status.
+#pragma once
+#include <ostream>
+
+#include "shell/program_args.h"
+
+namespace shell {
+
+// Process statuses of the modes.
+namespace mode_status {
+constexpr int Ok = 0;          // done; for --verify: no errors found
+constexpr int ErrorsFound = 1; // --verify found errors
+constexpr int Usage = 2;       // a wrong command line
+constexpr int FileProblem = 3; // a data file could not be read, or an output not written
+}  // namespace mode_status
+
+int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+
+}  // namespace shell
