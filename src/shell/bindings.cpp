@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "external/run_external.h"
 #include "files/business_file.h"
 #include "shell/business_form.h"
 #include "files/employee_file.h"
@@ -93,6 +94,8 @@ void registerCommands() {
     table.add(command::ChangeBusinessData, [] { shell::changeBusinessData(); });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
+    table.add(command::DosShell, [] { external::runExternal(""); });
+    table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
 }
@@ -126,6 +129,7 @@ void installViews() {
     ui::ViewHooks& hooks = ui::viewHooks();
     hooks.employeeCount = data.employeeCount;
     hooks.weekSwitch = [] { return files::weekSwitch(); };
+    hooks.dosShell = [] { external::runExternal(""); };
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };
@@ -152,6 +156,9 @@ void resetSubsystems() {
     files::employeeRecordCount() = 0;
     files::businessSettings() = {};
     files::freeHolidays();
+    external::resetExternal();
 }
+
+void rememberProgramPath(const std::string& path) { external::setProgramPath(path); }
 
 }  // namespace shell::bind

@@ -23,6 +23,8 @@ void compareEmployeeFileSizes();           // the key-file rebuild when they dif
 void loadLocation(const std::string& name, bool setCurrentEmployee);
 void installPositionSaver();
 void installResetAttributeHook();
+// The program's path as started: the holiday program is looked for beside it.
+void rememberProgramPath(const std::string& path);
 
 // What the rest of the shell needs while running.
 void registerCommands();

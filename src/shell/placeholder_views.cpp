@@ -66,6 +66,10 @@ public:
                 ui::toggleMacroRecording();
                 continue;
             }
+            if (k == key::F(9)) {
+                ui::runDosShell();
+                continue;
+            }
             if (endsView(k)) break;
             if ((k == key::Alt('N') || k == key::Alt('P')) && data_.requestWeekSwitch) {
                 data_.requestWeekSwitch(k == key::Alt('N'));
@@ -94,6 +98,10 @@ public:
             kit::KeyWord k = ui::waitKeyWithHelp([this](int variant) { ui::paintKeyHelp(help_, variant); });
             if (k == key::CtrlEnter) {
                 ui::toggleMacroRecording();
+                continue;
+            }
+            if (k == key::F(9)) {
+                ui::runDosShell();
                 continue;
             }
             if (endsView(k)) break;

@@ -105,6 +105,7 @@ void employeeModuleStartup() {
 }
 
 void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
+    bind::rememberProgramPath(args.programPath);
     if (isCompanionPrintProgram(args.programPath)) {
         ui::session().startupDirectory = platform::currentDirectory();
         ui::session().dataDirectory = dataDirectoryFromEnvironment();

@@ -68,8 +68,13 @@ struct ViewHooks {
     std::function<bool()> employeesTagged;      // the employee view has tags shown
     std::function<void(bool show)> showTags;    // show or clear the tag display
     std::function<bool()> weekSwitch;           // performs a pending week switch; true: resume editing
+    std::function<void()> dosShell;             // F9: the command shell, the screen as it was afterwards
 };
 ViewHooks& viewHooks();
+
+// F9 in a view or an editor: runs the command shell through the hook (nothing when none is
+// installed). The screen, the help topic and the macros are as before when it returns.
+void runDosShell();
 
 // Ctrl-Enter in a view is ui::toggleMacroRecording() (ui/macro_commands.h).
 
