@@ -29,6 +29,21 @@ public:
     virtual void resume() {}
 };
 
+// Gives the terminal to a child program (a shell, an external program) and takes it back. The
+// main screen, the tty modes and the keyboard and mouse reporting the kit asked for go back
+// to what the terminal had before, and are asked for again on resuming, which also redraws
+// the screen. Nothing happens without a back-end; nested suspensions count.
+void suspendTerminal();
+void resumeTerminal();
+// The same for a scope: suspended while it lives, also when it is left by an exception.
+class TerminalSuspension {
+public:
+    TerminalSuspension() { suspendTerminal(); }
+    ~TerminalSuspension() { resumeTerminal(); }
+    TerminalSuspension(const TerminalSuspension&) = delete;
+    TerminalSuspension& operator=(const TerminalSuspension&) = delete;
+};
+
 // The back-end the kit draws on and reads from. The program installs one at start-up.
 Backend& backend();
 void installBackend(Backend* backend);

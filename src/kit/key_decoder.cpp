@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 
 #include "kit/cp437.h"
@@ -500,6 +501,12 @@ std::optional<KeyEvent> KeyDecoder::codePointKey(long code, long shiftedCode, ui
     if (code < 32 || code >= 57344) return std::nullopt;  // other controls, kitty's private-use keys
     if ((mods & modifier::Shift) && shiftedCode > 0) {
         code = shiftedCode;
+        mods &= static_cast<uint8_t>(~modifier::Shift);
+    }
+    // The protocol reports the key, not the text: Caps Lock turns the case of letters.
+    if ((mods & modifier::CapsLock) && code < 128 && std::isalpha(static_cast<int>(code))) {
+        const bool shifted = (mods & modifier::Shift) || std::isupper(static_cast<int>(code));
+        code = shifted ? std::tolower(static_cast<int>(code)) : std::toupper(static_cast<int>(code));
         mods &= static_cast<uint8_t>(~modifier::Shift);
     }
     std::optional<uint8_t> cp = unicodeToCp437(static_cast<char32_t>(code));

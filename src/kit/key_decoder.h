@@ -28,6 +28,7 @@ constexpr NamedKey functionKey(int n) { return static_cast<NamedKey>(static_cast
 // Modifier bits as the xterm parameters count them (parameter = 1 + bits).
 namespace modifier {
 constexpr uint8_t Shift = 1, Alt = 2, Ctrl = 4;
+constexpr uint8_t CapsLock = 64;  // reported by kitty's keyboard protocol
 }
 
 struct KeyEvent {

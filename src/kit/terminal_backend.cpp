@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 #include <bitset>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -51,6 +52,19 @@ constexpr int kEscapeDelayMs = 50;
 constexpr std::string_view kAltSendsEscape = "\033[?1036;1039s\033[?1036;1039h";
 constexpr std::string_view kAltModesBack = "\033[?1036;1039r";
 
+// Modern keyboard reporting, so that Ctrl-Enter, Ctrl-Backspace, Ctrl-Tab and the modifier keys
+// themselves can be told apart. The terminal is asked whether it speaks the kitty keyboard
+// protocol (CSI ? u), with a device-attributes request behind it that every terminal answers,
+// so the wait ends either way. Where it does, its flags are pushed (disambiguate, event types,
+// alternate keys, all keys as escape codes: the last one brings the modifier key events) and
+// popped at the end; elsewhere xterm's modifyOtherKeys is set and reset.
+constexpr std::string_view kKeyboardQuery = "\033[?u\033[c";
+constexpr int kKeyboardQueryWaitMs = 300;
+constexpr std::string_view kKittyPush = "\033[>15u";
+constexpr std::string_view kKittyPop = "\033[<u";
+constexpr std::string_view kModifyOtherKeysOn = "\033[>4;2m";
+constexpr std::string_view kModifyOtherKeysOff = "\033[>4m";
+
 // What restoreTerminal needs, prepared in advance so that it only writes bytes and sets tty
 // modes. Constant-initialised: valid at any moment a signal may arrive.
 struct RestoreState {
@@ -77,6 +91,11 @@ void onResize(int) {
         (void)ignored;
     }
     errno = saved;
+}
+
+int64_t monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -164,6 +183,7 @@ struct TerminalBackend::State {
     std::array<NarrowGlyph, 256> narrow{};
 
     bool linuxConsole = false;       // shift state through TIOCLINUX
+    std::string keyboardOn, keyboardOff;  // the keyboard reporting asked for, and its undoing
     bool consoleBellChanged = false;
     int64_t lastBellMs = -1000000;  // when the bell last rang, for merging runs of tones
     int colours = 0;                 // 0: none or NO_COLOR
@@ -186,6 +206,9 @@ struct TerminalBackend::State {
     ~State();
     bool start(std::string& error);
     void prepareRestoreBytes();
+    void negotiateKeyboard(const char* term);
+    void writeTakeOver();   // what is asked of the terminal on taking it (again)
+    void writeGiveBack();   // and undone on giving it back
     bool monochrome() const { return colours == 0 || monochromeWanted || displayOptions().monochrome; }
     void style(uint8_t attr, attr_t& attrs, short& pair, bool& invisible);
     void drawCell(int row, int col, Cell cell);
@@ -200,7 +223,7 @@ TerminalBackend::State::~State() {
     if (screen) {
         // Already given back by restoreTerminal (an ending) or for the shell: do not repeat.
         if (restoreState.active && !suspended) {
-            writeAll(outFd, kAltModesBack);
+            writeGiveBack();
             endwin();
         }
         restoreState.active = 0;
@@ -268,7 +291,6 @@ bool TerminalBackend::State::start(std::string& error) {
         return false;
     }
     set_term(screen);
-    writeAll(outFd, kAltSendsEscape);
     raw();
     noecho();
     nonl();
@@ -305,6 +327,10 @@ bool TerminalBackend::State::start(std::string& error) {
     linuxConsole = ioctl(inFd, TIOCLINUX, &request) == 0;
 #endif
 
+    // The console has its shift state, and may take the requests for attributes.
+    if (!linuxConsole && std::string_view(term).substr(0, 5) != "linux") negotiateKeyboard(term);
+    writeTakeOver();
+
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) resizeWakeFd = wakePipe[1];
     struct sigaction action {};
     action.sa_handler = onResize;
@@ -322,8 +348,54 @@ bool TerminalBackend::State::start(std::string& error) {
     return true;
 }
 
+void TerminalBackend::State::writeTakeOver() { writeAll(outFd, std::string(kAltSendsEscape) + keyboardOn); }
+
+void TerminalBackend::State::writeGiveBack() { writeAll(outFd, keyboardOff + std::string(kAltModesBack)); }
+
+void TerminalBackend::State::negotiateKeyboard(const char* /*term*/) {
+    writeAll(outFd, kKeyboardQuery);
+    // The answers come in with whatever the user typed meanwhile: they are taken out, the
+    // rest goes to the decoder.
+    std::string got;
+    bool kitty = false, answered = false;
+    const int64_t deadline = monotonicMs() + kKeyboardQueryWaitMs;
+    while (!answered) {
+        int64_t left = deadline - monotonicMs();
+        if (left <= 0) break;
+        pollfd ready{inFd, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
+        char bytes[256];
+        ssize_t n = read(inFd, bytes, sizeof bytes);
+        if (n <= 0) break;
+        got.append(bytes, static_cast<size_t>(n));
+        for (size_t at = got.find("\033[?"); at != std::string::npos; at = got.find("\033[?", at)) {
+            size_t end = at + 3;
+            while (end < got.size() && (std::isdigit(static_cast<unsigned char>(got[end])) || got[end] == ';')) ++end;
+            if (end >= got.size()) break;  // not all of it yet
+            if (got[end] == 'u' || got[end] == 'c') {
+                if (got[end] == 'u') kitty = true;
+                else answered = true;
+                got.erase(at, end + 1 - at);
+            } else {
+                at = end;
+            }
+        }
+    }
+    if (kitty) {
+        keyboardOn = kKittyPush;
+        keyboardOff = kKittyPop;
+    } else {
+        keyboardOn = kModifyOtherKeysOn;
+        keyboardOff = kModifyOtherKeysOff;
+    }
+    if (!got.empty()) {
+        decoder.feed(got);
+        lastByteMs = monotonicMs();
+    }
+}
+
 void TerminalBackend::State::prepareRestoreBytes() {
-    std::string bytes = std::string(kAltModesBack) + currentTerminalString("sgr0") + currentTerminalString("cnorm") +
+    std::string bytes = keyboardOff + std::string(kAltModesBack) + currentTerminalString("sgr0") + currentTerminalString("cnorm") +
                         currentTerminalString("rmcup");
     if (consoleBellChanged) bytes += "\033[10]\033[11]";  // the console's default bell
     size_t n = std::min(bytes.size(), sizeof restoreState.bytes);
@@ -640,7 +712,7 @@ void TerminalBackend::suspend() {
     State& s = *state_;
     if (s.suspended) return;
     def_prog_mode();
-    writeAll(s.outFd, kAltModesBack);
+    s.writeGiveBack();
     endwin();
     restoreState.active = 0;
     s.suspended = true;
@@ -650,7 +722,7 @@ void TerminalBackend::resume() {
     State& s = *state_;
     if (!s.suspended) return;
     s.suspended = false;
-    writeAll(s.outFd, kAltSendsEscape);
+    s.writeTakeOver();
     reset_prog_mode();
     restoreState.active = 1;
     resizePending = 1;  // the window may have changed size meanwhile

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/pty_session.h"
 #include "e2e/tmux_session.h"
 #include "kit/keys.h"
 
@@ -192,71 +193,10 @@ TEST(KitdemoInTmuxWithoutColour, NoColorShowsMonochromeAttributes) {
 
 }  // namespace
 
-namespace {
-
-// kitdemo on a pseudo-terminal of its own, everything it writes collected: for what a
-// terminal is told, which tmux does not pass on.
-class KitdemoOnAPty {
-public:
-    explicit KitdemoOnAPty(const char* term) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        std::string slave = ptsname(master_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            int fd = open(slave.c_str(), O_RDWR);
-            if (fd < 0) _exit(127);
-            winsize size{};
-            size.ws_row = 25;
-            size.ws_col = 80;
-            ioctl(fd, TIOCSWINSZ, &size);
-            for (int std : {0, 1, 2}) dup2(fd, std);
-            setenv("TERM", term, 1);
-            setenv("LANG", "C.UTF-8", 1);
-            execl(kKitdemo, kKitdemo, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~KitdemoOnAPty() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
-    }
-    bool started() const { return master_ >= 0 && pid_ > 0; }
-    void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
-    // Reads until text has been written (true) or the program ended or timeoutMs passed.
-    bool readUntil(std::string_view text, int timeoutMs = 5000) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (output_.find(text) == std::string::npos) {
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            deadline - std::chrono::steady_clock::now()).count());
-            if (left <= 0) return false;
-            pollfd ready{master_, POLLIN, 0};
-            if (poll(&ready, 1, left) <= 0) continue;
-            char buffer[4096];
-            ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) return false;  // the program ended
-            output_.append(buffer, static_cast<size_t>(n));
-        }
-        return true;
-    }
-    const std::string& output() const { return output_; }
-
-private:
-    int master_ = -1;
-    pid_t pid_ = -1;
-    std::string output_;
-};
-
-}  // namespace
-
 // xterm sends Alt-letters as ESC + letter only when asked to; the modes it had are put back
 // when the program ends.
 TEST(KitdemoOnAPty, AsksForEscPlusLetterAndPutsTheTerminalsModesBack) {
-    KitdemoOnAPty demo("xterm-256color");
+    e2e::PtySession demo(kKitdemo, "xterm-256color");
     ASSERT_TRUE(demo.started());
     ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
     const std::string save = "\x1b[?1036;1039s\x1b[?1036;1039h", back = "\x1b[?1036;1039r";

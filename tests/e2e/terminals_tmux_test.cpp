@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/pty_session.h"
 #include "e2e/tmux_session.h"
 
 namespace {
@@ -211,5 +212,76 @@ INSTANTIATE_TEST_SUITE_P(Terminals, MonochromeProgram,
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// kitdemo plays the terminal's part in the keyboard protocol: it is asked, it answers, and
+// what was pushed is popped at every ending.
+struct ProtocolCase {
+    const char* name;
+    const char* answer;  // to the query, as the terminal answers it
+    const char* on;
+    const char* off;
+};
+
+class KeyboardProtocol : public ::testing::TestWithParam<ProtocolCase> {};
+
+TEST_P(KeyboardProtocol, PushedAtStartPoppedAtTheEnd) {
+    const ProtocolCase& c = GetParam();
+    for (bool signalEnding : {false, true}) {
+        SCOPED_TRACE(signalEnding ? "SIGTERM" : "Alt-X");
+        e2e::PtySession demo(kKitdemo, "xterm-256color");
+        ASSERT_TRUE(demo.started());
+        ASSERT_TRUE(demo.readUntil("\x1b[?u\x1b[c")) << demo.output();
+        demo.type(c.answer);
+        ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
+        size_t pushed = demo.output().find(c.on);
+        ASSERT_NE(pushed, std::string::npos) << demo.output();
+        EXPECT_EQ(demo.output().find(c.off), std::string::npos);
+        if (signalEnding) {
+            demo.signal(SIGTERM);
+            demo.readToEnd(3000);
+        } else {
+            demo.type("\x1bx");
+            ASSERT_TRUE(demo.readUntil("kitdemo ended.")) << demo.output();
+        }
+        size_t popped = demo.output().find(c.off, pushed);
+        EXPECT_NE(popped, std::string::npos) << demo.output();
+        // Given back before the shell's screen returns (rmcup).
+        size_t mainScreen = demo.output().rfind("\x1b[?1049l");
+        if (mainScreen != std::string::npos && popped != std::string::npos) {
+            EXPECT_LT(popped, mainScreen);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyboardProtocol,
+                         ::testing::Values(ProtocolCase{"kitty", "\x1b[?0u\x1b[?62;22c", "\x1b[>15u", "\x1b[<u"},
+                                           ProtocolCase{"xterm", "\x1b[?64;1;2;6;9;15;18;21;22c", "\x1b[>4;2m",
+                                                        "\x1b[>4m"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// tmux passes the keys of its extended-keys mode on once the program asks for modifyOtherKeys:
+// Ctrl-Enter, Ctrl-Backspace and Ctrl-Tab arrive as themselves.
+TEST(TerminalsInTmux, ModifyOtherKeysIsAskedForAndCtrlEnterArrives) {
+    if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TmuxSession::Options options;
+    options.config = {"set -g extended-keys on"};
+    e2e::TmuxSession tmux({kKitdemo}, options);
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Key: ----")) << tmux.dump();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("Key test")) << tmux.dump();
+    tmux.sendText("k");
+    ASSERT_TRUE(tmux.waitForText("Esc leaves")) << tmux.dump();
+    struct Case { const char* key; const char* word; };
+    const Case cases[] = {{"C-Enter", "1C0A"}, {"Enter", "1C0D"}, {"C-BSpace", "0E7F"}, {"C-Tab", "9400"}, {"a", "1E61"}};
+    for (const Case& k : cases) {
+        tmux.sendKeys({k.key});
+        EXPECT_TRUE(tmux.waitForText(std::string("Key: ") + k.word)) << k.key << "\n" << tmux.dump();
+    }
+}
 
 }  // namespace

@@ -286,6 +286,31 @@ TEST(KeyDecoder, HighBytesOfANarrowCharacterSetAreItsCharacters) {
     EXPECT_EQ(decodeAll(plain, "\xf8"), std::vector<KeyWord>{key::Alt('x')});
 }
 
+// With every key reported as an escape code (the flags the back-end pushes), plain text comes
+// as CSI u too; repeats count as presses, releases as nothing, Caps Lock turns letters.
+TEST(KeyDecoder, KittyProtocolWithEveryKeyAsAnEscapeCode) {
+    struct Case { std::string_view bytes; std::vector<KeyWord> expected; };
+    const Case cases[] = {
+        {"\x1b[97u", {0x1E61}},            {"\x1b[97;2u", {0x1E41}},         {"\x1b[97:65;2u", {0x1E41}},
+        {"\x1b[49:33;2u", {0x0221}},       {"\x1b[97;65u", {0x1E41}},        {"\x1b[97:65;66u", {0x1E61}},
+        {"\x1b[97;69u", {key::Ctrl('a')}}, {"\x1b[97;1:2u", {0x1E61}},       {"\x1b[97;1:3u", {}},
+        {"\x1b[13u", {key::Enter}},        {"\x1b[13;5u", {key::CtrlEnter}}, {"\x1b[13;5:3u", {}},
+        {"\x1b[9;5u", {0x9400}},           {"\x1b[127;5u", {key::CtrlBackspace}}, {"\x1b[32u", {key::Space}},
+        {"\x1b[233u", {0x0082}},           {"\x1b[120;3u", {key::Alt('x')}}, {"\x1b[57441;2u", {}},
+        {"\x1b[57441;1:3u", {}},           {"\x1b[1;5:3A", {}},              {"\x1b[1;129A", {key::Up}},
+        {"\x1b[27u", {key::Esc}},          {"\x1b[3;5~", {0x9300}},          {"\x1b[57399;129u", {0x0B30}},
+        // modifyOtherKeys, as xterm (level 2) and tmux's extended keys send them.
+        {"\x1b[27;5;13~", {key::CtrlEnter}}, {"\x1b[27;5;9~", {0x9400}}, {"\x1b[27;5;127~", {key::CtrlBackspace}},
+        {"\x1b[27;5;97~", {key::Ctrl('a')}}, {"\x1b[27;2;33~", {0x0221}}, {"\x1b[27;6;97~", {key::Ctrl('a')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        std::vector<KeyWord> got = decodeAll(std::string(c.bytes));
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(hex(got[i]), hex(c.expected[i]));
+    }
+}
+
 TEST(KeyDecoder, ModifierKeyEventsReportTheShiftState) {
     KeyDecoder decoder;
     EXPECT_FALSE(decoder.reportedShiftState().has_value());
