@@ -3,11 +3,14 @@
 #include <libical/ical.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "kit/dates.h"
 
@@ -49,6 +52,59 @@ icaltimetype localTime(uint16_t date, int32_t seconds, const icaltimezone* zone)
 icaltimezone* zoneNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     return icaltimezone_get_builtin_timezone(name.c_str());
+}
+
+// TEXT values: backslash, semicolon, comma and line ends escaped.
+std::string escapedText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\\' || c == ';' || c == ',') {
+            escaped += '\\';
+            escaped += c;
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c != '\r') {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A content line, folded after 75 octets (never inside a UTF-8 sequence), with its CRLF.
+void appendLine(std::string& out, std::string_view line) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        length = std::min(length, line.size() - i);
+        if (width + length > 75) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out.append(line.substr(i, length));
+        width += length;
+        i += length - 1;
+    }
+    out += "\r\n";
+}
+
+std::string dateTimeText(uint16_t date, int32_t seconds) {
+    std::optional<kit::CivilDate> parts = kit::partsOfDate(date);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", parts ? parts->year : 0, parts ? parts->month : 0,
+                  parts ? parts->day : 0, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+std::string utcStamp(int64_t secondsSinceEpoch) {
+    std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                  parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 std::string trimmedLine(std::string text) {
@@ -100,37 +156,42 @@ std::string icalOfBookings(const std::vector<WeekBooking>& bookings, const Calen
         icalcomponent_add_component(calendar.get(), vtimezone);
     }
 
-    icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(options.stampSeconds), 0,
-                                                       icaltimezone_get_utc_timezone());
+    // The events are written here rather than through libical, which takes three times the
+    // time a large week may take: each is a handful of properties, escaped and folded as the
+    // RFC says, and the tests read them back with libical's parser.
+    const std::string stamp = utcStamp(options.stampSeconds);
+    const std::string zoneParameter = utc ? "" : ";TZID=" + options.timeZone;
+    std::string events;
+    events.reserve(bookings.size() * 400);
     for (const WeekBooking& b : bookings) {
-        icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        icalcomponent_add_property(event, icalproperty_new_uid(bookingUid(b).c_str()));
-        icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-
-        icaltimetype start = localTime(b.date, b.startSeconds, zone);
-        icaltimetype end = localTime(b.endsNextDay() ? kit::addDays(b.date, 1) : b.date, b.endSeconds, zone);
-        icalproperty* dtstart = icalproperty_new_dtstart(start);
-        icalproperty* dtend = icalproperty_new_dtend(end);
-        if (!utc) {
-            icalproperty_add_parameter(dtstart, icalparameter_new_tzid(options.timeZone.c_str()));
-            icalproperty_add_parameter(dtend, icalparameter_new_tzid(options.timeZone.c_str()));
-        }
-        icalcomponent_add_property(event, dtstart);
-        icalcomponent_add_property(event, dtend);
-
         std::string summary = (b.jobDescription.empty() ? std::string("Job ") + std::to_string(b.jobNumber) : b.jobDescription) +
                               " at " + b.locationName;
-        icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
-        icalcomponent_add_property(event, icalproperty_new_location(b.locationName.c_str()));
         std::string who = b.employeeName.empty() ? "Unknown employee" : b.employeeName;
         std::string description = who + " (employee " + std::to_string(b.employeeCode) + "), schedule line " +
                                   std::to_string(b.line) + " of " + b.locationFile;
-        icalcomponent_add_property(event, icalproperty_new_description(description.c_str()));
-        icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
-        icalcomponent_add_component(calendar.get(), event);
+        std::string suffix = utc ? "Z" : "";
+        events += "BEGIN:VEVENT\r\n";
+        appendLine(events, "UID:" + bookingUid(b));
+        appendLine(events, "DTSTAMP:" + stamp);
+        appendLine(events, "DTSTART" + zoneParameter + ":" + dateTimeText(b.date, b.startSeconds) + suffix);
+        appendLine(events, "DTEND" + zoneParameter + ":" +
+                               dateTimeText(b.endsNextDay() ? kit::addDays(b.date, 1) : b.date, b.endSeconds) + suffix);
+        appendLine(events, "SUMMARY:" + escapedText(summary));
+        appendLine(events, "LOCATION:" + escapedText(b.locationName));
+        appendLine(events, "DESCRIPTION:" + escapedText(description));
+        events += "TRANSP:OPAQUE\r\nEND:VEVENT\r\n";
     }
-    const char* text = icalcomponent_as_ical_string(calendar.get());
-    return text ? std::string(text) : std::string();
+    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    if (!text) return {};
+    std::string_view frame(text);
+    const std::string_view ending = "END:VCALENDAR\r\n";
+    std::size_t at = frame.rfind(ending);
+    if (at == std::string_view::npos) at = frame.size();
+    std::string whole;
+    whole.reserve(frame.size() + events.size());
+    whole.append(frame.substr(0, at)).append(events).append(frame.substr(at));
+    free(text);
+    return whole;
 }
 
 std::string systemTimeZone() {

@@ -194,6 +194,19 @@ TEST(IcalExport, UidsStayAcrossExportsAndDifferBetweenBookings) {
     EXPECT_EQ(second[0].end, "20261228T180000");
 }
 
+TEST(IcalExport, LongAndSpecialTextsAreEscapedFoldedAndReadBack) {
+    records::LocationRecord store = storeWeek();
+    store.locationName = "Stra\xe1" "e; Caf\x82, Ecke Hauptbahnhof Nord \\ S\x81" "d";  // CP437, over 75 octets in all
+    store.jobs[1].description = "Kasse; Fr\x81h, Teil 1";
+    std::vector<WeekBooking> week = output::weekBookings(store, "STORE.LOC", employees);
+    std::string text = output::icalOfBookings(week, {"Europe/Berlin", 0, ""});
+    for (std::size_t at = 0, next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2)
+        EXPECT_LE(next - at, 75u) << text.substr(at, next - at);
+    std::vector<ParsedEvent> events = parseEvents(text);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].summary, "Kasse; Fr\u00fch, Teil 1 at Stra\u00df" "e; Caf\u00e9, Ecke Hauptbahnhof Nord \\ S\u00fc" "d");
+}
+
 TEST(IcalExport, AnUnknownZoneGivesUtcTimes) {
     std::string text = output::icalOfBookings(fixtureWeek(), {"Nowhere/Atlantis", 0, ""});
     EXPECT_EQ(text.find("BEGIN:VTIMEZONE"), std::string::npos);

@@ -1,0 +1,103 @@
+// Exporting a week with 100 fully booked locations (60 lines each) and 999 employees, from the
+// files to the text, in both formats. Target: under 100 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "kit/dates.h"
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/location_record.h"
+#include "shell/command_line_modes.h"
+#include "shell/default_business.h"
+
+namespace {
+
+void writeBytes(const std::filesystem::path& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+struct ExportDataSet {
+    std::filesystem::path dir;
+    ExportDataSet() {
+        char pattern[] = "/tmp/terva-export-bench-XXXXXX";
+        dir = mkdtemp(pattern);
+        records::BusinessBytes business = records::encodeBusinessRecord(shell::defaultBusinessRecord());
+        writeBytes(dir / "TERVA.BUS", business.data(), business.size());
+        std::vector<uint8_t> employees, keys;
+        for (int i = 0; i < 999; ++i) {
+            records::EmployeeRecord employee = records::newEmployeeRecord();
+            employee.firstName = "First" + std::to_string(i);
+            employee.lastName = "Last" + std::to_string(i);
+            employee.employeeCode = static_cast<int16_t>(i + 1);
+            employee.recordNumber = i;
+            records::EmployeeBytes e = records::encodeEmployeeRecord(employee);
+            records::KeyBytes k = records::encodeKeyRecord(records::keyForEmployee(employee, i));
+            employees.insert(employees.end(), e.begin(), e.end());
+            keys.insert(keys.end(), k.begin(), k.end());
+        }
+        writeBytes(dir / "TERVA.EMP", employees.data(), employees.size());
+        writeBytes(dir / "TERVA.KEY", keys.data(), keys.size());
+        for (int n = 0; n < 100; ++n) {
+            records::LocationRecord location = records::newLocationRecord();
+            location.locationName = "Location " + std::to_string(n);
+            location.weekStartDate = 46010;
+            for (int j = 1; j <= 30; ++j) location.jobs[static_cast<std::size_t>(j)].description = "Job " + std::to_string(j);
+            for (int l = 1; l <= 60; ++l) {
+                records::ScheduleLine& line = location.line(l);
+                line.jobNumber = static_cast<uint8_t>((l - 1) % 30 + 1);
+                line.employeeCode = static_cast<int16_t>((n * 60 + l) % 999 + 1);
+                for (int d = 1; d <= 7; ++d) {
+                    line.start(d) = "09:00a";
+                    line.end(d) = l % 5 == 0 ? "02:00a" : "05:00p";
+                }
+            }
+            records::LocationBytes bytes = records::encodeLocationRecord(location);
+            writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
+        }
+    }
+    ~ExportDataSet() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+void exportWeek(benchmark::State& state, const char* format) {
+    static ExportDataSet data;
+    std::error_code ignored;
+    std::filesystem::path before = std::filesystem::current_path(ignored);
+    std::filesystem::current_path(data.dir);
+    setenv("TERVA", data.dir.c_str(), 1);
+    shell::ProgramArgs args;
+    args.action = shell::ProgramAction::Export;
+    args.exportFormat = format;
+    std::optional<kit::CivilDate> start = kit::partsOfDate(46010);
+    char week[16];
+    std::snprintf(week, sizeof week, "%04d-%02d-%02d", start->year, start->month, start->day);
+    args.week = week;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        int status = shell::runExportMode(args, out, err);
+        if (status != 0) state.SkipWithError(err.str().c_str());
+        bytes = out.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["output_bytes"] = static_cast<double>(bytes);
+    unsetenv("TERVA");
+    std::filesystem::current_path(before, ignored);
+}
+
+void ExportWeekCsv(benchmark::State& state) { exportWeek(state, "csv"); }
+void ExportWeekIcal(benchmark::State& state) { exportWeek(state, "ical"); }
+BENCHMARK(ExportWeekCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportWeekIcal)->Unit(benchmark::kMillisecond);
+
+}  // namespace
