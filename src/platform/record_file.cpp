@@ -194,6 +194,51 @@ Result RecordFile::write(std::span<const uint8_t> record) {
     return result::Ok;
 }
 
+Result RecordFile::readRecords(std::span<uint8_t> buffer, int32_t& count) {
+    noteShareOutcome(false);
+    count = 0;
+    if (fd_ < 0) return result::FileNotOpen;
+    if (!canRead_) return result::AccessDenied;
+    const size_t wanted = buffer.size() / size_t(recordSize_) * size_t(recordSize_);
+    const off_t start = byteOffset(position_, recordSize_);
+    if (start + off_t(wanted) > kLargestFileBytes) return result::ReadPastEnd;
+    size_t got = 0;
+    while (got < wanted) {
+        ssize_t n = pread(fd_, buffer.data() + got, wanted - got, start + off_t(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return resultFromErrno(errno, true);
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    count = int32_t(got / size_t(recordSize_));
+    position_ += count;
+    return result::Ok;
+}
+
+Result RecordFile::writeRecords(std::span<const uint8_t> records) {
+    noteShareOutcome(false);
+    if (fd_ < 0) return result::FileNotOpen;
+    if (records.size() % size_t(recordSize_) != 0) return result::InvalidFunction;
+    if (!canWrite_) return result::AccessDenied;
+    const int32_t count = int32_t(records.size() / size_t(recordSize_));
+    const off_t start = byteOffset(position_, recordSize_);
+    if (start + off_t(records.size()) > kLargestFileBytes) return result::DiskFull;
+    size_t put = 0;
+    while (put < records.size()) {
+        ssize_t n = pwrite(fd_, records.data() + put, records.size() - put, start + off_t(put));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return resultFromErrno(errno, false);
+        }
+        if (n == 0) return result::DiskFull;
+        put += size_t(n);
+    }
+    position_ += count;
+    return result::Ok;
+}
+
 Result RecordFile::seek(int32_t recordNumber) {
     noteShareOutcome(false);
     if (fd_ < 0) return result::FileNotOpen;

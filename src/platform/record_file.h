@@ -81,6 +81,12 @@ public:
     // no file reaches 4 GiB: a record that would end beyond it reads as 100, writes as 101.
     Result read(std::span<uint8_t> record);
     Result write(std::span<const uint8_t> record);
+    // Several whole records at once from the current position (reads: as many as the buffer
+    // holds or the file has left, count telling how many; a part record at the end is not
+    // counted and is 0 results; writes: the span must hold whole records). For the commands
+    // that read a file once and keep it in memory, and work files written in batches.
+    Result readRecords(std::span<uint8_t> buffer, int32_t& count);
+    Result writeRecords(std::span<const uint8_t> records);
     Result seek(int32_t recordNumber);  // beyond the end is allowed; negative is 1
     Result truncate();  // cuts the file at the current position
     Result size(int32_t& records);  // whole records in the file

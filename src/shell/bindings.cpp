@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "external/run_external.h"
+#include "checking/error_review.h"
+#include "checking/verification.h"
 #include "files/business_file.h"
 #include "shell/business_form.h"
 #include "files/employee_file.h"
@@ -96,6 +98,7 @@ void registerCommands() {
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     table.add(command::DosShell, [] { external::runExternal(""); });
     table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
+    table.add(command::VerifySchedule, [] { checking::verifyScheduleCommand(); });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
 }
@@ -130,6 +133,10 @@ void installViews() {
     hooks.employeeCount = data.employeeCount;
     hooks.weekSwitch = [] { return files::weekSwitch(); };
     hooks.dosShell = [] { external::runExternal(""); };
+
+    checking::ReviewHooks& review = checking::reviewHooks();
+    review.showScheduleView = [] { viewOf(ui::View::Schedule).draw(); };
+    review.drawPage = [](int) { viewOf(ui::View::Schedule).draw(); };
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };

@@ -1,0 +1,222 @@
+#include "checking/verification.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "checking/employee_index.h"
+#include "checking/error_review.h"
+#include "checking/verify_rules.h"
+#include "checking/week_locations.h"
+#include "checking/work_files.h"
+#include "files/business_file.h"
+#include "files/holidays.h"
+#include "files/location_file.h"
+#include "files/record_open.h"
+#include "kit/window.h"
+#include "ui/colour_roles.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/entry_fields.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace checking {
+
+namespace {
+
+constexpr int kStartDateLength = 8;
+
+// Runs on across the verifications of a run; only its differences matter.
+uint8_t& locationSequenceNumber() {
+    static uint8_t number = 0;
+    return number;
+}
+
+// Where a verification's findings go besides the answer.
+struct VerifySinks {
+    std::function<void(const records::ErrorRecord&)> error;
+    // After each location checked, the bookings it added.
+    std::function<void(std::span<const records::BookingRecord>)> bookings;
+    // After each location checked and after the location-wide tests.
+    std::function<void()> flush;
+    // Before the loaded location is checked.
+    std::function<void()> checkingLoaded;
+};
+
+// The holiday list for one verification: loaded at its start, freed however it ends.
+struct HolidaysLoaded {
+    HolidaysLoaded() { files::loadHolidays(); }
+    ~HolidaysLoaded() { files::freeHolidays(); }
+    HolidaysLoaded(const HolidaysLoaded&) = delete;
+    HolidaysLoaded& operator=(const HolidaysLoaded&) = delete;
+};
+
+// Reads the one record of another location file (read only, others may read). False for a file
+// that cannot be opened or holds less than a whole record; a file locked by another copy waits
+// in the handler, and a read fault goes to the handler.
+bool readOtherLocation(const std::string& path, records::LocationRecord& record) {
+    platform::RecordFile file;
+    if (files::openWaitingWhileLocked(file, path, static_cast<int>(records::kLocationRecordSize),
+                                      platform::kReadDenyWrite) != platform::result::Ok)
+        return false;
+    records::LocationBytes bytes{};
+    platform::Result r = platform::result::Ok;
+    ui::retry([&] {
+        r = file.read(bytes);
+        return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+    });
+    file.close();
+    if (r != platform::result::Ok) return false;
+    record = records::decodeLocationRecord(bytes);
+    return true;
+}
+
+VerifyOutcome verify(const VerifyRequest& request, const VerifySinks& sinks) {
+    VerifyOutcome outcome;
+    const files::LoadedLocation& loaded = files::location();
+    EmployeeIndex employees;
+    employees.load();
+    HolidaysLoaded holidays;
+    BookingStore store;
+    auto error = [&](const records::ErrorRecord& record) {
+        outcome.errors.push_back(record);
+        if (sinks.error) sinks.error(record);
+    };
+    Verifier verifier(files::business(), [&](int16_t code) { return employees.byCode(code); },
+                      [](int day, uint16_t week) { return files::isHoliday(day, week); }, store, error);
+    verifier.setSequenceNumber(locationSequenceNumber());
+    auto afterLocation = [&] {
+        std::span<const records::BookingRecord> fresh = store.takeNew();
+        if (sinks.bookings) sinks.bookings(fresh);
+        if (sinks.flush) sinks.flush();
+    };
+
+    if (request.checkAll && request.from != kit::kNoDate) {
+        const kit::DateNumber last = kit::addDays(request.from, 6);
+        records::LocationRecord other;
+        for (const LocationFileFound& file : otherLocationFiles(loaded.path, ui::session().dataDirectory)) {
+            verifier.nextLocation();
+            if (!readOtherLocation(file.path, other)) {
+                outcome.unreadable.push_back(file.name);
+                continue;
+            }
+            if (other.weekStartDate < request.from || other.weekStartDate > last) continue;
+            verifier.checkLocation(other, file.name);
+            afterLocation();
+        }
+    }
+    verifier.nextLocation();
+    if (sinks.checkingLoaded) sinks.checkingLoaded();
+    verifier.checkLocation(loaded.record, loadedFileName());
+    afterLocation();
+    verifier.checkCoverage();
+    if (sinks.flush) sinks.flush();
+    locationSequenceNumber() = verifier.sequenceNumber();
+    return outcome;
+}
+
+// "Cannot read NAME.LOC" with the dots that give the message its width.
+std::string unreadableMessage(const std::string& name) {
+    std::string text = "Cannot read " + name;
+    if (text.size() < 30) text.append(30 - text.size(), '.');
+    return text + "Press <Esc>";
+}
+
+}  // namespace
+
+std::string loadedFileName() {
+    std::string name = fileNameOf(files::location().path);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    return name;
+}
+
+VerifyOutcome verifyWithoutDialogue(const VerifyRequest& request) { return verify(request, {}); }
+
+bool runVerification() {
+    ui::setCurrentHelpTopic(ui::topic::None);
+    VerificationFiles& work = verificationFiles();
+    work.closeAll();
+    ui::setAbortHook([] { verificationFiles().closeAll(); });
+    auto giveUp = [&] {
+        work.closeAndErase(work.bookings, kBookingFileName);
+        work.closeAndErase(work.errors, kErrorFileName);
+        ui::setAbortHook({});
+        return true;
+    };
+    if (!createWorkFile(work.bookings, kBookingFileName, records::kBookingRecordSize)) {
+        ui::errorBox("Error creating sort file....Press <Esc>");
+        ui::setAbortHook({});
+        return true;
+    }
+    if (!createWorkFile(work.errors, kErrorFileName, records::kErrorRecordSize)) {
+        ui::errorBox("Error creating error file...Press <Esc>");
+        return giveUp();
+    }
+
+    ui::openDialog(ui::Dialog::Message, "Verification");
+    const int answer = ui::ask("Check all schedules? (Y/N/Esc)", kit::KeySet{'Y', 'N', 27}, 2, 2);
+    VerifyRequest request;
+    if (answer == 27) {
+        ui::closeDialog();
+        return giveUp();
+    }
+    if (answer == 'Y') {
+        request.checkAll = true;
+        if (kit::Window* top = kit::topWindow()) top->clear();
+        const std::string picture = files::datePicture();
+        const ui::FieldAnswer date = ui::askEntry(
+            {"Enter start date to check from: ", kStartDateLength, 0, 1, 1},
+            kit::dateToString(files::location().record.weekStartDate, picture));
+        if (date.escaped) {
+            ui::closeDialog();
+            return giveUp();
+        }
+        request.from = kit::dateFromStringNearToday(date.text, picture);
+        if (kit::Window* top = kit::topWindow()) top->clear();
+        ui::writeInWindow("  Schedules being verified...Please wait", 1, 1, ui::colour(ui::role::Prompt));
+    }
+
+    VerifySinks sinks;
+    std::vector<records::ErrorRecord> pendingErrors;
+    sinks.error = [&](const records::ErrorRecord& record) { pendingErrors.push_back(record); };
+    sinks.bookings = [&](std::span<const records::BookingRecord> fresh) { appendBookings(work.bookings, fresh); };
+    sinks.flush = [&] {
+        appendErrors(work.errors, pendingErrors);
+        pendingErrors.clear();
+    };
+    sinks.checkingLoaded = [] {
+        if (kit::Window* top = kit::topWindow()) top->clear();
+        ui::writeInWindow("  Schedule being verified...Please wait ", 1, 1, ui::colour(ui::role::Prompt));
+    };
+    const VerifyOutcome outcome = verify(request, sinks);
+
+    for (const std::string& name : outcome.unreadable) ui::errorBox(unreadableMessage(name));
+    const bool clean = outcome.errors.empty();
+    if (clean) {
+        if (kit::Window* top = kit::topWindow()) {
+            top->clear();
+            top->placeCursor(1, 1);
+        }
+        ui::waitForEsc("      No errors found....Press <Esc>    ", 0, 2);
+    }
+    ui::closeDialog();
+    work.closeAndErase(work.bookings, kBookingFileName);
+    if (clean) {
+        work.closeAndErase(work.errors, kErrorFileName);
+        ui::setAbortHook({});
+    } else {
+        // The review reads TERVA.ERR from the start; the hook stays until it is done.
+        ui::retry([&] { return work.errors.close(); });
+    }
+    return clean;
+}
+
+void verifyScheduleCommand() {
+    if (!runVerification()) reviewErrors();
+}
+
+}  // namespace checking

@@ -1,0 +1,46 @@
+// Schedule verification, the command and its engine: the loaded location checked (and, on
+// request, the other locations of the week), the work files TERVA.TMP and TERVA.ERR in the
+// current directory, the dialogue and the abort hook.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/dates.h"
+#include "records/work_records.h"
+
+namespace checking {
+
+// Which locations a verification takes: always the loaded one; with checkAll also every other
+// location file of the week whose week starts from `from` to six days later.
+struct VerifyRequest {
+    bool checkAll = false;
+    kit::DateNumber from = kit::kNoDate;
+};
+
+struct VerifyOutcome {
+    std::vector<records::ErrorRecord> errors;  // in the order found
+    std::vector<std::string> unreadable;       // other location files that hold no whole record
+};
+
+// The check without dialogue and without work files, for callers that verify before they do
+// something else (schedule printing): the error records in the order the command would write
+// them to TERVA.ERR. The loaded location is only read.
+VerifyOutcome verifyWithoutDialogue(const VerifyRequest& request);
+
+// The verification command's check: true when no error was recorded, and also when the user
+// cancelled or a work file could not be created; false when errors were recorded, TERVA.ERR
+// then being kept for reviewErrors.
+bool runVerification();
+
+// Command 14: runVerification, followed by the review when it found errors.
+void verifyScheduleCommand();
+
+// The work files, in the current directory.
+inline constexpr const char* kBookingFileName = "TERVA.TMP";
+inline constexpr const char* kErrorFileName = "TERVA.ERR";
+
+// "NAME.LOC" of the loaded location: the file-name part of its path, upper case.
+std::string loadedFileName();
+
+}  // namespace checking

@@ -1,0 +1,226 @@
+#include "checking/verify_rules.h"
+
+#include <cstdlib>
+
+#include "timeutil/days.h"
+#include "timeutil/durations.h"
+#include "timeutil/times.h"
+
+namespace checking {
+
+namespace {
+
+struct CodeMessage {
+    char code;
+    const char* message;
+};
+constexpr CodeMessage kMessages[] = {
+    {'A', "Job already filled............Press <Esc>"},
+    {'B', "Start time < business start...Press <Esc>"},
+    {'C', "No time = business start......Press <Esc>"},
+    {'D', "Employee is off this day!!....Press <Esc>"},
+    {'E', "End time > business end.......Press <Esc>"},
+    {'F', "Employee not defined..........Press <Esc>"},
+    {'G', "Not enough time scheduled!!...Press <Esc>"},
+    {'H', "More time needed for job+day..Press <Esc>"},
+    {'I', "This job is undefined!........Press <Esc>"},
+    {'J', "Job must have an employee!....Press <Esc>"},
+    {'L', "Holiday defined for this day..Press <Esc>"},
+    {'N', "No time = business end........Press <Esc>"},
+    {'O', "Business is closed this day!..Press <Esc>"},
+    {'P', "Employee preference is less...Press <Esc>"},
+    {'T', "Employee already scheduled....Press <Esc>"},
+    {'U', "Start time same as end time...Press <Esc>"},
+    {'W', "End time < start time.........Press <Esc>"},
+    {'X', "Too much time for job+day.....Press <Esc>"},
+    {'Y', "No time blocks = job times....Press <Esc>"},
+};
+
+bool isOff(std::string_view text) { return text == timeutil::kOff; }
+bool isAny(std::string_view text) { return text == timeutil::kAny; }
+
+uint32_t employeeKey(int16_t employee, uint8_t day) { return (uint32_t(uint16_t(employee)) << 8) | day; }
+uint32_t jobKey(uint8_t job, uint8_t location, uint8_t day) {
+    return (uint32_t(job) << 16) | (uint32_t(location) << 8) | day;
+}
+
+// The first record of the list (in booking order) that overlaps; -1 when none.
+int64_t firstOverlap(const std::vector<records::BookingRecord>& all, const std::vector<uint32_t>* list,
+                     const records::BookingRecord& booking) {
+    if (!list) return -1;
+    for (uint32_t index : *list) {
+        const records::BookingRecord& booked = all[index];
+        if (bookingsOverlap(booking.start, booking.end, booked.start, booked.end)) return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string errorMessage(char code, int jobNumber) {
+    if (code == 'V') return "Job #" + std::to_string(jobNumber) + " not scheduled.........Press <Esc>";
+    for (const CodeMessage& entry : kMessages)
+        if (entry.code == code) return entry.message;
+    return "Unknown error code............Press <Esc>";
+}
+
+int32_t checkSeconds(std::string_view timeText) { return timeutil::secondsOfDay(timeText); }
+
+bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd) {
+    return (start < bookedStart && end > bookedStart) || (start > bookedStart && start < bookedEnd) ||
+           start == bookedStart;
+}
+
+BookingAnswer BookingStore::checkBooking(const records::BookingRecord& booking) {
+    const uint32_t byEmployee = employeeKey(booking.employee, booking.day);
+    const uint32_t byJob = jobKey(booking.job, booking.location, booking.day);
+    auto employeeList = byEmployee_.find(byEmployee);
+    auto jobList = byJob_.find(byJob);
+    const int64_t a = firstOverlap(bookings_, employeeList == byEmployee_.end() ? nullptr : &employeeList->second, booking);
+    const int64_t b = firstOverlap(bookings_, jobList == byJob_.end() ? nullptr : &jobList->second, booking);
+    int64_t first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+    if (first >= 0) {
+        const records::BookingRecord& booked = bookings_[static_cast<std::size_t>(first)];
+        return {true, booked.job == booking.job && booked.location == booking.location};
+    }
+    const uint32_t index = static_cast<uint32_t>(bookings_.size());
+    bookings_.push_back(booking);
+    byEmployee_[byEmployee].push_back(index);
+    // A record of the same employee and job is listed under both; the earlier index decides
+    // either way, so a repeat does no harm.
+    byJob_[byJob].push_back(index);
+    return {};
+}
+
+std::span<const records::BookingRecord> BookingStore::takeNew() {
+    std::span<const records::BookingRecord> fresh(bookings_.data() + written_, bookings_.size() - written_);
+    written_ = bookings_.size();
+    return fresh;
+}
+
+void BookingStore::clear() {
+    bookings_.clear();
+    byEmployee_.clear();
+    byJob_.clear();
+    written_ = 0;
+}
+
+Verifier::Verifier(const records::BusinessRecord& business, EmployeeLookup lookup, HolidayTest holiday,
+                   BookingStore& bookings, ErrorSink sink)
+    : business_(business),
+      lookup_(std::move(lookup)),
+      holiday_(std::move(holiday)),
+      bookings_(bookings),
+      sink_(std::move(sink)) {}
+
+void Verifier::recordError(int line, int day, char code) {
+    ++errorCount_;
+    sink_(records::ErrorRecord{fileName_, static_cast<uint8_t>(line), static_cast<uint8_t>(day), code});
+}
+
+bool Verifier::checkLocation(const records::LocationRecord& location, std::string_view fileName) {
+    fileName_ = std::string(fileName);
+    const bool exactMatch = business_.exactPreferenceMatch != 0;
+    const int32_t businessStart = checkSeconds(business_.businessStart);
+    const int32_t businessEnd = checkSeconds(business_.businessEnd);
+    std::array<bool, 8> closed{};
+    std::array<bool, 8> holiday{};
+    for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+        closed[d] = records::isClosedDay(business_, d);
+        holiday[d] = holiday_ && holiday_(d, location.weekStartDate);
+    }
+    for (auto& row : totals_) row.fill(0);
+
+    for (int i = 1; i <= records::kScheduleLineCount; ++i) {
+        const records::ScheduleLine& line = location.line(i);
+        const int j = line.jobNumber;
+        const records::JobEntry& job = location.jobOf(line);
+        const bool hasEmployee = line.employeeCode != records::kNoEmployee;
+        const records::EmployeeRecord* employee = nullptr;
+        if (hasEmployee) {
+            employee = lookup_(line.employeeCode);
+            if (!employee)
+                recordError(i, 0, 'F');
+            else if (!timeutil::preferenceQualifies(employee->preferenceCode, job.preferenceLevel, exactMatch))
+                recordError(i, 0, 'P');
+        }
+        const bool jobTimesSet = !isOff(job.startTime) && !isOff(job.endTime);
+        if (jobTimesSet && !hasEmployee) recordError(i, 0, 'J');
+        if (hasEmployee && !jobTimesSet) recordError(i, 0, 'I');
+
+        for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+            if (isOff(line.start(d)) || isOff(line.end(d))) continue;
+            const int32_t t1 = checkSeconds(line.start(d));
+            const int32_t t2 = checkSeconds(line.end(d));
+            int32_t& total = totals_[static_cast<std::size_t>(j)][static_cast<std::size_t>(d)];
+            total = timeutil::addToDayTotal(total, std::abs(t2 - t1));
+            if (employee) {
+                bool covered = false;
+                for (int b = 1; b <= records::kBlocksPerDay && !covered; ++b) {
+                    const records::TimeBlock& block = employee->block(d, b);
+                    covered = (isAny(block.start) || checkSeconds(block.start) <= t1) &&
+                              (isAny(block.end) || checkSeconds(block.end) >= t2);
+                }
+                if (!covered) recordError(i, d, 'Y');
+            }
+            if (t1 == t2) recordError(i, d, 'U');
+            if (businessStart > t1) recordError(i, d, 'B');
+            if (businessEnd < t2) recordError(i, d, 'E');
+            if (t2 < t1) recordError(i, d, 'W');
+            if (closed[d]) recordError(i, d, 'O');
+            if (holiday[d]) recordError(i, d, 'L');
+            if (employee) {
+                if (timeutil::dayInSet(d, employee->daysOff)) recordError(i, d, 'D');
+                const BookingAnswer answer = bookings_.checkBooking(
+                    {static_cast<uint8_t>(j), sequence_, employee->employeeCode, static_cast<uint8_t>(d), t1, t2});
+                if (answer.conflict) recordError(i, d, answer.sameJob ? 'A' : 'T');
+            }
+        }
+    }
+
+    std::array<bool, records::kJobSlotCount> carried{};
+    for (int i = 1; i <= records::kScheduleLineCount; ++i) {
+        const records::ScheduleLine& line = location.line(i);
+        const int j = line.jobNumber;
+        carried[static_cast<std::size_t>(j)] = true;
+        if (j == records::kNoJob) continue;
+        const records::JobEntry& job = location.jobOf(line);
+        for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+            int32_t& total = totals_[static_cast<std::size_t>(j)][static_cast<std::size_t>(d)];
+            if (closed[d] || holiday[d] || total == -1) {
+                total = -1;
+                continue;
+            }
+            const int32_t length = std::abs(checkSeconds(job.endTime) - checkSeconds(job.startTime));
+            if (total < length) recordError(i, d, 'H');
+            if (total > length) recordError(i, d, 'X');
+            total = -1;
+        }
+    }
+
+    for (int j = 1; j <= records::kJobCount; ++j) {
+        const records::JobEntry& job = location.jobs[static_cast<std::size_t>(j)];
+        if (!carried[static_cast<std::size_t>(j)] && (!isOff(job.startTime) || !isOff(job.endTime)))
+            recordError(j, 0, 'V');
+    }
+    return errorCount_ == 0;
+}
+
+bool Verifier::checkCoverage() {
+    const int32_t start = checkSeconds(business_.businessStart);
+    const int32_t end = checkSeconds(business_.businessEnd);
+    // Wider than the stored 32 bits only so that a run of backwards intervals cannot overflow.
+    int64_t cursor = start;
+    bool startHit = false, endHit = false;
+    for (const records::BookingRecord& booking : bookings_.bookings()) {
+        if (cursor < end) cursor += int64_t{booking.end} - booking.start;
+        if (booking.start == start) startHit = true;
+        if (booking.end == end) endHit = true;
+    }
+    if (!startHit) recordError(0, 0, 'C');
+    if (!endHit) recordError(0, 0, 'N');
+    if (cursor < end) recordError(0, 0, 'G');
+    return errorCount_ == 0;
+}
+
+}  // namespace checking

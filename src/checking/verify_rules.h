@@ -1,0 +1,105 @@
+// The checks of a week schedule as plain functions over the records: a location, the business
+// record, an employee lookup, a holiday test and a store of the bookings made so far, answering
+// error records in the order the checks find them. The verification command feeds them files
+// and dialogues; the benchmark and the tests feed them memory.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/location_record.h"
+#include "records/work_records.h"
+
+namespace checking {
+
+// The message the review shows for an error code; for V the job number goes into it.
+std::string errorMessage(char code, int jobNumber = 0);
+
+// A time as the checks measure it: seconds of day through "hh:mmt"; "  Off " and every text
+// that is no clock time give -1.
+int32_t checkSeconds(std::string_view timeText);
+
+// The employee of a code (the first key holding it), or nullptr when no key does.
+using EmployeeLookup = std::function<const records::EmployeeRecord*(int16_t code)>;
+// Whether weekday day (1 Monday .. 7 Sunday) of the week starting weekStart is a holiday.
+using HolidayTest = std::function<bool(int day, uint16_t weekStart)>;
+// Where the error records go, in the order they are found.
+using ErrorSink = std::function<void(const records::ErrorRecord&)>;
+
+struct BookingAnswer {
+    bool conflict = false;
+    bool sameJob = false;  // the conflicting booking has the same job and location
+};
+
+// The bookings of one verification. The test takes the records in the order they were booked:
+// a record takes part when it is of the same day and (of the same employee, or of the same job
+// and location); the first one that overlaps decides. Overlap: the new start lies before the
+// booked start and the new end after it, or the new start lies strictly inside the booked
+// interval, or both start at once; intervals that only touch do not overlap. A booking without
+// conflict is added, one with a conflict is not.
+//
+// Records are indexed by employee and day and by job, location and day, so that a test looks
+// only at the records that can take part.
+class BookingStore {
+public:
+    BookingAnswer checkBooking(const records::BookingRecord& booking);
+    // Every booking, in the order booked.
+    const std::vector<records::BookingRecord>& bookings() const { return bookings_; }
+    // Bookings made since the last call (for writing them out to the work file).
+    std::span<const records::BookingRecord> takeNew();
+    void clear();
+
+private:
+    std::vector<records::BookingRecord> bookings_;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> byEmployee_;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> byJob_;
+    std::size_t written_ = 0;
+};
+
+// Whether a new interval (start, end) overlaps a booked one as the booking test sees it.
+bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd);
+
+// One verification: the error count, the location sequence number and the job-day totals.
+class Verifier {
+public:
+    Verifier(const records::BusinessRecord& business, EmployeeLookup lookup, HolidayTest holiday,
+             BookingStore& bookings, ErrorSink sink);
+
+    // The location sequence number; it runs on across verifications (only its differences
+    // matter) and is raised by 1, modulo 256, for each location read, checked or not.
+    void setSequenceNumber(uint8_t number) { sequence_ = number; }
+    uint8_t sequenceNumber() const { return sequence_; }
+    void nextLocation() { ++sequence_; }
+
+    // Checks the location under the current sequence number, its error records carrying fileName.
+    // Answers whether no error has been found in this verification so far.
+    bool checkLocation(const records::LocationRecord& location, std::string_view fileName);
+    // The location-wide tests over every booking made (records with line 0, carrying the name
+    // of the location checked last). Answers whether no error has been found so far.
+    bool checkCoverage();
+
+    // Every error found; any number of them counts (no 8-bit wrap).
+    uint64_t errorCount() const { return errorCount_; }
+
+private:
+    void recordError(int line, int day, char code);
+
+    const records::BusinessRecord& business_;
+    EmployeeLookup lookup_;
+    HolidayTest holiday_;
+    BookingStore& bookings_;
+    ErrorSink sink_;
+    uint8_t sequence_ = 0;
+    uint64_t errorCount_ = 0;
+    std::string fileName_;
+    std::array<std::array<int32_t, 8>, records::kJobSlotCount> totals_{};
+};
+
+}  // namespace checking

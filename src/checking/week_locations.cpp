@@ -1,0 +1,48 @@
+#include "checking/week_locations.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/directory.h"
+#include "platform/record_file.h"
+
+namespace checking {
+
+namespace {
+
+bool sameEntry(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a.empty() ? "." : a, b.empty() ? "." : b, error);
+    return !error && same;
+}
+
+}  // namespace
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<LocationFileFound> otherLocationFiles(const std::string& loadedPath, const std::string& dataDirectory) {
+    std::vector<std::string> directories{directoryOf(loadedPath)};
+    if (!dataDirectory.empty() && !sameEntry(dataDirectory, directories.front())) directories.push_back(dataDirectory);
+
+    std::vector<LocationFileFound> found;
+    for (const std::string& directory : directories) {
+        for (const platform::DirEntry& entry : platform::searchDirectory(directory, "*.LOC", platform::attr::Archive)) {
+            const std::string path = directory + entry.name;
+            if (sameEntry(path, loadedPath)) continue;
+            // A loaded file not on disk (never saved) leaves out its own name in its directory.
+            if (directory == directories.front() && entry.name == fileNameOf(loadedPath)) continue;
+            found.push_back({entry.name, path});
+        }
+    }
+    return found;
+}
+
+}  // namespace checking

@@ -1,0 +1,69 @@
+#include "checking/work_files.h"
+
+#include <vector>
+
+#include "checking/verification.h"
+#include "ui/file_error_handler.h"
+
+namespace checking {
+
+bool createWorkFile(platform::RecordFile& file, const std::string& name, std::size_t recordSize) {
+    for (;;) {
+        const platform::Result r = file.create(name, static_cast<int>(recordSize), platform::kReadWriteDenyAll);
+        if (r == platform::result::Ok) return true;
+        if (!platform::lockedTest()) return false;
+        ui::fileErrorHandler(platform::kLocked);
+    }
+}
+
+namespace {
+void appendBytes(platform::RecordFile& file, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return;
+    ui::retry([&] {
+        int32_t records = 0;
+        platform::Result r = file.size(records);
+        if (r == platform::result::Ok) r = file.seek(records);
+        return r != platform::result::Ok ? r : file.writeRecords(bytes);
+    });
+}
+}  // namespace
+
+void appendBookings(platform::RecordFile& file, std::span<const records::BookingRecord> bookings) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(bookings.size() * records::kBookingRecordSize);
+    for (const records::BookingRecord& booking : bookings) {
+        const records::BookingBytes encoded = records::encodeBookingRecord(booking);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    appendBytes(file, bytes);
+}
+
+void appendErrors(platform::RecordFile& file, std::span<const records::ErrorRecord> errors) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(errors.size() * records::kErrorRecordSize);
+    for (const records::ErrorRecord& error : errors) {
+        const records::ErrorBytes encoded = records::encodeErrorRecord(error);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    appendBytes(file, bytes);
+}
+
+void closeAndErase(platform::RecordFile& file, const std::string& name) {
+    ui::retry([&] { return file.close(); });
+    ui::retry([&] {
+        const platform::Result r = platform::eraseFile(name);
+        return r == platform::result::FileNotFound ? platform::result::Ok : r;
+    });
+}
+
+void VerificationFiles::closeAll() {
+    bookings.close();
+    errors.close();
+}
+
+VerificationFiles& verificationFiles() {
+    static VerificationFiles files;
+    return files;
+}
+
+}  // namespace checking
