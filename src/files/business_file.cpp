@@ -6,6 +6,7 @@
 
 #include "files/employee_file.h"
 #include "files/record_open.h"
+#include "files/run_state.h"
 #include "kit/backend.h"
 #include "kit/display_options.h"
 #include "kit/screen.h"
@@ -28,15 +29,9 @@ constexpr int kMinimumRows = 25, kMaximumRows = 50;
 
 }  // namespace
 
-records::BusinessRecord& business() {
-    static records::BusinessRecord instance;
-    return instance;
-}
+records::BusinessRecord& business() { return runState().business; }
 
-BusinessSettings& businessSettings() {
-    static BusinessSettings instance;
-    return instance;
-}
+BusinessSettings& businessSettings() { return runState().businessSettings; }
 
 std::string dataFilePath(std::string_view name) {
     const ui::Session& session = ui::session();

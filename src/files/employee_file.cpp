@@ -3,6 +3,7 @@
 #include "files/business_file.h"
 #include "files/employee_pack.h"
 #include "files/record_open.h"
+#include "files/run_state.h"
 #include "kit/text.h"
 #include "platform/directory.h"
 #include "ui/error_box.h"
@@ -46,10 +47,7 @@ int32_t openOrCreate(const std::string& path, int recordSize) {
 
 }  // namespace
 
-int32_t& employeeRecordCount() {
-    static int32_t count = 0;
-    return count;
-}
+int32_t& employeeRecordCount() { return runState().employeeRecordCount; }
 
 std::string employeeFilePath() { return dataFilePath("TERVA.EMP"); }
 std::string keyFilePath() { return dataFilePath("TERVA.KEY"); }

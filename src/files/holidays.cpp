@@ -4,6 +4,7 @@
 
 #include "files/business_file.h"
 #include "files/record_open.h"
+#include "files/run_state.h"
 #include "platform/record_file.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
@@ -12,10 +13,7 @@ namespace files {
 
 namespace {
 
-std::vector<records::HolidayKey>& list() {
-    static std::vector<records::HolidayKey> instance;
-    return instance;
-}
+std::vector<records::HolidayKey>& list() { return runState().holidays; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "files/location_dialogs.h"
 #include "files/location_windows.h"
 #include "files/record_open.h"
+#include "files/run_state.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
 #include "ui/colour_roles.h"
@@ -61,15 +62,9 @@ void clearLinesIn(records::LocationRecord& record) {
 
 }  // namespace
 
-LoadedLocation& location() {
-    static LoadedLocation instance;
-    return instance;
-}
+LoadedLocation& location() { return runState().location; }
 
-LocationHooks& locationHooks() {
-    static LocationHooks instance;
-    return instance;
-}
+LocationHooks& locationHooks() { return runState().locationHooks; }
 
 std::string datePicture() {
     const std::string& picture = business().datePicture;

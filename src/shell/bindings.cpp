@@ -1,5 +1,7 @@
 #include "shell/bindings.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "external/run_external.h"
@@ -17,10 +19,12 @@
 #include "shell/main_menu.h"
 #include "shell/placeholder_views.h"
 #include "shell/program_exit.h"
+#include "shell/run_state.h"
 #include "shell/views.h"
 #include "ui/file_error_handler.h"
 #include "ui/help.h"
 #include "ui/macro_commands.h"
+#include "ui/run_state.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
@@ -150,20 +154,51 @@ void installExitHooks() {
     hooks.askToSaveMacros = [] { ui::askToSaveMacros(); };
 }
 
+std::vector<std::string> missingHooks(bool employeeModuleRan) {
+    std::vector<std::string> missing;
+    auto need = [&missing](bool installed, const char* name) {
+        if (!installed) missing.emplace_back(name);
+    };
+    const ui::RunState& uiState = ui::runState();
+    need(bool(uiState.resetAttributeHook), "ui reset-attribute hook");
+    need(bool(uiState.positionSaver), "ui window position saver");
+    if (employeeModuleRan) need(bool(uiState.macroRecordingToggle), "ui macro recording switch");
+    need(uiState.views.menu != nullptr, "ui view menu");
+    need(bool(uiState.views.hooks.employeeCount), "ui view hook employeeCount");
+    need(bool(uiState.views.hooks.weekSwitch), "ui view hook weekSwitch");
+    need(bool(uiState.views.hooks.dosShell), "ui view hook dosShell");
+    const files::LocationHooks& location = files::locationHooks();
+    need(bool(location.drawSchedule), "files location hook drawSchedule");
+    need(bool(location.resetJobView), "files location hook resetJobView");
+    const RunState& shellState = runState();
+    for (const ui::View view : {ui::View::Schedule, ui::View::Employee, ui::View::Job})
+        need(shellState.views[static_cast<int>(view)] != nullptr, view == ui::View::Schedule ? "schedule view"
+                                                                   : view == ui::View::Employee ? "employee view"
+                                                                                                : "job view");
+    need(bool(shellState.businessDataChanged), "business data changed hook");
+    need(bool(shellState.exitHooks.saveLocation), "exit hook saveLocation");
+    need(bool(shellState.exitHooks.macrosChanged), "exit hook macrosChanged");
+    need(bool(shellState.exitHooks.askToSaveMacros), "exit hook askToSaveMacros");
+    for (const int code : {command::LoadNewLocation, command::ClearSchedule, command::ChangeBusinessData,
+                           command::ChangeLocationName, command::HelpIndex, command::DosShell, command::HolidayMaintenance, command::FirstMacro, command::LastMacro})
+        if (!shellState.commands.has(code)) missing.push_back("command " + std::to_string(code));
+    return missing;
+}
+
+void checkHooksInstalled([[maybe_unused]] bool employeeModuleRan) {
+#ifndef NDEBUG
+    const std::vector<std::string> missing = missingHooks(employeeModuleRan);
+    if (missing.empty()) return;
+    std::fputs("Start-up left these hooks uninstalled:", stderr);
+    for (const std::string& name : missing) std::fprintf(stderr, " %s;", name.c_str());
+    std::fputs("\n", stderr);
+    std::abort();
+#endif
+}
+
 records::LocationBytes encodedLocation() {
     const records::LocationRecord* record = loadedRecord();
     return record ? records::encodeLocationRecord(*record) : records::LocationBytes{};
-}
-
-void resetSubsystems() {
-    files::location() = {};
-    files::locationHooks() = {};
-    files::business() = {};
-    shell::businessDataChangedHook() = {};
-    files::employeeRecordCount() = 0;
-    files::businessSettings() = {};
-    files::freeHolidays();
-    external::resetExternal();
 }
 
 void rememberProgramPath(const std::string& path) { external::setProgramPath(path); }

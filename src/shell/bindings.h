@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/location_record.h"
 #include "kit/menu.h"
@@ -34,10 +35,14 @@ void installSettingsRedraw(kit::Menu& menu);
 void installViews();
 void installExitHooks();
 
+// The hooks the start-up installs that are still empty after it, by name (none after a sound
+// start-up). The macro recording switch is only installed with the employee module. A binding
+// that installs a new hook names it here too.
+std::vector<std::string> missingHooks(bool employeeModuleRan);
+// In a debug build: ends the program with the names on standard error when any is missing.
+void checkHooksInstalled(bool employeeModuleRan);
+
 // The location in memory, encoded, for the crash file.
 records::LocationBytes encodedLocation();
-
-// Back to start-up values, for a second run in one process (tests).
-void resetSubsystems();
 
 }  // namespace shell::bind

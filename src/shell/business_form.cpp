@@ -9,6 +9,7 @@
 #include "kit/prompts.h"
 #include "kit/text.h"
 #include "kit/window.h"
+#include "shell/run_state.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
@@ -281,10 +282,7 @@ BusinessFormCheck readBusinessForm(const records::BusinessRecord& base, const st
     return check;
 }
 
-std::function<void()>& businessDataChangedHook() {
-    static std::function<void()> instance;
-    return instance;
-}
+std::function<void()>& businessDataChangedHook() { return runState().businessDataChanged; }
 
 bool changeBusinessData() {
     ui::HelpTopicScope topic(ui::topic::ChangingBusinessData);

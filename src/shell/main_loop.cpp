@@ -5,6 +5,7 @@
 #include "kit/keyboard.h"
 #include "shell/main_menu.h"
 #include "shell/program_exit.h"
+#include "shell/run_state.h"
 #include "shell/title_window.h"
 #include "shell/views.h"
 #include "ui/dialogs.h"
@@ -39,10 +40,7 @@ bool CommandTable::run(int code) const {
     return true;
 }
 
-CommandTable& commands() {
-    static CommandTable table;
-    return table;
-}
+CommandTable& commands() { return runState().commands; }
 
 int commandForKey(kit::KeyWord key, int code) {
     if (key == key::Esc || key == key::Alt('X')) return command::Quit;

@@ -5,11 +5,8 @@
 
 #include "kit/backend.h"
 #include "kit/headless_backend.h"
-#include "kit/keyboard.h"
-#include "kit/macros.h"
 #include "kit/screen.h"
 #include "kit/text.h"
-#include "kit/virtual_screen.h"
 #include "kit/window.h"
 #include "platform/directory.h"
 #include "shell/bindings.h"
@@ -19,6 +16,7 @@
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/program_exit.h"
+#include "shell/run_state.h"
 #include "shell/views.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
@@ -70,20 +68,6 @@ bool isCompanionPrintProgram(const std::string& programPath) {
     return kit::upperCase(programPath).find(kCompanionPrintProgram) != std::string::npos;
 }
 
-// Puts every program-wide object back to its start-up state, so that a run never sees what a
-// previous run in the same process left.
-void resetProgramState() {
-    ui::resetState();
-    resetViews();
-    commands().clear();
-    programExitHooks() = {};
-    kit::keyboard().reset();
-    kit::macros().reset();
-    while (kit::topWindow()) kit::eraseTopWindow();
-    kit::virtualScreens().select(0);
-    bind::resetSubsystems();
-}
-
 // The employee module's start-up: directories, the business file, the employee files and the
 // macros, then the settings of the business record.
 void employeeModuleStartup() {
@@ -127,6 +111,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
     bind::compareEmployeeFileSizes();
     bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);
+    bind::checkHooksInstalled(!isCompanionPrintProgram(args.programPath));
 }
 }  // namespace
 
@@ -151,7 +136,7 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
 }
 
 ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provider) {
-    resetProgramState();
+    resetRunState();
     ui::setProgramEnder([](int code) { endWithCode(code); });
     ProgramBackend backend(provider);
     kit::installBackend(&backend);

@@ -1,5 +1,6 @@
 #include "shell/program_exit.h"
 
+#include "shell/run_state.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
@@ -7,10 +8,7 @@
 
 namespace shell {
 
-ProgramExitHooks& programExitHooks() {
-    static ProgramExitHooks hooks;
-    return hooks;
-}
+ProgramExitHooks& programExitHooks() { return runState().exitHooks; }
 
 ExitAnswer programExit() {
     ui::setCurrentHelpTopic(ui::topic::Quit);

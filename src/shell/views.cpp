@@ -4,6 +4,7 @@
 #include "kit/screen.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
+#include "shell/run_state.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/macro_commands.h"
@@ -12,15 +13,8 @@ namespace shell {
 
 namespace {
 
-// The installed views; what the views share lives in ui::viewScreenState().
-struct ViewState {
-    std::unique_ptr<ui::ViewScreen> views[3];
-};
-
-ViewState& state() {
-    static ViewState s;
-    return s;
-}
+// The installed views live in shell::runState(); what the views share in ui::viewScreenState().
+RunState& state() { return runState(); }
 
 int indexOf(ui::View which) { return static_cast<int>(which); }
 
@@ -132,9 +126,5 @@ void returnToCurrentView() {
     }
 }
 
-void resetViews() {
-    state() = ViewState{};
-    ui::viewScreenState() = ui::ViewScreenState{};
-}
 
 }  // namespace shell

@@ -19,7 +19,4 @@ void switchToJobView();
 // Tab on the menu: back into the current view.
 void returnToCurrentView();
 
-// Puts the views' state back to start-up values (tests, a second run in one process).
-void resetViews();
-
 }  // namespace shell

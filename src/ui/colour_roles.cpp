@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "ui/run_state.h"
+
 namespace ui {
 
 namespace {
@@ -23,10 +25,7 @@ void Colours::setRole(int role, uint8_t attribute) {
     if (role >= 1 && role <= role::Count) roles[static_cast<std::size_t>(role - 1)] = attribute;
 }
 
-Colours& colours() {
-    static Colours instance;
-    return instance;
-}
+Colours& colours() { return runState().colours; }
 
 void resetColours() { colours() = Colours(); }
 

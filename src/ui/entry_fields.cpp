@@ -7,18 +7,18 @@
 #include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
+#include "ui/run_state.h"
 #include "ui/window_move.h"
 
 namespace ui {
 
 namespace {
 
-std::function<void()>& macroToggle() {
-    static std::function<void()> instance;
-    return instance;
-}
+std::function<void()>& macroToggle() { return runState().macroRecordingToggle; }
 
-kit::EntryOptions makeEntryOptions() {
+}  // namespace
+
+kit::EntryOptions startupEntryOptions() {
     kit::EntryOptions options;
     options.navigationMode = false;
     options.windowMovingAllowed = true;
@@ -28,6 +28,8 @@ kit::EntryOptions makeEntryOptions() {
     };
     return options;
 }
+
+namespace {
 
 struct ScreenPlace {
     int row;
@@ -71,10 +73,7 @@ void recolour(const EntryField& field, ScreenPlace place) {
 
 }  // namespace
 
-kit::EntryOptions& entryOptions() {
-    static kit::EntryOptions instance = makeEntryOptions();
-    return instance;
-}
+kit::EntryOptions& entryOptions() { return runState().entryOptions; }
 
 void setMacroRecordingToggle(std::function<void()> toggle) { macroToggle() = std::move(toggle); }
 

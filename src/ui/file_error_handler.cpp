@@ -15,6 +15,7 @@
 #include "ui/error_box.h"
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 
 namespace ui {
@@ -25,12 +26,9 @@ constexpr int kLockedExitCode = 32;
 constexpr int kLockedWaitMs = 1000;
 constexpr int kEnter = 13, kEsc = 27;
 
-uint32_t operationAddress = 0;
+uint32_t& operationAddress() { return runState().fileOperationAddress; }
 
-ResetAttributeHook& installedResetHook() {
-    static ResetAttributeHook instance;
-    return instance;
-}
+ResetAttributeHook& installedResetHook() { return runState().resetAttributeHook; }
 
 enum class Group : uint8_t { ChangeDisk, ReadOnly, Retry, Locked, Fatal };
 
@@ -112,7 +110,7 @@ int askUser(uint8_t code, Group group) {
     window.write("Location:  ", 4, 3, colour(role::Text));
     window.write("Solution:  ", 6, 3, colour(role::Text));
     window.write("Press   :  ", 9, 3, colour(role::Text));
-    window.write(formatAddress(operationAddress), 4, 13, colour(role::Prompt));
+    window.write(formatAddress(operationAddress()), 4, 13, colour(role::Prompt));
     window.write(errorText(code), 2, 13, colour(role::Message));
 
     const GroupTexts texts = textsOf(group, session().abortAvailable, static_cast<bool>(installedResetHook()));
@@ -167,12 +165,12 @@ bool decide(platform::Result r) {
 
 bool handle(platform::Result r, uint32_t caller) {
     if (r == 0) return true;
-    const bool recordedHere = operationAddress == 0;
+    const bool recordedHere = operationAddress() == 0;
     recordFileOperationAddress(caller);
     const bool done = decide(r);
     // The operation is tried again: the address belongs to it only while it fails, so that a
     // later failure elsewhere in the same command shows its own place.
-    if (recordedHere) operationAddress = 0;
+    if (recordedHere) operationAddress() = 0;
     return done;
 }
 
@@ -216,14 +214,14 @@ void retry(const FileOperation& op) {
     }
 }
 
-uint32_t fileOperationAddress() { return operationAddress; }
-void clearFileOperationAddress() { operationAddress = 0; }
+uint32_t fileOperationAddress() { return operationAddress(); }
+void clearFileOperationAddress() { operationAddress() = 0; }
 
 void recordFileOperationAddress(uint32_t address) {
-    if (operationAddress == 0) operationAddress = address;
+    if (operationAddress() == 0) operationAddress() = address;
 }
 
-void setFileOperationAddress(uint32_t address) { operationAddress = address; }
+void setFileOperationAddress(uint32_t address) { operationAddress() = address; }
 
 uint32_t programOffset(const void* codeAddress) {
     AddressLookup lookup{reinterpret_cast<uintptr_t>(codeAddress)};

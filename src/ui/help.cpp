@@ -6,21 +6,14 @@
 #include "kit/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 
 namespace ui {
 
 namespace {
 
-struct HelpState {
-    bool installed = false;  // the kit has the help data and F1 is the help key
-    bool active = false;
-};
-
-HelpState& state() {
-    static HelpState instance;
-    return instance;
-}
+HelpRunState& state() { return runState().help; }
 
 // Sets the help-active flag for a scope.
 class ActiveScope {
@@ -54,7 +47,7 @@ kit::HelpColours helpColours() {
 }
 
 bool setUpHelp() {
-    state() = HelpState{};
+    state() = HelpRunState{};
     kit::HelpPlace place;  // column 15, row 6 to row H - 4, 50 columns, two index columns
     if (kit::help().open(programHelpData(), place, helpColours()) != kit::kHelpOpened) return false;
     installHotKey();

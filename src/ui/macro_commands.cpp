@@ -20,6 +20,7 @@
 #include "ui/error_box.h"
 #include "ui/help_topics.h"
 #include "ui/pick_file.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
 
@@ -56,19 +57,7 @@ constexpr int kFileNameLength = 254;
 constexpr int kFileNameShown = 23;
 constexpr int kEntriesPerPage = 15;
 
-// The program's macro state besides the kit's table: the changed flag, the cells under the
-// recording indicator, and whether a recording is being named.
-struct MacroState {
-    bool changed = false;
-    kit::SavedRect underIndicator;
-    bool indicatorShown = false;
-    bool naming = false;
-};
-
-MacroState& state() {
-    static MacroState instance;
-    return instance;
-}
+MacroRunState& state() { return runState().macros; }
 
 void showIndicator() {
     kit::Screen& screen = kit::screen();
@@ -294,7 +283,7 @@ std::string macroFileName() {
 }
 
 void installMacroSupport() {
-    state() = MacroState{};
+    state() = MacroRunState{};
     setMacroRecordingToggle(toggleMacroRecording);
     kit::keyboard().setWaitHook(keepIndicatorOnTop);
 }

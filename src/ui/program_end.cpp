@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ui/run_state.h"
+
 namespace ui {
 
 namespace {
@@ -10,10 +12,7 @@ ProgramEnder& ender() {
     static ProgramEnder instance;
     return instance;
 }
-AbortHook& installedAbortHook() {
-    static AbortHook instance;
-    return instance;
-}
+AbortHook& installedAbortHook() { return runState().abortHook; }
 }  // namespace
 
 void setProgramEnder(ProgramEnder e) { ender() = std::move(e); }

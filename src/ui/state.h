@@ -41,9 +41,9 @@ private:
     uint16_t saved_;
 };
 
-// Puts the session, the help topic, the colours, the file-operation address, the abort,
-// reset-attribute and position-saving hooks and the entry switches back to their start-up
-// values (tests, and a second run in one process).
+// Puts the whole of ui::RunState (ui/run_state.h) back to its start-up values: the session,
+// the help topic, the colours, the file-operation address, the hooks, the entry switches, the
+// help and macro state and what the views share (tests, and a second run in one process).
 void resetState();
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "kit/virtual_screen.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
+#include "ui/run_state.h"
 
 namespace ui {
 
@@ -18,10 +19,7 @@ constexpr const char* kViewTitle = "View screen";
 void recolourTitle(int role) { kit::screen().changeAttribute(11, 4, viewTitleColumn(), colour(role)); }
 }  // namespace
 
-ViewScreenState& viewScreenState() {
-    static ViewScreenState s;
-    return s;
-}
+ViewScreenState& viewScreenState() { return runState().views; }
 
 void setViewMenu(kit::Menu* menu) { viewScreenState().menu = menu; }
 

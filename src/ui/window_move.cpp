@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/help_topics.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 
 namespace ui {
@@ -17,10 +18,7 @@ namespace {
 constexpr std::string_view kMoveLine =
     "Press <Enter> to save new window position        Otherwise press any key       ";
 
-PositionSaver& installedSaver() {
-    static PositionSaver instance;
-    return instance;
-}
+PositionSaver& installedSaver() { return runState().positionSaver; }
 
 // Puts the moved window's frame colour and the last row back, also when an abort unwinds.
 class MoveDisplay {

@@ -18,6 +18,7 @@
 #include "files/employee_file.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
+#include "files/run_state.h"
 #include "kit/display_options.h"
 #include "kit/dates.h"
 #include "kit/headless_backend.h"
@@ -83,13 +84,9 @@ protected:
         session.abortAvailable = true;
         ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
         kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
-        files::business() = records::BusinessRecord{};
+        files::resetState();
         files::business().datePicture = "mm/dd/yy";
         files::business().versionTag = {'2', '0', '0'};
-        files::location() = files::LoadedLocation{};
-        files::locationHooks() = files::LocationHooks{};
-        files::employeeRecordCount() = 0;
-        files::freeHolidays();
         ui::setUpScreen(ui::WindowPositions{});
     }
 

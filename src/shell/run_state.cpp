@@ -1,0 +1,29 @@
+#include "shell/run_state.h"
+
+#include "external/run_external.h"
+#include "files/run_state.h"
+#include "kit/keyboard.h"
+#include "kit/macros.h"
+#include "kit/virtual_screen.h"
+#include "kit/window.h"
+#include "ui/state.h"
+
+namespace shell {
+
+RunState& runState() {
+    static RunState instance;
+    return instance;
+}
+
+void resetRunState() {
+    kit::keyboard().reset();
+    kit::macros().reset();
+    while (kit::topWindow()) kit::eraseTopWindow();
+    kit::virtualScreens().select(0);
+    ui::resetState();
+    files::resetState();
+    external::resetExternal();
+    runState() = RunState{};
+}
+
+}  // namespace shell
