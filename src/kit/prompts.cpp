@@ -81,7 +81,7 @@ NumberResult readNumber(const FieldLayout& field, double start, const NumberBoun
     std::string text = numberText(start, bounds.decimals);
     for (;;) {
         EntryResult entry = readString(field, text, options, numberHook);
-        NumberResult result{start, entry.escaped, entry.lastKey};
+        NumberResult result{start, entry.escaped, entry.lastKey, entry.text};
         if (entry.escaped || options.repositionRequest) return result;
         double value = 0;
         if (parseNumberText(entry.text, allowDecimals, value)) {

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "kit/keys.h"
@@ -24,12 +25,14 @@ struct NumberResult {
     double value = 0;      // in bounds unless escaped or a reposition was requested
     bool escaped = false;  // value is then the starting value
     KeyWord lastKey = 0;
+    std::string text;      // the field's text as it was left (also on a reposition request)
 };
 
 // Read string with bounds: only characters that can be part of a number are taken. On a
 // field ended with a bad number the message is shown at the prompt's place until a key is
 // pressed, and the field is asked again with the text typed. A reposition request
-// (options.repositionRequest) returns at once with the starting value.
+// (options.repositionRequest) returns at once with the starting value and the text typed so
+// far, so that the caller can ask the field again with it.
 NumberResult readNumber(const FieldLayout& field, double start, const NumberBounds& bounds, EntryOptions& options,
                         const EntryHook& hook = {});
 

@@ -165,6 +165,10 @@ bool editField(FieldNavigation& navigation, const EntryField& field, double& val
     CursorKeeper keeper;
     kit::NumberResult result = kit::readNumber(layoutOf(field, place), value, bounds, entryOptions());
     if (entryOptions().repositionRequest) {
+        // The digits typed before the move are asked again, as a text field keeps its text;
+        // whether they are in bounds is checked when the field is left.
+        double typed = 0;
+        if (kit::parseNumberText(result.text, bounds.decimals > 0, typed)) value = typed;
         keeper.release();
         reposition();
         return true;

@@ -100,7 +100,9 @@ struct FieldNavigation {
 // Runs the line editor on one field, recolours it in its normal colour and moves the
 // navigation: Shift-Tab and Up to the previous field, any other key but Esc to the next (both
 // wrapping), F10 past the last. A window move instead repositions and leaves the navigation
-// and value as typed so far (the caller asks the same field again); answers true then.
+// and value as typed so far (the caller asks the same field again); answers true then. A
+// number field's value is then the number typed so far (unchanged when what was typed is not
+// yet a number).
 bool editField(FieldNavigation& navigation, const EntryField& field, std::string& text);
 bool editField(FieldNavigation& navigation, const EntryField& field, double& value);
 

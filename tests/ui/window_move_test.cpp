@@ -160,3 +160,28 @@ TEST_F(WindowMoveTest, RepositionPutsTheCursorInsideTheTopWindowAndClearsTheRequ
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowMoveTest, AWindowMoveInANumberFieldKeepsTheDigitsTypedBeforeIt) {
+    ui::openDialog(ui::Dialog::List, "Add an employee");
+    ui::EntryField field;
+    field.type = ui::FieldType::Whole;
+    field.row = 13;
+    field.col = 14;
+    field.length = 3;
+    field.min = 1;
+    field.max = 999;
+    ui::FieldNavigation navigation;
+    navigation.fieldCount = 2;
+    double value = 4;
+    type({kit::key::Backspace, kit::charKey('1'), kit::charKey('2'), kit::key::Alt('m'), Right, Enter});
+    EXPECT_TRUE(ui::editField(navigation, field, value));
+    EXPECT_EQ(value, 12);
+    type({kit::charKey('3'), Enter});
+    EXPECT_FALSE(ui::editField(navigation, field, value));
+    EXPECT_EQ(value, 123);
+    EXPECT_EQ(navigation.current, 2);
+}
+
+}  // namespace
