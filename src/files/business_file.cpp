@@ -44,8 +44,14 @@ BusinessReadStatus readBusinessRecord() {
     const std::string path = dataFilePath("TERVA.BUS");
     // Another copy writing its record back holds the file for a moment: that is not a missing
     // business file, so the user may wait and retry.
-    if (openWaitingWhileLocked(file, path, kBusinessRecordBytes, platform::kReadDenyNone) != platform::result::Ok)
-        return BusinessReadStatus::CannotOpen;
+    for (;;) {
+        const platform::Result r = openWaitingWhileLocked(file, path, kBusinessRecordBytes, platform::kReadDenyNone);
+        if (r == platform::result::Ok) break;
+        // A pipe, a device, a directory or a denied permission is there, not missing: the
+        // handler says what it is and where.
+        if (platform::lastDenial().kind == platform::Denial::None) return BusinessReadStatus::CannotOpen;
+        ui::fileErrorHandler(r);
+    }
     records::BusinessBytes bytes{};
     // A short file leaves zeros where it ends; any other failure goes to the handler.
     ui::retry([&] {
@@ -70,7 +76,13 @@ int screenRowsForMode(uint8_t screenMode, int terminalRows) {
 void applyBusinessSettings(const records::BusinessRecord& record, bool keepScreenRows) {
     BusinessSettings& settings = businessSettings();
     const int terminalRows = kit::hasBackend() ? kit::backend().terminalRows() : kit::screen().rows();
-    if (!keepScreenRows) settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
+    if (!keepScreenRows) {
+        // A mode taller than the terminal would leave the program waiting for a larger window
+        // that may never come, with the mode only undone by editing the file by hand.
+        settings.screenRows = screenRowsForMode(record.screenMode, terminalRows);
+        settings.screenRowsCut = settings.screenRows > terminalRows && terminalRows >= kMinimumRows;
+        if (settings.screenRowsCut) settings.screenRows = std::clamp(terminalRows, kMinimumRows, kMaximumRows);
+    }
     // Screen mode 0 is the monochrome text mode; a terminal user asks for it with NO_COLOR.
     const std::optional<std::string> noColour = platform::getEnv("NO_COLOR");
     settings.monochrome = record.screenMode == 0 || (noColour && !noColour->empty());
@@ -82,8 +94,11 @@ void applyBusinessSettings(const records::BusinessRecord& record, bool keepScree
     options.monochrome = settings.monochrome;
 
     ui::Colours& colours = ui::colours();
-    for (int role = 1; role <= static_cast<int>(records::kColourRoleCount); ++role)
-        colours.setRole(role, kit::mapColour(record.colour(role)));
+    // A record of another version (an empty or short file reads as one) holds no colours to
+    // go by: the start-up colours stay, so that the message about it can be read.
+    if (records::hasCurrentVersion(record))
+        for (int role = 1; role <= static_cast<int>(records::kColourRoleCount); ++role)
+            colours.setRole(role, kit::mapColour(record.colour(role)));
     colours.sound = record.sound != 0;
     colours.keyColour = static_cast<uint8_t>((ui::colour(ui::role::MenuHelp) & 0xF0) | (ui::colour(ui::role::Prompt) & 0x0F));
 

@@ -34,6 +34,9 @@ struct BusinessSettings {
     bool monochrome = false;      // screen mode 0, or NO_COLOR set
     uint8_t outputDevice = records::kPrn;  // 0..6; a stored number outside that range is PRN
     uint8_t defaultSort = 2;      // 1..5; a stored number outside that range is 2 (last name)
+    // The screen mode asked for more rows than the terminal has, so the terminal's rows are
+    // used instead (as for mode 255); start-up says so once.
+    bool screenRowsCut = false;
 };
 BusinessSettings& businessSettings();
 

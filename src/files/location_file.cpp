@@ -1,5 +1,6 @@
 #include "files/location_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "files/business_file.h"
@@ -8,6 +9,7 @@
 #include "files/location_windows.h"
 #include "files/record_open.h"
 #include "files/run_state.h"
+#include "kit/text.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
 #include "ui/colour_roles.h"
@@ -60,6 +62,28 @@ void clearLinesIn(records::LocationRecord& record) {
     resetLines(record);
 }
 
+bool isDirectory(const std::string& path) {
+    uint8_t attributes = 0;
+    return platform::getAttributes(path, attributes) == platform::result::Ok &&
+           (attributes & platform::attr::Directory) != 0;
+}
+
+// Why a name cannot be a location file: a directory (also "/", "." and ".." and a name ending
+// in '/', which would make odd names such as "/.LOC"), or a directory in it that is not there.
+// Empty when it can.
+std::string_view locationNameProblem(std::string_view name, const std::string& startupDirectory) {
+    std::string typed(name);
+    std::replace(typed.begin(), typed.end(), '\\', '/');
+    const std::string last = kit::fileName(typed);
+    const std::string asTyped = !typed.empty() && typed.front() == '/' ? typed : startupDirectory + typed;
+    const std::string completed = records::completeLocationName(name, startupDirectory);
+    if (typed.empty() || last.empty() || last == "." || last == ".." || isDirectory(asTyped) || isDirectory(completed))
+        return "Location name is a directory...Press <Esc>";
+    const std::string directory = kit::fileDirectory(completed);
+    if (!directory.empty() && !isDirectory(directory)) return "Location directory not found...Press <Esc>";
+    return {};
+}
+
 }  // namespace
 
 LoadedLocation& location() { return runState().location; }
@@ -72,6 +96,11 @@ std::string datePicture() {
 }
 
 void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText) {
+    if (std::string_view problem = locationNameProblem(name, ui::session().startupDirectory); !problem.empty()) {
+        // Nothing is made or loaded: the location in memory stays as it was.
+        ui::errorBox(problem);
+        return;
+    }
     MessageWindowUnlessShown window("File load");
     ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(ui::role::Prompt));
     const std::string path = records::completeLocationName(name, ui::session().startupDirectory);

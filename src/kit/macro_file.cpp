@@ -132,7 +132,7 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
 
 // Writes bytes to path directly (the fallback when no new file can be made beside it).
 int writeInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return ioResult(errno);
     bool written = writeAll(fd, bytes);
     bool closed = ::close(fd) == 0;
@@ -143,10 +143,21 @@ int writeInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int MacroEngine::readFile(const std::string& path, bool merge) {
     std::string existing = findExisting(path);
-    File file(std::fopen(existing.empty() ? path.c_str() : existing.c_str(), "rb"), std::fclose);
-    if (!file) return ioResult(errno);
+    // Opened without blocking and refused unless a plain file: a pipe named like the macro
+    // file would otherwise hold start-up before anything is drawn.
+    int fd = ::open(existing.empty() ? path.c_str() : existing.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return ioResult(errno);
     struct stat st {};
-    if (::fstat(::fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) return ioResult(EISDIR);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ioResult(EISDIR);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    File file(::fdopen(fd, "rb"), std::fclose);
+    if (!file) {
+        ::close(fd);
+        return ioResult(errno);
+    }
 
     std::array<uint8_t, 4> signature{};
     if (!readExactly(file.get(), signature.data(), signature.size())) return kShortRead;
@@ -173,19 +184,24 @@ int MacroEngine::writeFile(const std::string& path) const {
         bytes.insert(bytes.end(), macro.name.begin(), macro.name.begin() + static_cast<std::ptrdiff_t>(nameLength));
     }
 
-    // Replace the file its name leads to (through a link, whatever its letter case).
+    // Replace the file of that name (whatever its letter case). A symbolic link there is
+    // replaced itself, never written through: in a shared directory it may lead to a file of
+    // another user. A directory is refused.
     std::string target = findExisting(path);
     bool exists = !target.empty();
     if (!exists) target = path;
     struct stat st {};
+    bool keepMode = false;  // a new file, or one in place of a link, gets 0666 less the umask
     if (exists) {
-        char resolved[PATH_MAX];
-        if (::realpath(target.c_str(), resolved)) target = resolved;
-        if (::stat(target.c_str(), &st) != 0) return ioResult(errno);
-        if (S_ISDIR(st.st_mode)) return ioResult(EISDIR);
-        // No write bit at all is the ReadOnly attribute; it holds also for root.
-        if ((st.st_mode & 0222) == 0) return ioResult(EACCES);
-        if (!S_ISREG(st.st_mode)) return writeInPlace(target, bytes);
+        if (::lstat(target.c_str(), &st) != 0) return ioResult(errno);
+        if (!S_ISLNK(st.st_mode)) {
+            keepMode = true;
+            if (S_ISDIR(st.st_mode)) return ioResult(EISDIR);
+            // No write bit at all is the ReadOnly attribute; it holds also for root.
+            if ((st.st_mode & 0222) == 0) return ioResult(EACCES);
+            // A device is written as it is (opened without blocking, so a pipe cannot hold it).
+            if (!S_ISREG(st.st_mode)) return writeInPlace(target, bytes);
+        }
     }
 
     // A new file beside the target; created 0666 so the umask decides, as for any new file.
@@ -201,7 +217,7 @@ int MacroEngine::writeFile(const std::string& path) const {
         if (exists) return writeInPlace(target, bytes);
         return ioResult(error);
     }
-    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    if (keepMode) ::fchmod(fd, st.st_mode & 07777);
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
     if (!written || !closed) {

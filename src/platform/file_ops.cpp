@@ -48,11 +48,11 @@ uint8_t attributesOf(const std::string& name, const struct stat& status) {
 }
 
 Result eraseFile(const std::string& path) {
-    noteShareOutcome(false);
+    startOperation();
     struct stat status {};
     if (stat(path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) return result::AccessDenied;
-        if (isReadOnly(status)) return result::AccessDenied;  // as DOS: a ReadOnly file stays
+        if (S_ISDIR(status.st_mode)) return deny(Denial::Directory, path);
+        if (isReadOnly(status)) return deny(Denial::ReadOnlyFile, path);  // as DOS: a ReadOnly file stays
     } else if (lstat(path.c_str(), &status) != 0) {
         return pathErrorResult(path, errno, false);
     }
@@ -61,12 +61,15 @@ Result eraseFile(const std::string& path) {
         noteShareOutcome(true);
         return kLocked;
     }
-    if (unlink(path.c_str()) != 0) return pathErrorResult(path, errno, false);
+    if (unlink(path.c_str()) != 0) {
+        if (errno == EACCES || errno == EPERM) return denyPermission(path);
+        return pathErrorResult(path, errno, false);
+    }
     return result::Ok;
 }
 
 Result renameFile(const std::string& from, const std::string& to) {
-    noteShareOutcome(false);
+    startOperation();
     struct stat status {};
     if (lstat(from.c_str(), &status) != 0) return pathErrorResult(from, errno, false);
     NameChangeGuard guard(from);
@@ -96,7 +99,7 @@ Result replaceFile(const std::string& from, const std::string& to) {
 }
 
 Result getAttributes(const std::string& path, uint8_t& attributes) {
-    noteShareOutcome(false);
+    startOperation();
     attributes = 0;
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return pathErrorResult(path, errno, true);
@@ -105,7 +108,7 @@ Result getAttributes(const std::string& path, uint8_t& attributes) {
 }
 
 Result setAttributes(const std::string& path, uint8_t attributes) {
-    noteShareOutcome(false);
+    startOperation();
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return pathErrorResult(path, errno, false);
     mode_t mode = status.st_mode & 07777;

@@ -13,6 +13,17 @@ namespace platform {
 // directory is missing as well is "path not found", as DOS tells the two apart.
 Result pathErrorResult(const std::string& path, int error, bool reading);
 
+// Every file operation starts from a clean slate: not refused by sharing, nothing denied.
+void startOperation();
+// Records why a call is answered 5 and answers 5.
+Result deny(Denial kind, const std::string& path);
+// The denial an EACCES or EPERM on path means: the file's own permission when it exists, else
+// that of the directory it would be made in.
+Result denyPermission(const std::string& path);
+// Refuses a descriptor that is not a regular file (5, with the reason recorded), and takes
+// back the O_NONBLOCK it was opened with, which only kept a pipe or a device from blocking.
+Result requireRegularFile(int fd, const struct stat& status, const std::string& path);
+
 // ReadOnly is the absence of every write permission bit.
 inline bool isReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
 

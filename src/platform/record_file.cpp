@@ -31,25 +31,32 @@ bool recordWithinReach(int32_t recordNumber, int recordSize) {
     return recordNumber < INT32_MAX && byteOffset(recordNumber + 1, recordSize) <= kLargestFileBytes;
 }
 
+// Pipes and devices are opened without blocking, so that one named like a data file cannot
+// hold the program up before the check refuses it.
+constexpr int kNoWaitFlags = kOpenFlags | O_NONBLOCK;
+
 // Opens path for a DOS reset. Write-only access still asks for read/write where it may:
-// a shared lock needs a descriptor that can read.
+// a shared lock needs a descriptor that can read. An open that may write does not follow a
+// symbolic link.
 int openExisting(const std::string& path, const ShareRequest& access) {
-    int fd = ::open(path.c_str(), (access.write ? O_RDWR : O_RDONLY) | kOpenFlags);
-    if (fd < 0 && errno == EACCES && access.write && !access.read) fd = ::open(path.c_str(), O_WRONLY | kOpenFlags);
+    const int flags = kNoWaitFlags | (access.write ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), (access.write ? O_RDWR : O_RDONLY) | flags);
+    if (fd < 0 && errno == EACCES && access.write && !access.read) fd = ::open(path.c_str(), O_WRONLY | flags);
     return fd;
 }
 
 // Opens path for a DOS rewrite without emptying it yet: the sharing check comes first, so
-// that a file another copy holds is never cut short. created tells whether it is new.
+// that a file another copy holds is never cut short. created tells whether it is new. A
+// symbolic link is neither followed nor replaced; a new file gets 0666 less the umask.
 int openForCreate(const std::string& path, bool& created) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kNoWaitFlags, 0666);
         if (fd >= 0) {
             created = true;
             return fd;
         }
         if (errno != EEXIST) return -1;
-        fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | kNoWaitFlags);
         if (fd >= 0 || errno != ENOENT) {
             created = false;
             return fd;
@@ -58,6 +65,16 @@ int openForCreate(const std::string& path, bool& created) {
     }
     errno = EBUSY;
     return -1;
+}
+
+// The result of a failed open of path: the denials get their reason recorded.
+Result openFailure(const std::string& path, int error, bool reading) {
+    struct stat status {};
+    if (error == ELOOP && lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        return deny(Denial::SymbolicLink, path);
+    if (error == EISDIR) return deny(Denial::Directory, path);
+    if (error == EACCES || error == EPERM) return denyPermission(path);
+    return pathErrorResult(path, error, reading);
 }
 
 }  // namespace
@@ -98,24 +115,24 @@ Result RecordFile::finishOpen(int fd, const std::string& path, int recordSize, u
     canRead_ = canRead;
     canWrite_ = canWrite;
     path_ = path;
-    noteShareOutcome(false);
+    startOperation();
     return result::Ok;
 }
 
 Result RecordFile::open(const std::string& path, int recordSize, uint8_t mode) {
     close();
-    noteShareOutcome(false);
+    startOperation();
     if (recordSize < 1) return result::InvalidFunction;
     std::optional<ShareRequest> request = ShareRequest::fromMode(mode);
     if (!request) return result::InvalidAccessCode;
 
     Descriptor fd(openExisting(path, *request));
-    if (!fd.valid()) return pathErrorResult(path, errno, !request->write);
+    if (!fd.valid()) return openFailure(path, errno, !request->write);
     struct stat status {};
     if (fstat(fd.get(), &status) != 0) return resultFromErrno(errno, true);
-    if (S_ISDIR(status.st_mode)) return result::AccessDenied;
+    if (Result r = requireRegularFile(fd.get(), status, path); r != result::Ok) return r;
     // Honoured here because root could write anyway.
-    if (request->write && isReadOnly(status)) return result::AccessDenied;
+    if (request->write && isReadOnly(status)) return deny(Denial::ReadOnlyFile, path);
     if (claimShare(fd.get(), *request) == ShareOutcome::Refused) {
         noteShareOutcome(true);
         return kLocked;
@@ -125,17 +142,18 @@ Result RecordFile::open(const std::string& path, int recordSize, uint8_t mode) {
 
 Result RecordFile::create(const std::string& path, int recordSize, uint8_t mode) {
     close();
-    noteShareOutcome(false);
+    startOperation();
     if (recordSize < 1) return result::InvalidFunction;
     std::optional<ShareRequest> request = ShareRequest::forCreate(mode);
     if (!request) return result::InvalidAccessCode;
 
     bool created = false;
     Descriptor fd(openForCreate(path, created));
-    if (!fd.valid()) return errno == ENOENT ? result::PathNotFound : resultFromErrno(errno, false);
+    if (!fd.valid()) return errno == ENOENT ? result::PathNotFound : openFailure(path, errno, false);
     struct stat status {};
     if (fstat(fd.get(), &status) != 0) return resultFromErrno(errno, false);
-    if (!created && isReadOnly(status)) return result::AccessDenied;
+    if (Result r = requireRegularFile(fd.get(), status, path); r != result::Ok) return r;
+    if (!created && isReadOnly(status)) return deny(Denial::ReadOnlyFile, path);
     if (claimShare(fd.get(), *request) == ShareOutcome::Refused) {
         noteShareOutcome(true);
         return kLocked;
@@ -145,7 +163,7 @@ Result RecordFile::create(const std::string& path, int recordSize, uint8_t mode)
 }
 
 Result RecordFile::read(std::span<uint8_t> record) {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
     if (!canRead_) return result::AccessDenied;
@@ -174,7 +192,7 @@ Result RecordFile::read(std::span<uint8_t> record) {
 }
 
 Result RecordFile::write(std::span<const uint8_t> record) {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
     if (!canWrite_) return result::AccessDenied;
@@ -240,7 +258,7 @@ Result RecordFile::writeRecords(std::span<const uint8_t> records) {
 }
 
 Result RecordFile::seek(int32_t recordNumber) {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (recordNumber < 0) return result::InvalidFunction;
     position_ = recordNumber;
@@ -248,7 +266,7 @@ Result RecordFile::seek(int32_t recordNumber) {
 }
 
 Result RecordFile::truncate() {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (!canWrite_) return result::AccessDenied;
     if (ftruncate(fd_, byteOffset(position_, recordSize_)) != 0) return resultFromErrno(errno, false);
@@ -256,7 +274,7 @@ Result RecordFile::truncate() {
 }
 
 Result RecordFile::size(int32_t& records) {
-    noteShareOutcome(false);
+    startOperation();
     records = 0;
     if (fd_ < 0) return result::FileNotOpen;
     struct stat status {};
@@ -273,7 +291,7 @@ Result RecordFile::flush() {
 }
 
 Result RecordFile::close() {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::Ok;
     int fd = fd_;
     fd_ = -1;

@@ -131,6 +131,19 @@ Result getAttributes(const std::string& path, uint8_t& attributes);
 Result setAttributes(const std::string& path, uint8_t attributes);
 bool fileExists(const std::string& path);  // an entry that is not a directory
 
+// Why the last file operation of this process was refused with 5, where the file's own
+// ReadOnly attribute is not the reason: a permission the mode bits or the directory deny, a
+// symbolic link where the program writes (it never writes through one, so that nobody who can
+// write in a shared directory can make another user's run overwrite that user's files), or a
+// name that is a directory, a pipe or a device where a data file is expected. Every call above
+// sets it; None for any other result.
+enum class Denial : uint8_t { None, ReadOnlyFile, FilePermission, DirectoryPermission, SymbolicLink, Directory, NotRegularFile };
+struct DenialDetail {
+    Denial kind = Denial::None;
+    std::string path;  // the file, or for DirectoryPermission the directory
+};
+const DenialDetail& lastDenial();
+
 // True when the last file operation of this process (any call above) was refused by sharing:
 // the DOS extended error 32, class 10. Ask right after the failed call; the next call clears it.
 bool lockedTest();

@@ -1,10 +1,12 @@
 // DOS result codes from errno values.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/posix_file.h"
+#include "platform/share_lock.h"
 
 namespace platform {
 
@@ -57,6 +59,43 @@ Result pathErrorResult(const std::string& path, int error, bool reading) {
     struct stat status {};
     if (stat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return result::PathNotFound;
     return result::FileNotFound;
+}
+
+namespace {
+DenialDetail& denial() {
+    static DenialDetail instance;
+    return instance;
+}
+}  // namespace
+
+const DenialDetail& lastDenial() { return denial(); }
+
+void startOperation() {
+    noteShareOutcome(false);
+    denial().kind = Denial::None;
+    denial().path.clear();
+}
+
+Result deny(Denial kind, const std::string& path) {
+    denial().kind = kind;
+    denial().path = path;
+    return result::AccessDenied;
+}
+
+Result denyPermission(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0) return deny(Denial::FilePermission, path);
+    std::string::size_type slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    return deny(Denial::DirectoryPermission, dir);
+}
+
+Result requireRegularFile(int fd, const struct stat& status, const std::string& path) {
+    if (S_ISDIR(status.st_mode)) return deny(Denial::Directory, path);
+    if (!S_ISREG(status.st_mode)) return deny(Denial::NotRegularFile, path);
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return result::Ok;
 }
 
 Descriptor::~Descriptor() {

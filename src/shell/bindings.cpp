@@ -196,9 +196,12 @@ void checkHooksInstalled([[maybe_unused]] bool employeeModuleRan) {
 #endif
 }
 
-records::LocationBytes encodedLocation() {
+bool screenRowsCut() { return files::businessSettings().screenRowsCut; }
+
+std::optional<records::LocationBytes> encodedLocation() {
     const records::LocationRecord* record = loadedRecord();
-    return record ? records::encodeLocationRecord(*record) : records::LocationBytes{};
+    if (!record) return std::nullopt;
+    return records::encodeLocationRecord(*record);
 }
 
 void rememberProgramPath(const std::string& path) { external::setProgramPath(path); }

@@ -2,6 +2,7 @@
 // the main loop and the exit meet the subsystems that own those pieces.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ std::vector<std::string> missingHooks(bool employeeModuleRan);
 // In a debug build: ends the program with the names on standard error when any is missing.
 void checkHooksInstalled(bool employeeModuleRan);
 
-// The location in memory, encoded, for the crash file.
-records::LocationBytes encodedLocation();
+// The screen mode asked for more rows than the terminal has (the terminal's rows are used).
+bool screenRowsCut();
+
+// The location in memory, encoded, for the crash file; nothing while none is loaded.
+std::optional<records::LocationBytes> encodedLocation();
 
 }  // namespace shell::bind

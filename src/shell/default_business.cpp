@@ -44,7 +44,8 @@ records::BusinessRecord defaultBusinessRecord() {
 }
 
 bool writeWholeFile(const std::string& path, const void* data, size_t size) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Only ever a new file: an existing name, or a link planted under it, is left alone.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const char* bytes = static_cast<const char*>(data);
     bool ok = true;

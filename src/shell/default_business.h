@@ -19,7 +19,8 @@ InitResult initBusinessFile(const std::string& dataDirectory);
 // The data directory as the program takes it: TERVA with '/' appended, else the current one.
 std::string dataDirectoryFromEnvironment();
 
-// Writes bytes as the whole content of path; false on any failure.
+// Makes path as a new file holding bytes; false on any failure, also when the name exists
+// (a symbolic link planted there included).
 bool writeWholeFile(const std::string& path, const void* data, size_t size);
 
 }  // namespace shell

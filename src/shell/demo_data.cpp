@@ -9,6 +9,8 @@
 #include "records/holiday_record.h"
 #include "records/location_record.h"
 #include "kit/dates.h"
+#include "platform/directory.h"
+#include "platform/record_file.h"
 #include "shell/default_business.h"
 #include "timeutil/durations.h"
 #include "timeutil/times.h"
@@ -138,6 +140,17 @@ uint16_t mondayOfThisWeek() {
     if (today == kit::kNoDate) return kit::dateFromParts(2026, 12, 21);
     return kit::addDays(today, 1 - kit::weekdayOf(today));
 }
+
+// The data and location files in directory, named and separated by blanks; empty when none.
+std::string dataFilesIn(const std::string& directory) {
+    std::string held;
+    for (const char* mask : {"TERVA.*", "*.LOC", "*.BAK"})
+        for (const platform::DirEntry& entry : platform::searchDirectory(directory, mask, platform::attr::Hidden)) {
+            if (!held.empty()) held += ' ';
+            held += entry.name;
+        }
+    return held;
+}
 }  // namespace
 
 std::string makeDemoData(const std::string& directoryIn) {
@@ -146,6 +159,9 @@ std::string makeDemoData(const std::string& directoryIn) {
     ::mkdir(directory.c_str(), 0777);
     struct stat info {};
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "cannot make directory " + directory;
+    // A real data set is never overwritten by the demo, as --init leaves a business file be.
+    if (std::string held = dataFilesIn(directory); !held.empty())
+        return directory + " already holds data files (" + held + "); nothing was changed";
 
     records::BusinessRecord business = defaultBusinessRecord();
     business.businessName = "Harbour Street Shop & Cafe";

@@ -5,7 +5,8 @@
 
 namespace shell {
 
-// Writes the demo files into directory (created when missing). Answers an empty text on
+// Writes the demo files into directory (created when missing). A directory that already holds
+// data or location files is refused, and nothing in it is changed. Answers an empty text on
 // success, else what went wrong.
 std::string makeDemoData(const std::string& directory);
 

@@ -65,33 +65,75 @@ void buildReportHead(ReportBuffer& out, int code, uint32_t address) {
     out.append("Please include the above information if you wish assistance.\n");
 }
 
-void buildReportTail(ReportBuffer& out, bool crashSaved) {
-    if (!crashSaved) {
-        out.append("Warning: Could not save crash information!\n");
-        return;
-    }
-    out.append("Crash information saved in TERVA.CRS\n");
-    out.append("Consult your manual for information on this file\n");
-}
+namespace {
+char fallbackDirectory[1024] = {};
 
-bool writeCrashFile(std::span<const uint8_t> locationRecord) {
-    int fd = ::open(kCrashFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const uint8_t* data = locationRecord.data();
-    size_t left = locationRecord.size();
-    bool ok = true;
+bool writeAllTo(int fd, const uint8_t* data, size_t left) {
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            ok = false;
-            break;
-        }
+        if (written <= 0) return false;
         data += written;
         left -= static_cast<size_t>(written);
     }
+    return true;
+}
+
+// Writes TERVA.CRS in directory ("" the current one) through a new file of this process.
+bool writeCrashFileIn(const char* directory, std::span<const uint8_t> record) {
+    ReportBuffer target, temporary;
+    target.append(directory);
+    target.append(kCrashFileName);
+    temporary.append(directory);
+    temporary.append(".TERVA.CRS.");
+    temporary.appendDecimal(static_cast<long>(::getpid()));
+    if (target.length >= sizeof target.text || temporary.length >= sizeof temporary.text) return false;
+    target.text[target.length] = 0;
+    temporary.text[temporary.length] = 0;
+    // A leftover of an earlier ending of a process with the same number goes first.
+    ::unlink(temporary.text);
+    int fd = ::open(temporary.text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = writeAllTo(fd, record.data(), record.size()) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    return ok;
+    if (ok && ::rename(temporary.text, target.text) == 0) return true;
+    ::unlink(temporary.text);
+    return false;
+}
+}  // namespace
+
+void setCrashFallbackDirectory(const std::string& directory) {
+    size_t n = directory.size() < sizeof fallbackDirectory - 1 ? directory.size() : 0;
+    std::memcpy(fallbackDirectory, directory.data(), n);
+    fallbackDirectory[n] = 0;
+}
+
+void buildReportTail(ReportBuffer& out, CrashSave outcome) {
+    switch (outcome) {
+        case CrashSave::Failed:
+            out.append("Warning: Could not save crash information!\n");
+            return;
+        case CrashSave::NothingToSave:
+            out.append("No location was loaded: no crash information saved, TERVA.CRS left as it was\n");
+            return;
+        case CrashSave::Saved:
+            out.append("Crash information saved in TERVA.CRS\n");
+            break;
+        case CrashSave::SavedInDataDirectory:
+            out.append("Crash information saved in ");
+            out.append(fallbackDirectory);
+            out.append("TERVA.CRS (the current directory took none)\n");
+            break;
+    }
+    out.append("Consult your manual for information on this file\n");
+}
+
+CrashSave writeCrashFile(std::span<const uint8_t> locationRecord) {
+    if (locationRecord.empty()) return CrashSave::NothingToSave;
+    if (writeCrashFileIn("", locationRecord)) return CrashSave::Saved;
+    if (fallbackDirectory[0] != 0 && writeCrashFileIn(fallbackDirectory, locationRecord))
+        return CrashSave::SavedInDataDirectory;
+    return CrashSave::Failed;
 }
 
 }  // namespace shell

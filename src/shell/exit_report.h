@@ -30,9 +30,9 @@ inline constexpr const char* kOwnShellMessage = "Already running a copy of Terva
 inline constexpr const char* kNoBusinessFileMessage = "Cannot find business file....Abnormal abort";
 inline constexpr const char* kCrashFileName = "TERVA.CRS";
 
-// Where the report is built: large enough for the longest report.
+// Where the report is built: large enough for the longest report, a long path included.
 struct ReportBuffer {
-    char text[512];
+    char text[1536];
     size_t length = 0;
     void append(const char* s);
     void appendDecimal(long value);
@@ -45,11 +45,26 @@ bool writesCrashReport(int code);
 
 // The report's first two lines, or the message of 254/255; nothing for 0.
 void buildReportHead(ReportBuffer& out, int code, uint32_t address);
-// The lines about TERVA.CRS, after the attempt to save it.
-void buildReportTail(ReportBuffer& out, bool crashSaved);
+// What became of the crash file.
+enum class CrashSave : uint8_t {
+    Saved,                 // TERVA.CRS in the current directory
+    SavedInDataDirectory,  // the current directory took none: TERVA.CRS in the data directory
+    NothingToSave,         // no location was loaded: an earlier TERVA.CRS stays as it was
+    Failed,
+};
 
-// Creates TERVA.CRS in the current directory and writes the record as its only record.
-// Uses open/write/close only, so a signal handler may call it.
-bool writeCrashFile(std::span<const uint8_t> locationRecord);
+// The lines about TERVA.CRS, after the attempt to save it.
+void buildReportTail(ReportBuffer& out, CrashSave outcome);
+
+// The directory (ending in '/') that takes the crash file when the current one cannot: the
+// data directory, set at start-up. Kept in a fixed buffer for the signal handler.
+void setCrashFallbackDirectory(const std::string& directory);
+
+// Saves the record as the only record of TERVA.CRS in the current directory, else in the
+// fallback directory. An empty record is no location: nothing is written. The record goes to
+// a new file first, which then replaces TERVA.CRS by name, so an earlier crash file is only
+// ever replaced whole by real content, and a symbolic link named TERVA.CRS is replaced, never
+// followed. Uses open/write/rename/close only, so a signal handler may call it.
+CrashSave writeCrashFile(std::span<const uint8_t> locationRecord);
 
 }  // namespace shell

@@ -103,7 +103,8 @@ void emergencyEnding(int code, uint32_t errorAddress) {
     writeAll(STDOUT_FILENO, report.text, report.length);
     if (writesCrashReport(code)) {
         ReportBuffer tail;
-        buildReportTail(tail, writeCrashFile(crashSnapshot().current()));
+        const CrashSnapshot& snapshot = crashSnapshot();
+        buildReportTail(tail, writeCrashFile(snapshot.valid() ? snapshot.current() : std::span<const uint8_t>{}));
         writeAll(STDOUT_FILENO, tail.text, tail.length);
     }
     ::_exit(0);

@@ -20,7 +20,8 @@ class CrashSnapshot {
 public:
     void update(std::span<const uint8_t> record);  // main thread only
     std::span<const uint8_t> current() const;      // safe in a signal handler
-    bool valid() const { return valid_.load(std::memory_order_acquire); }
+    bool valid() const { return valid_.load(std::memory_order_acquire); }  // a location was copied
+    void clear() { valid_.store(false, std::memory_order_release); }       // main thread, between runs
 
 private:
     uint8_t buffers_[2][kCrashRecordSize] = {};

@@ -40,8 +40,7 @@ public:
     explicit ProgramBackend(const BackendProvider& provider) : provider_(provider) {}
     void present(const kit::Screen& screen) override { inner().present(screen); }
     std::optional<kit::KeyWord> readKey(int timeoutMs) override {
-        records::LocationBytes bytes = bind::encodedLocation();
-        crashSnapshot().update(bytes);
+        if (std::optional<records::LocationBytes> bytes = bind::encodedLocation()) crashSnapshot().update(*bytes);
         return inner().readKey(timeoutMs);
     }
     bool keyWaiting() override { return inner().keyWaiting(); }
@@ -77,6 +76,7 @@ void employeeModuleStartup() {
     ui::Session& session = ui::session();
     session.startupDirectory = platform::currentDirectory();
     session.dataDirectory = dataDirectoryFromEnvironment();
+    setCrashFallbackDirectory(session.dataDirectory);
     if (!bind::readBusinessRecord()) endWithCode(exit_code::NoBusinessFile);
     bind::createEmployeeFilesWhenMissing();
     session.macroFilePath = session.dataDirectory + "TERVA.MAC";
@@ -93,6 +93,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (isCompanionPrintProgram(args.programPath)) {
         ui::session().startupDirectory = platform::currentDirectory();
         ui::session().dataDirectory = dataDirectoryFromEnvironment();
+        setCrashFallbackDirectory(ui::session().dataDirectory);
     } else {
         employeeModuleStartup();
     }
@@ -108,6 +109,8 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     bind::installSettingsRedraw(*menu);
     bind::installExitHooks();
     if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
+    if (bind::screenRowsCut())
+        ui::errorBox("Screen mode too tall for this terminal: its rows are used....Press <Esc>");
     if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
     bind::compareEmployeeFileSizes();
     bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);
@@ -128,8 +131,8 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
     outcome.report = head.str();
     if (writesCrashReport(code)) {
         ReportBuffer tail;
-        records::LocationBytes bytes = bind::encodedLocation();
-        buildReportTail(tail, writeCrashFile(bytes));
+        std::optional<records::LocationBytes> bytes = bind::encodedLocation();
+        buildReportTail(tail, writeCrashFile(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>{}));
         outcome.report += tail.str();
     }
     return outcome;

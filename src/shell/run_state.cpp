@@ -6,6 +6,8 @@
 #include "kit/macros.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
+#include "shell/exit_report.h"
+#include "shell/fatal_endings.h"
 #include "ui/state.h"
 
 namespace shell {
@@ -24,6 +26,9 @@ void resetRunState() {
     files::resetState();
     external::resetExternal();
     runState() = RunState{};
+    // The crash file's copy of the location and its second directory belong to one run.
+    crashSnapshot().clear();
+    setCrashFallbackDirectory("");
 }
 
 }  // namespace shell

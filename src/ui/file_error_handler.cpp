@@ -30,7 +30,40 @@ uint32_t& operationAddress() { return runState().fileOperationAddress; }
 
 ResetAttributeHook& installedResetHook() { return runState().resetAttributeHook; }
 
-enum class Group : uint8_t { ChangeDisk, ReadOnly, Retry, Locked, Fatal };
+enum class Group : uint8_t { ChangeDisk, ReadOnly, Denied, Retry, Locked, Fatal };
+
+constexpr int kTextWidth = 43;  // from column 13 to the frame
+
+// A path cut from the left to fit its line, so that the file's own name stays.
+std::string fitPath(const std::string& path) {
+    if (static_cast<int>(path.size()) <= kTextWidth) return path;
+    return "..." + path.substr(path.size() - (kTextWidth - 3));
+}
+
+// Access denied for a reason that resetting the ReadOnly attribute cannot cure.
+bool deniedOtherwise(platform::Result r) {
+    const platform::Denial kind = platform::lastDenial().kind;
+    return caseCode(r) == 105 && kind != platform::Denial::None && kind != platform::Denial::ReadOnlyFile;
+}
+
+const char* denialText(platform::Denial kind) {
+    switch (kind) {
+        case platform::Denial::FilePermission: return "Permission denied on file";
+        case platform::Denial::DirectoryPermission: return "No permission to write in directory";
+        case platform::Denial::SymbolicLink: return "Symbolic link refused as data file";
+        case platform::Denial::Directory: return "Name is a directory, not a file";
+        case platform::Denial::NotRegularFile: return "Not a regular file (pipe or device)";
+        case platform::Denial::None:
+        case platform::Denial::ReadOnlyFile: break;
+    }
+    return "Data file is ReadOnly";
+}
+
+const char* denialSolution(platform::Denial kind) {
+    return kind == platform::Denial::FilePermission || kind == platform::Denial::DirectoryPermission
+               ? "Have the permission granted, or abort"
+               : "Remove or rename it, then retry";
+}
 
 Group groupOf(uint8_t code) {
     switch (code) {
@@ -82,6 +115,10 @@ GroupTexts textsOf(Group group, bool abortAvailable, bool resetHook) {
             return {{"Clear ReadOnly attribute on file", "See manual for more information"},
                     {resetHook ? "<R> to reset attributes" : none, "<Esc> to exit program"},
                     {'R', kEsc}};
+        case Group::Denied:
+            return {{},
+                    {"<R> to retry", abortAvailable ? "<A> to abort to main menu" : none, "<Esc> to exit program"},
+                    {'R', 'A', kEsc}};
         case Group::Retry:
             return {{"Error is probably not recoverable"},
                     {"<R> to retry", abortAvailable ? "<A> to abort to main menu" : none, "<Esc> to exit program"},
@@ -111,10 +148,17 @@ int askUser(uint8_t code, Group group) {
     window.write("Solution:  ", 6, 3, colour(role::Text));
     window.write("Press   :  ", 9, 3, colour(role::Text));
     window.write(formatAddress(operationAddress()), 4, 13, colour(role::Prompt));
-    window.write(errorText(code), 2, 13, colour(role::Message));
-
     const GroupTexts texts = textsOf(group, session().abortAvailable, static_cast<bool>(installedResetHook()));
     int row = 6;
+    if (group == Group::Denied) {
+        // What is denied and where: the reason, the file or directory, what can be done.
+        const platform::DenialDetail& denial = platform::lastDenial();
+        window.write(denialText(denial.kind), 2, 13, colour(role::Message));
+        window.write(fitPath(denial.path), row++, 13, colour(role::Prompt));
+        window.write(denialSolution(denial.kind), row++, 13, colour(role::Prompt));
+    } else {
+        window.write(errorText(code), 2, 13, colour(role::Message));
+    }
     for (const char* line : texts.solution) window.write(line, row++, 13, colour(role::Prompt));
     row = 9;
     for (size_t i = 0; i + 1 < texts.keys.size(); ++i) window.write(texts.keys[i], row++, 13, colour(role::Message));
@@ -130,7 +174,7 @@ bool decide(platform::Result r) {
     const platform::Result arrived = r;
     if (r != platform::kLocked && platform::lockedTest()) r = platform::kLocked;
     const uint8_t code = caseCode(r);
-    const Group group = groupOf(code);
+    const Group group = deniedOtherwise(r) ? Group::Denied : groupOf(code);
     const int key = askUser(code, group);
     const bool abortAvailable = session().abortAvailable;
 
@@ -147,6 +191,7 @@ bool decide(platform::Result r) {
                 return false;
             }
             endProgram(arrived);
+        case Group::Denied:
         case Group::Retry:
             if (key == kEsc) endProgram(arrived);
             if (key == 'A' && abortAvailable) abortToMainMenu();

@@ -95,6 +95,7 @@ TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
     record.sound = 7;
     record.screenMode = 7;
     record.outputDevice = 4;
+    backend.setRows(50);
     files::applyBusinessSettings(record);
     EXPECT_TRUE(kit::displayOptions().explodingWindows);
     EXPECT_FALSE(kit::displayOptions().shadows);
@@ -115,6 +116,7 @@ TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
 
 TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
     records::BusinessRecord record;  // every field zero, as a file of zeros with the tag reads
+    record.versionTag = {'2', '0', '0'};
     record.outputDevice = 9;       // no such device
     record.defaultSort = 0;
     files::applyBusinessSettings(record);
@@ -126,6 +128,37 @@ TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
     EXPECT_EQ(files::businessSettings().outputDevice, 0);
     EXPECT_EQ(files::businessSettings().defaultSort, 2);
     EXPECT_EQ(record.outputDevice, 9);  // the record keeps what it holds
+}
+
+TEST_F(BusinessFileTest, ARecordOfAnotherVersionKeepsTheReadableStartColours) {
+    // An empty or short TERVA.BUS reads as zeros without the tag: its wrong-version message
+    // must not come black on black.
+    for (bool shortFile : {true, false}) {
+        ui::resetColours();
+        const uint8_t text = ui::colour(ui::role::Text), message = ui::colour(ui::role::Message);
+        records::BusinessRecord record;
+        if (!shortFile) record.versionTag = {'1', '9', '9'};
+        files::applyBusinessSettings(record);
+        EXPECT_EQ(ui::colour(ui::role::Text), text);
+        EXPECT_EQ(ui::colour(ui::role::Message), message);
+        EXPECT_NE(message >> 4, message & 0x0F);
+    }
+}
+
+TEST_F(BusinessFileTest, AScreenModeTallerThanTheTerminalTakesTheTerminalsRows) {
+    struct Case {
+        int mode, terminalRows, rows;
+        bool cut;
+    };
+    for (Case c : {Case{7, 25, 25, true}, Case{12, 43, 43, true}, Case{8, 30, 30, true}, Case{7, 50, 43, false},
+                   Case{5, 25, 25, true}, Case{3, 25, 25, false}, Case{255, 25, 25, false}}) {
+        records::BusinessRecord record = sampleBusiness();
+        record.screenMode = static_cast<uint8_t>(c.mode);
+        backend.setRows(c.terminalRows);
+        files::applyBusinessSettings(record);
+        EXPECT_EQ(files::businessSettings().screenRows, c.rows) << c.mode << " on " << c.terminalRows;
+        EXPECT_EQ(files::businessSettings().screenRowsCut, c.cut) << c.mode << " on " << c.terminalRows;
+    }
 }
 
 TEST_F(BusinessFileTest, NoColorAsksForTheMonochromeMapping) {

@@ -264,6 +264,7 @@ TEST_F(EmployeeFileTest, AKeyFileLongerThanTheEmployeeFileEndsWith29) {
     }
     EXPECT_TRUE(anySnapshotContains("Serious employee file error...Press <Esc>"));
     EXPECT_EQ(readBytes(file("TERVA.KEY")).size(), 60u * 3);
+    EXPECT_FALSE(fs::exists(file("TERVA.TMP"))) << "no empty work file is left behind";
 }
 
 TEST_F(EmployeeFileTest, AKeyPointingPastTheEmployeesStopsTheRebuildWithBothFilesKept) {

@@ -145,8 +145,8 @@ TEST(ExitReport, TextsOfEachKindOfEnding) {
         EXPECT_EQ(out.str(), c.head) << c.code;
     }
     shell::ReportBuffer saved, failed;
-    shell::buildReportTail(saved, true);
-    shell::buildReportTail(failed, false);
+    shell::buildReportTail(saved, shell::CrashSave::Saved);
+    shell::buildReportTail(failed, shell::CrashSave::Failed);
     EXPECT_EQ(saved.str(), "Crash information saved in TERVA.CRS\nConsult your manual for information on this file\n");
     EXPECT_EQ(failed.str(), "Warning: Could not save crash information!\n");
 }
@@ -155,5 +155,5 @@ TEST(ExitReport, CrashFileThatCannotBeWrittenIsReported) {
     TempDirectory dir;
     std::filesystem::create_directory(dir / "TERVA.CRS");  // a directory where the file should go
     std::vector<uint8_t> record(records::kLocationRecordSize, 7);
-    EXPECT_FALSE(shell::writeCrashFile(record));
+    EXPECT_EQ(shell::writeCrashFile(record), shell::CrashSave::Failed);
 }

@@ -84,6 +84,7 @@ TEST(DataFilesAtStartup, WrongEmployeeVersionTagEndsWith166AfterItsDialogue) {
     writeLocationFile(dir.path(), "TEST", "Version test");
     writeBytes(dir / "TERVA.EMP", employeeFileBytes(3, false));
     writeBytes(dir / "TERVA.KEY", keyFileBytes(3));
+    writeBytes(dir / "TERVA.CRS", std::vector<uint8_t>(8216, 0x5A));  // the crash file of an earlier run
     ProgramRun run;
     run.start();
     ASSERT_TRUE(run.waitFor("Incompatible file versions.....Press <Esc>")) << run.dump();
@@ -94,8 +95,8 @@ TEST(DataFilesAtStartup, WrongEmployeeVersionTagEndsWith166AfterItsDialogue) {
     shell::ProgramOutcome outcome = run.finish();
     EXPECT_EQ(outcome.exitCode, 166);
     EXPECT_EQ(outcome.report.rfind("Error code is 166 at address ", 0), 0u) << outcome.report;
-    // No location was loaded yet: the crash file holds an empty record.
-    EXPECT_EQ(std::filesystem::file_size(dir / "TERVA.CRS"), 8216u);
+    // No location was loaded yet: an earlier crash file, with the work it saved, stays.
+    EXPECT_EQ(readBytes(dir / "TERVA.CRS"), std::vector<uint8_t>(8216, 0x5A));
 }
 
 TEST(DataFilesAtStartup, EmployeeFileOneRecordLongerThanKeyFileRebuildsTheKeys) {

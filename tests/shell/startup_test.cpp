@@ -107,8 +107,10 @@ TEST(Startup, WrongBusinessVersionShowsItsMessageAndEndsWith467) {
     EXPECT_EQ(outcome.exitCode, 467);
     EXPECT_NE(outcome.report.find("Error code is 467 at address "), std::string::npos) << outcome.report;
     EXPECT_NE(outcome.report.find("Please include the above information if you wish assistance.\n"), std::string::npos);
-    EXPECT_NE(outcome.report.find("Crash information saved in TERVA.CRS\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(dir / "TERVA.CRS"));
+    // No location was loaded yet: there is nothing to save, and the report says so.
+    EXPECT_NE(outcome.report.find("No location was loaded: no crash information saved, TERVA.CRS left as it was\n"),
+              std::string::npos) << outcome.report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
     // The business file is never written because of it.
     EXPECT_EQ(readBytes(dir / "TERVA.BUS"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }

@@ -281,6 +281,45 @@ TEST_F(FileErrorFilesTest, ReadOnlyWithoutAHookEndsWithTheResultOnR) {
     EXPECT_EQ(endCode([&] { return file.open(path, 1, platform::kCompatibility); }), 5);
 }
 
+TEST_F(FileErrorFilesTest, ADenialTheAttributeCannotCureSaysWhatAndWhereAndOffersAbort) {
+    // A location that is a directory, a link planted under a backup's name: resetting the
+    // attribute could not help, so the ReadOnly window with only R and Esc is not shown.
+    std::filesystem::create_directory(dir / "STORE.LOC");
+    std::filesystem::create_symlink(path, dir / "STORE.BAK");
+    struct Case {
+        std::string path;
+        bool create;
+        const char* error;
+        const char* solution;
+    } cases[] = {
+        {(dir / "STORE.LOC").string(), false, "Name is a directory, not a file", "Remove or rename it, then retry"},
+        {(dir / "STORE.BAK").string(), true, "Symbolic link refused as data file", "Remove or rename it, then retry"},
+    };
+    ui::session().abortAvailable = true;
+    ui::ResetAttributeHookScope hook([] {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::RecordFile file;
+        type({kSnapshot, kit::charKey('A')});
+        EXPECT_THROW(ui::retry([&] {
+            return c.create ? file.create(c.path, 1) : file.open(c.path, 1, platform::kReadWriteDenyWrite);
+        }), ui::AbortToMainMenu);
+        const kit::Screen& s = lastSnapshot();
+        EXPECT_EQ(windowLine(s, 2), c.error);
+        EXPECT_EQ(windowLine(s, 6), c.path.size() <= 43 ? c.path : "..." + c.path.substr(c.path.size() - 40));
+        EXPECT_EQ(windowLine(s, 7), c.solution);
+        EXPECT_EQ(windowLine(s, 9), "<R> to retry");
+        EXPECT_EQ(windowLine(s, 10), "<A> to abort to main menu");
+        EXPECT_EQ(windowLine(s, 11), "<Esc> to exit program");
+    }
+    // The ReadOnly attribute keeps its own window.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    platform::RecordFile file;
+    type({kSnapshot, Esc});
+    EXPECT_EQ(endCode([&] { return file.open(path, 1, platform::kCompatibility); }), 5);
+    EXPECT_EQ(windowLine(lastSnapshot(), 2), "Data file is ReadOnly");
+}
+
 // A second process holds the file with "others denied" until told to let it go.
 class LockHolder {
 public:

@@ -1,0 +1,147 @@
+// The whole program on what others (or bad luck) leave in its directories: links planted under
+// the names it writes, pipes where data files belong, location names that are directories,
+// endings before any location was loaded, a demo asked for over a real data set.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "kit/keys.h"
+#include "program_harness.h"
+#include "shell/demo_data.h"
+#include "shell/exit_report.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+namespace {
+
+const std::vector<uint8_t> kPrecious = {'u', 's', 'e', 'r', ' ', 'd', 'a', 't', 'a'};
+
+TEST(HostileFiles, ALinkNamedLikeTheBackupIsNotWrittenThrough) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "STORE", "Linked store");
+    writeBytes(dir / "precious", kPrecious);
+    std::filesystem::create_symlink(dir / "precious", dir / "STORE.BAK");
+    ProgramRun run;
+    shell::ProgramArgs args;
+    args.location = "STORE";
+    run.start(args);
+    ASSERT_TRUE(run.waitFor("Could not make backup file....Press <Esc>")) << run.dump();
+    run.type(key::Esc);
+    ASSERT_TRUE(run.waitFor("Linked store")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "precious"), kPrecious);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "STORE.BAK"));
+}
+
+TEST(HostileFiles, APipeNamedLikeADataFileIsRefusedAtOnceWithWhatItIs) {
+    for (const char* name : {"TERVA.BUS", "TERVA.KEY"}) {
+        SCOPED_TRACE(name);
+        TempDirectory dir;
+        if (std::string(name) != "TERVA.BUS") writeDefaultBusinessFile(dir.path());
+        ASSERT_EQ(mkfifo((dir / name).c_str(), 0666), 0);
+        ProgramRun run;
+        run.start();
+        ASSERT_TRUE(run.waitFor("Not a regular file (pipe or device)", 3000)) << run.dump();
+        EXPECT_TRUE(run.screen().frameContains(name));
+        run.idle();
+        run.type(key::Esc);
+        shell::ProgramOutcome outcome = run.finish();
+        EXPECT_EQ(outcome.exitCode, 5);
+        EXPECT_NE(outcome.report.find("No location was loaded"), std::string::npos) << outcome.report;
+    }
+}
+
+TEST(HostileFiles, APipeNamedLikeTheMacroFileDoesNotHoldStartUp) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Macro pipe");
+    ASSERT_EQ(mkfifo((dir / "TERVA.MAC").c_str(), 0666), 0);
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(run.waitFor("Macro pipe", 3000)) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+TEST(HostileFiles, LocationNamesThatAreDirectoriesOrLeadNowhereMakeNoFiles) {
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"/", "Location name is a directory...Press <Esc>"},
+        {"..", "Location name is a directory...Press <Esc>"},
+        {"sub", "Location name is a directory...Press <Esc>"},
+        {"nodir/STORE", "Location directory not found...Press <Esc>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;
+        writeDefaultBusinessFile(dir.path());
+        std::filesystem::create_directory(dir / "sub");
+        const bool rootHadLoc = std::filesystem::exists("/.LOC");
+        ProgramRun run;
+        shell::ProgramArgs args;
+        args.location = c.name;
+        run.start(args);
+        ASSERT_TRUE(run.waitFor(c.message)) << run.dump();
+        run.type(key::Esc);
+        quitWithoutSaving(run);
+        EXPECT_EQ(run.finish().exitCode, 0);
+        EXPECT_EQ(std::filesystem::exists("/.LOC"), rootHadLoc);
+        EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "...LOC"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "sub.LOC"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "nodir"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "sub"));
+    }
+}
+
+TEST(HostileFiles, TheCrashFileIsReplacedOnlyWholeAndNeverThroughALink) {
+    TempDirectory dir;
+    std::vector<uint8_t> record(8216, 0x33);
+    writeBytes(dir / "precious", kPrecious);
+    std::filesystem::create_symlink(dir / "precious", dir / "TERVA.CRS");
+    EXPECT_EQ(shell::writeCrashFile(record), shell::CrashSave::Saved);
+    EXPECT_EQ(readBytes(dir / "precious"), kPrecious);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "TERVA.CRS"));
+    EXPECT_EQ(readBytes(dir / "TERVA.CRS"), record);
+    // Nothing to save: the earlier crash file stays.
+    EXPECT_EQ(shell::writeCrashFile({}), shell::CrashSave::NothingToSave);
+    EXPECT_EQ(readBytes(dir / "TERVA.CRS"), record);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+        << "no work file left";
+}
+
+TEST(HostileFiles, TheCrashFileGoesToTheDataDirectoryWhenTheCurrentOneTakesNone) {
+    TempDirectory dir;
+    std::filesystem::create_directory(dir / "data");
+    std::filesystem::create_directory(dir / "TERVA.CRS");  // the current directory cannot take it
+    shell::setCrashFallbackDirectory((dir / "data").string() + "/");
+    std::vector<uint8_t> record(8216, 0x44);
+    EXPECT_EQ(shell::writeCrashFile(record), shell::CrashSave::SavedInDataDirectory);
+    EXPECT_EQ(readBytes(dir / "data" / "TERVA.CRS"), record);
+    shell::ReportBuffer tail;
+    shell::buildReportTail(tail, shell::CrashSave::SavedInDataDirectory);
+    EXPECT_NE(tail.str().find("Crash information saved in " + (dir / "data").string() + "/TERVA.CRS"),
+              std::string::npos)
+        << tail.str();
+    shell::setCrashFallbackDirectory("");
+}
+
+TEST(HostileFiles, TheDemoRefusesADirectoryHoldingDataFiles) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeBytes(dir / "STORE.LOC", kPrecious);
+    const std::vector<uint8_t> business = readBytes(dir / "TERVA.BUS");
+    const std::string problem = shell::makeDemoData(dir.path().string());
+    EXPECT_NE(problem.find("already holds data files"), std::string::npos) << problem;
+    EXPECT_EQ(readBytes(dir / "TERVA.BUS"), business);
+    EXPECT_EQ(readBytes(dir / "STORE.LOC"), kPrecious);
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.EMP"));
+    // A fresh directory still gets the demo.
+    EXPECT_EQ(shell::makeDemoData((dir / "fresh").string()), "");
+    EXPECT_TRUE(std::filesystem::exists(dir / "fresh" / "CAFE.LOC"));
+}
+
+}  // namespace
