@@ -113,7 +113,39 @@ std::optional<KeyWord> HeadlessBackend::readKey(int timeoutMs) {
     }
     KeyWord k = keys_.front();
     keys_.pop_front();
+    if (k == key::InputEvent && !events_.empty()) {
+        postInputEvent(std::move(events_.front()));
+        events_.pop_front();
+    }
     return k;
+}
+
+void HeadlessBackend::sendInput(InputEvent event) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+    keys_.push_back(key::InputEvent);
+    changed_.notify_all();
+}
+
+void HeadlessBackend::click(int row, int col) {
+    InputEvent event;
+    event.mouse.row = row;
+    event.mouse.col = col;
+    sendInput(event);
+}
+
+void HeadlessBackend::wheel(int row, int col, bool down) {
+    InputEvent event;
+    event.mouse = {down ? MouseEvent::Action::WheelDown : MouseEvent::Action::WheelUp, 0, row, col, 0};
+    sendInput(event);
+}
+
+void HeadlessBackend::paste(std::string_view cp437Text) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Paste;
+    for (char c : cp437Text)
+        if (static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) != 0x7F) event.text.push_back(c);
+    sendInput(event);
 }
 
 bool HeadlessBackend::keyWaiting() {
@@ -123,7 +155,10 @@ bool HeadlessBackend::keyWaiting() {
 
 void HeadlessBackend::flushInput() {
     std::lock_guard lock(mutex_);
-    if (!keepTypeAhead_) keys_.clear();
+    if (!keepTypeAhead_) {
+        keys_.clear();
+        events_.clear();
+    }
 }
 
 uint8_t HeadlessBackend::shiftState() {

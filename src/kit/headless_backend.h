@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/input_events.h"
 
 namespace kit {
 
@@ -29,6 +30,11 @@ public:
     void type(KeyWord key);
     void type(std::initializer_list<KeyWord> keys);
     void typeText(std::string_view text);  // each byte as its ordinary key word
+    // A mouse report or a paste, as the terminal back-end delivers it.
+    void sendInput(InputEvent event);
+    void click(int row, int col);          // a left-button press
+    void wheel(int row, int col, bool down);
+    void paste(std::string_view cp437Text);
     size_t pendingKeys();
     Screen lastFrame();                    // the grid as last presented
     bool frameContains(std::string_view text);
@@ -61,6 +67,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<KeyWord> keys_;
+    std::deque<InputEvent> events_;  // one for each key::InputEvent in keys_
     Screen frame_;
     uint8_t shift_ = 0;
     int rows_;

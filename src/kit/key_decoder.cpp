@@ -242,6 +242,101 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::timeOut() { decode(true); }
 
+std::optional<InputEvent> KeyDecoder::nextEvent() {
+    if (events_.empty()) return std::nullopt;
+    InputEvent e = std::move(events_.front());
+    events_.pop_front();
+    return e;
+}
+
+namespace {
+constexpr std::string_view kPasteStart = "\033[200~";
+constexpr std::string_view kPasteEnd = "\033[201~";
+// More is not kept of one paste: a terminal that never sends the end marker cannot make the
+// program hold all that follows.
+constexpr size_t kMaxPaste = 1 << 20;
+
+// SGR mouse reports: CSI < button ; column ; row M (press, motion) or m (release).
+std::optional<MouseEvent> sgrMouse(std::string_view sequence) {
+    CsiParameters params(sequence.substr(3, sequence.size() - 4));
+    long b = params.get(0), col = params.get(1), row = params.get(2);
+    if (!params.valid() || b < 0 || col < 1 || row < 1) return std::nullopt;
+    MouseEvent m;
+    m.col = static_cast<int>(std::min(col, 1000L));
+    m.row = static_cast<int>(std::min(row, 1000L));
+    if (b & 4) m.mods |= shift::LeftShift;
+    if (b & 8) m.mods |= shift::Alt;
+    if (b & 16) m.mods |= shift::Ctrl;
+    m.button = static_cast<int>(b & 3);
+    if (b & 64) {
+        if (m.button > 1) return std::nullopt;  // sideways wheels
+        m.action = m.button == 0 ? MouseEvent::Action::WheelUp : MouseEvent::Action::WheelDown;
+        m.button = 0;
+        return m;
+    }
+    if (b & 32) {
+        if (m.button == 3) return std::nullopt;  // moved with no button held
+        m.action = MouseEvent::Action::Drag;
+        return m;
+    }
+    m.action = sequence.back() == 'm' ? MouseEvent::Action::Release : MouseEvent::Action::Press;
+    if (m.button == 3) return std::nullopt;  // the old release form
+    return m;
+}
+}  // namespace
+
+bool KeyDecoder::takePaste(std::string_view bytes, size_t& used) {
+    size_t end = bytes.find(kPasteEnd);
+    if (end != std::string_view::npos) {
+        if (pasted_.size() < kMaxPaste) pasted_.append(bytes.substr(0, std::min(end, kMaxPaste - pasted_.size())));
+        used = end + kPasteEnd.size();
+        finishPaste();
+        return true;
+    }
+    // Keep back what may be the start of the end marker.
+    size_t keep = 0;
+    for (size_t n = std::min(bytes.size(), kPasteEnd.size() - 1); n > 0; --n)
+        if (kPasteEnd.substr(0, n) == bytes.substr(bytes.size() - n)) {
+            keep = n;
+            break;
+        }
+    used = bytes.size() - keep;
+    pasted_.append(bytes.substr(0, std::min(used, kMaxPaste - std::min(kMaxPaste, pasted_.size()))));
+    if (pasted_.size() >= kMaxPaste) {
+        finishPaste();
+        used = bytes.size();
+        return true;
+    }
+    return false;
+}
+
+void KeyDecoder::finishPaste() {
+    inPaste_ = false;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Paste;
+    std::string_view raw = pasted_;
+    while (!raw.empty()) {
+        auto b = static_cast<uint8_t>(raw[0]);
+        char32_t code = b;
+        size_t length = 1;
+        if (b >= 0x80) {
+            if (terminal_.highBytes) {
+                code = (*terminal_.highBytes)[b - 0x80];
+            } else {
+                Utf8Step utf8 = decodeUtf8(raw);
+                code = utf8.kind == Utf8Step::Kind::Ok ? utf8.codePoint : 0;
+                length = std::max<size_t>(1, utf8.length);
+            }
+        }
+        raw.remove_prefix(std::min(length, raw.size()));
+        if (code < 0x20 || code == 0x7F) continue;  // line breaks, tabs, escapes
+        if (std::optional<uint8_t> cp = unicodeToCp437(code); cp && *cp >= 0x20 && *cp != 0x7F) event.text.push_back(static_cast<char>(*cp));
+    }
+    pasted_.clear();
+    events_.push_back(std::move(event));
+    keys_.push_back(key::InputEvent);
+}
+
 std::optional<KeyWord> KeyDecoder::nextKey() {
     if (keys_.empty()) return std::nullopt;
     KeyWord k = keys_.front();
@@ -257,6 +352,9 @@ int KeyDecoder::takeRefused() {
 
 void KeyDecoder::clear() {
     held_.clear();
+    events_.clear();
+    inPaste_ = false;
+    pasted_.clear();
     keys_.clear();
     refused_ = 0;
     skippingLongSequence_ = false;
@@ -270,6 +368,18 @@ void KeyDecoder::decode(bool final) {
     size_t pos = 0;
     while (pos < held_.size()) {
         std::string_view rest = std::string_view(held_).substr(pos);
+        if (inPaste_) {
+            size_t used = 0;
+            bool done = takePaste(rest, used);
+            pos += used;
+            if (!done) break;
+            continue;
+        }
+        if (rest.substr(0, kPasteStart.size()) == kPasteStart) {
+            inPaste_ = true;
+            pos += kPasteStart.size();
+            continue;
+        }
         if (skippingLongSequence_) {
             uint8_t b = static_cast<uint8_t>(rest[0]);
             if (isParameterByte(b) || isIntermediateByte(b)) {
@@ -285,6 +395,12 @@ void KeyDecoder::decode(bool final) {
         Step s = step(rest, final);
         if (s.status == Status::NeedMore) break;
         if (s.status == Status::Key) emit(s.event);
+        if (s.status == Status::Mouse) {
+            InputEvent event;
+            event.mouse = s.mouse;
+            events_.push_back(event);
+            keys_.push_back(key::InputEvent);
+        }
         if (s.status == Status::Refused) ++refused_;
         pos += std::max<size_t>(1, s.length);
     }
@@ -414,6 +530,14 @@ KeyDecoder::Step KeyDecoder::escapeSequence(std::string_view bytes, bool final) 
         return Step{Status::Dropped, 6};
     }
     std::string_view sequence = bytes.substr(0, length);
+    if (csi && byteAt(2) == '<' && (sequence.back() == 'M' || sequence.back() == 'm')) {
+        Step mouse{Status::Dropped, length};
+        if (std::optional<MouseEvent> m = sgrMouse(sequence)) {
+            mouse.status = Status::Mouse;
+            mouse.mouse = *m;
+        }
+        return mouse;
+    }
     return resolve(length, csi ? csiMeaning(sequence) : ss3Meaning(sequence));
 }
 

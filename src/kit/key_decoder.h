@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/input_events.h"
 #include "kit/keys.h"
 
 namespace kit {
@@ -73,10 +74,13 @@ public:
     // ESC [ alone Alt-[, an unfinished sequence is dropped).
     void timeOut();
     // Held bytes that may still begin a longer sequence: wait briefly, then timeOut().
-    bool waitingForMore() const { return !held_.empty(); }
+    bool waitingForMore() const { return !held_.empty() && !inPaste_; }
 
+    // The next key word; key::InputEvent stands for the event nextEvent() then gives (a mouse
+    // report, or text pasted between the bracketed-paste markers).
     std::optional<KeyWord> nextKey();
     bool hasKey() const { return !keys_.empty(); }
+    std::optional<InputEvent> nextEvent();
     // Characters refused since the last call (typed characters the PC character set lacks).
     int takeRefused();
     // Modifier keys as last reported by a terminal that sends events for them (kitty's
@@ -86,11 +90,12 @@ public:
     void clear();
 
 private:
-    enum class Status { Key, Dropped, Refused, NeedMore };
+    enum class Status { Key, Dropped, Refused, NeedMore, Mouse };
     struct Step {
         Status status = Status::Dropped;
         size_t length = 1;
         KeyEvent event{};
+        MouseEvent mouse{};
     };
 
     void decode(bool final);
@@ -107,6 +112,10 @@ private:
     // A terminfo sequence outside CSI and SS3 at the start of bytes (the console's ESC Tab).
     Step otherTerminfoSequence(std::string_view bytes, bool final) const;
     void emit(const KeyEvent& event);
+    // Inside a bracketed paste: takes the text up to the end marker; false when it is not
+    // there yet (all but a possible start of the marker is taken).
+    bool takePaste(std::string_view bytes, size_t& used);
+    void finishPaste();
 
     TerminalKeys terminal_;
     std::string held_;
@@ -114,6 +123,9 @@ private:
     int refused_ = 0;
     bool skippingLongSequence_ = false;
     std::optional<uint8_t> reportedShift_;
+    std::deque<InputEvent> events_;
+    bool inPaste_ = false;
+    std::string pasted_;  // the paste's bytes as sent
 };
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/keyboard.h"
 
 #include "kit/backend.h"
+#include "kit/input_events.h"
 #include "kit/macros.h"
 #include "kit/screen.h"
 
@@ -15,10 +16,22 @@ std::optional<KeyWord> Keyboard::next(int timeoutMs) {
         std::optional<KeyWord> key = macros().nextPlaybackKey();
         bool played = key.has_value();
         if (!played) {
-            if (waitHook_) waitHook_();
-            refresh();
-            key = backend().readKey(timeoutMs);
-            if (!key) return std::nullopt;
+            if (!fromEvents_.empty()) {
+                key = fromEvents_.front();
+                fromEvents_.pop_front();
+            } else {
+                if (waitHook_) waitHook_();
+                refresh();
+                key = backend().readKey(timeoutMs);
+                if (!key) return std::nullopt;
+                if (*key == key::InputEvent) {
+                    if (std::optional<InputEvent> event = takeInputEvent()) {
+                        std::vector<KeyWord> keys = keysForInputEvent(*event);
+                        fromEvents_.insert(fromEvents_.end(), keys.begin(), keys.end());
+                    }
+                    continue;
+                }
+            }
             if (macros().startPlaybackFor(*key)) continue;
         }
         auto hot = hotKeys_.find(*key);
@@ -48,10 +61,13 @@ KeyWord Keyboard::readKey() { return *next(-1); }
 
 std::optional<KeyWord> Keyboard::readKeyWithin(int timeoutMs) { return next(timeoutMs); }
 
-bool Keyboard::keyWaiting() { return macros().playing() || backend().keyWaiting(); }
+bool Keyboard::keyWaiting() { return macros().playing() || !fromEvents_.empty() || backend().keyWaiting(); }
 
 void Keyboard::flush() {
-    if (!macros().playing()) backend().flushInput();
+    if (macros().playing()) return;
+    fromEvents_.clear();
+    backend().flushInput();
+    clearInputEvents();
 }
 
 uint8_t Keyboard::shiftState() { return backend().shiftState(); }
@@ -66,6 +82,8 @@ void Keyboard::reset() {
     inHotKey_ = false;
     hotKeysSuspended_ = false;
     waitHook_ = nullptr;
+    fromEvents_.clear();
+    clearInputEvents();
 }
 
 Keyboard& keyboard() {

@@ -1,6 +1,7 @@
 // The key reader every key of the program passes through: macro playback and recording,
 // the hot keys (F1 help), and the kit's last-key value.
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,7 +13,8 @@ namespace kit {
 class Keyboard {
 public:
     // Draws the screen, then waits for the next key: the next key of a playing macro, or a key
-    // from the back-end. A key that has a macro starts its playback instead (never while one
+    // from the back-end. A mouse report or a paste is handed to the innermost input target
+    // (kit/input_events.h), and the keys it stands for are read as if typed. A key that has a macro starts its playback instead (never while one
     // plays); a hot key runs its handler and is not returned. Every key read, a hot key too,
     // is recorded while recording is on.
     KeyWord readKey();
@@ -44,6 +46,7 @@ public:
 private:
     std::optional<KeyWord> next(int timeoutMs);
     KeyWord lastKey_ = 0;
+    std::deque<KeyWord> fromEvents_;  // the keys an input event stood for, read next
     std::map<KeyWord, HotKeyHandler> hotKeys_;
     bool inHotKey_ = false;
     bool hotKeysSuspended_ = false;

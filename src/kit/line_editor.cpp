@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/input_events.h"
 #include "kit/keyboard.h"
 #include "kit/screen.h"
 
@@ -196,6 +197,16 @@ private:
     // cursor is past the end of a full field.
     size_t underCursor() const { return cursor_ >= capacity_ ? capacity_ - 1 : cursor_; }
 
+public:
+    // How many characters typed now still fit: in insert mode up to the field's length, in
+    // overtype mode up to its end.
+    int room() const {
+        size_t used = options_.insertMode ? text_.size() : std::min(cursor_, capacity_);
+        return static_cast<int>(capacity_ - std::min(used, capacity_));
+    }
+
+private:
+
     const FieldLayout& layout_;
     size_t capacity_;
     std::string start_;
@@ -214,6 +225,11 @@ EntryResult readString(const FieldLayout& field, std::string_view start, EntryOp
     FieldEditor editor(field, start, options);
     CursorShape shapeBefore = screen().cursorShape();
     editor.drawPrompt();
+    // Pasted text is typed into the field, as much of it as fits; clicks do nothing here.
+    InputTarget pasteTarget([&](const InputEvent& event) -> std::vector<KeyWord> {
+        if (event.kind != InputEvent::Kind::Paste) return {};
+        return pastedKeys(event.text, editor.room());
+    });
     EntryResult result;
     for (;;) {
         editor.draw();

@@ -65,6 +65,14 @@ constexpr std::string_view kKittyPop = "\033[<u";
 constexpr std::string_view kModifyOtherKeysOn = "\033[>4;2m";
 constexpr std::string_view kModifyOtherKeysOff = "\033[>4m";
 
+// Pasted text comes between markers (bracketed paste), so that it is typed into a field and
+// never read as commands; the mouse is reported in xterm's SGR form (buttons and the wheel),
+// unless TERVA_MOUSE=0 leaves the mouse to the terminal's own selection.
+constexpr std::string_view kPasteOn = "\033[?2004h";
+constexpr std::string_view kPasteOff = "\033[?2004l";
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
 // What restoreTerminal needs, prepared in advance so that it only writes bytes and sets tty
 // modes. Constant-initialised: valid at any moment a signal may arrive.
 struct RestoreState {
@@ -183,7 +191,8 @@ struct TerminalBackend::State {
     std::array<NarrowGlyph, 256> narrow{};
 
     bool linuxConsole = false;       // shift state through TIOCLINUX
-    std::string keyboardOn, keyboardOff;  // the keyboard reporting asked for, and its undoing
+    // The keyboard, paste and mouse reporting asked for, and its undoing.
+    std::string keyboardOn, keyboardOff;
     bool consoleBellChanged = false;
     int64_t lastBellMs = -1000000;  // when the bell last rang, for merging runs of tones
     int colours = 0;                 // 0: none or NO_COLOR
@@ -328,7 +337,16 @@ bool TerminalBackend::State::start(std::string& error) {
 #endif
 
     // The console has its shift state, and may take the requests for attributes.
-    if (!linuxConsole && std::string_view(term).substr(0, 5) != "linux") negotiateKeyboard(term);
+    if (!linuxConsole && std::string_view(term).substr(0, 5) != "linux") {
+        negotiateKeyboard(term);
+        keyboardOn += kPasteOn;
+        keyboardOff.insert(0, kPasteOff);
+        const char* mouse = std::getenv("TERVA_MOUSE");
+        if (!(mouse && std::string_view(mouse) == "0")) {
+            keyboardOn += kMouseOn;
+            keyboardOff.insert(0, kMouseOff);
+        }
+    }
     writeTakeOver();
 
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) resizeWakeFd = wakePipe[1];
@@ -605,6 +623,12 @@ std::optional<KeyWord> TerminalBackend::readKey(int timeoutMs) {
     for (;;) {
         if (int refused = s.decoder.takeRefused(); refused > 0) s.beep();
         if (std::optional<KeyWord> key = s.decoder.nextKey()) {
+            if (*key == key::InputEvent) {
+                std::optional<InputEvent> event = s.decoder.nextEvent();
+                if (!event || s.tooSmall) continue;
+                postInputEvent(std::move(*event));
+                return key;
+            }
             // Keys typed at a window too small to show the grid would act unseen.
             if (!s.tooSmall) return s.linuxConsole ? withHeldModifiers(*key, shiftState()) : key;
             s.beep();

@@ -285,3 +285,24 @@ TEST(TerminalsInTmux, ModifyOtherKeysIsAskedForAndCtrlEnterArrives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste with line breaks into kitdemo's entry field is typed into it, the line breaks
+// dropped: the Enter of a line break does not end the field.
+TEST(TerminalsInTmux, PasteWithLineBreaksIsTypedIntoTheField) {
+    if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TmuxSession tmux({kKitdemo});
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Key: ----")) << tmux.dump();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("Key test")) << tmux.dump();
+    tmux.sendText("e");
+    ASSERT_TRUE(tmux.waitForText("Entry field")) << tmux.dump();
+    tmux.pasteText("Jo\nhn\r\nSmith");
+    tmux.sendText("!");
+    tmux.sendKeys({"Enter"});
+    EXPECT_TRUE(tmux.waitForText("You typed: JohnSmith!")) << tmux.dump();
+}
+
+}  // namespace

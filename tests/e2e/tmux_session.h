@@ -199,6 +199,14 @@ public:
         }
         return runCommand(argv).status == 0;
     }
+    // Text pasted as a terminal pastes it: between the bracketed-paste markers where the
+    // program asked for them, as plain typing where it did not.
+    bool pasteText(std::string_view text) {
+        std::vector<std::string> set = tmux({"set-buffer", "-b", "e2e-paste", "--"});
+        set.emplace_back(text);
+        if (runCommand(set).status != 0) return false;
+        return runCommand(tmux({"paste-buffer", "-p", "-d", "-b", "e2e-paste", "-t", "e2e"})).status == 0;
+    }
     bool resize(int cols, int rows) {
         return runCommand(tmux({"resize-window", "-t", "e2e", "-x", std::to_string(cols), "-y", std::to_string(rows)}))
                    .status == 0;

@@ -227,8 +227,8 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     const char* cases[] = {
         "\x1b[?1;2c",        // a device-attributes reply
         "\x1b[I", "\x1b[O",  // focus in and out
-        "\x1b[99~", "\x1b[1;5X", "\x1bO5z", "\x1b[<0;12;7M", "\x1b[M !!",
-        "\x1b[200~",         // a paste marker
+        "\x1b[99~", "\x1b[1;5X", "\x1bO5z", "\x1b[M !!",
+        "\x1b[201~",         // a paste's end marker with no start
         "\x1b[1 q",          // intermediate byte
         "\x1b[57358u",       // a lock key
         "\x1b[97;5:3u",      // a key release
@@ -252,9 +252,60 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     EXPECT_TRUE(decodeAll("\x1b[1;5").empty());
 }
 
-TEST(KeyDecoder, PastedTextComesThroughWithoutTheMarkers) {
-    std::vector<KeyWord> got = decodeAll("\x1b[200~ab\x1b[201~");
-    EXPECT_EQ(got, (std::vector<KeyWord>{0x1E61, 0x3062}));
+// Pasted text is one event, never keys: its line breaks, tabs and escapes are dropped, and
+// it may come in pieces, the end marker too.
+TEST(KeyDecoder, PastedTextIsOneEventAndNeverKeys) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decodeAll(decoder, "x\x1b[200~ab\r\nc\td\x1b[A\xc3\xa9\x1b[201~y"),
+              (std::vector<KeyWord>{0x2D78, key::InputEvent, 0x1579}));
+    std::optional<InputEvent> paste = decoder.nextEvent();
+    ASSERT_TRUE(paste.has_value());
+    EXPECT_EQ(paste->kind, InputEvent::Kind::Paste);
+    EXPECT_EQ(paste->text, "abcd[A\x82");
+    EXPECT_FALSE(decoder.nextEvent().has_value());
+
+    decoder.feed("\x1b[200~Smith\x1b[2");
+    EXPECT_FALSE(decoder.hasKey());
+    EXPECT_FALSE(decoder.waitingForMore());  // inside a paste there is no Esc to time out
+    decoder.feed("01~q");
+    EXPECT_EQ(decoder.nextKey(), key::InputEvent);
+    EXPECT_EQ(decoder.nextEvent()->text, "Smith");
+    EXPECT_EQ(decoder.nextKey(), 0x1071);
+}
+
+// SGR mouse reports: CSI < button ; column ; row, M for a press, m for a release.
+TEST(KeyDecoder, SgrMouseReportsAreEvents) {
+    using A = MouseEvent::Action;
+    struct Case { std::string_view bytes; std::optional<MouseEvent> expected; };
+    const Case cases[] = {
+        {"\x1b[<0;12;7M", MouseEvent{A::Press, 0, 7, 12, 0}},
+        {"\x1b[<0;12;7m", MouseEvent{A::Release, 0, 7, 12, 0}},
+        {"\x1b[<2;1;1M", MouseEvent{A::Press, 2, 1, 1, 0}},
+        {"\x1b[<64;40;10M", MouseEvent{A::WheelUp, 0, 10, 40, 0}},
+        {"\x1b[<65;40;10M", MouseEvent{A::WheelDown, 0, 10, 40, 0}},
+        {"\x1b[<32;5;6M", MouseEvent{A::Drag, 0, 6, 5, 0}},
+        {"\x1b[<16;3;4M", MouseEvent{A::Press, 0, 4, 3, shift::Ctrl}},
+        {"\x1b[<4;3;4M", MouseEvent{A::Press, 0, 4, 3, shift::LeftShift}},
+        {"\x1b[<35;5;6M", std::nullopt},   // moved with no button
+        {"\x1b[<66;5;6M", std::nullopt},   // a sideways wheel
+        {"\x1b[<0;0;6M", std::nullopt},    // outside the screen
+        {"\x1b[<0;5M", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        KeyDecoder decoder;
+        std::vector<KeyWord> got = decodeAll(decoder, std::string(c.bytes) + "q");
+        if (c.expected) {
+            EXPECT_EQ(got, (std::vector<KeyWord>{key::InputEvent, 0x1071}));
+            std::optional<InputEvent> event = decoder.nextEvent();
+            ASSERT_TRUE(event.has_value());
+            EXPECT_EQ(event->kind, InputEvent::Kind::Mouse);
+            EXPECT_EQ(event->mouse, *c.expected);
+        } else {
+            EXPECT_EQ(got, std::vector<KeyWord>{0x1071});
+            EXPECT_FALSE(decoder.nextEvent().has_value());
+        }
+    }
 }
 
 TEST(KeyDecoder, CharactersWithoutAPcByteAreRefused) {

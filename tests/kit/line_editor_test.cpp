@@ -254,3 +254,36 @@ TEST_F(LineEditorTest, ACallerHookWrapsTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pasted text is typed into the field, line breaks and other control characters dropped, as
+// much as fits; the keys it becomes are what a macro records.
+TEST_F(LineEditorTest, PasteIsTypedIntoTheFieldAsMuchAsFits) {
+    headless.paste("John\r\nSmith\tand a long tail that does not fit");
+    headless.type(key::Enter);
+    EXPECT_EQ(readString(field, "", options).text, "JohnSmithand a long ");
+
+    options.insertMode = false;
+    headless.type({key::Home, key::Right});
+    headless.paste("XYZ");
+    headless.type(key::Enter);
+    EXPECT_EQ(readString(field, "abcd", options).text, "aXYZ");
+
+    // In insert mode a full field takes nothing more.
+    options.insertMode = true;
+    headless.paste("more");
+    headless.type(key::Enter);
+    EXPECT_EQ(readString(field, std::string(20, 'z'), options).text, std::string(20, 'z'));
+}
+
+// A click in a field does nothing: it is not a key.
+TEST_F(LineEditorTest, ClicksAreNotKeys) {
+    headless.click(5, 12);
+    headless.type({ch('a'), key::Enter});
+    EntryResult result = readString(field, "", options);
+    EXPECT_EQ(result.text, "a");
+    EXPECT_EQ(result.lastKey, key::Enter);
+}
+
+}  // namespace
