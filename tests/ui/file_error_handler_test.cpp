@@ -222,7 +222,13 @@ TEST_F(FileErrorHandlerTest, FileOperationAddressIsTheCallSiteOfEachFailingOpera
     char line[512] = {};
     const bool got = fgets(line, sizeof line, pipe) != nullptr;
     const int status = pclose(pipe);
-    if (!got || status != 0 || std::string(line).find("??") == 0) GTEST_SKIP() << "addr2line not usable here";
+    if (!got || status != 0) GTEST_SKIP() << "addr2line is not installed or cannot read the test program";
+    // "??:?" or "file.cpp:?": a binary built (or stripped) without line information.
+    std::string answer = line;
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' ')) answer.pop_back();
+    if (answer.find("??") == 0 || (answer.size() >= 2 && answer.substr(answer.size() - 2) == ":?"))
+        GTEST_SKIP() << "the test program has no line information (built without -g or stripped), so addr2line "
+                        "cannot name the line of " << firstShown << ": " << answer;
     EXPECT_NE(std::string(line).find("file_error_handler_test.cpp:" + std::to_string(callLine)), std::string::npos)
         << line;
 }
