@@ -22,7 +22,14 @@ std::optional<KeyWord> Keyboard::next(int timeoutMs) {
             } else {
                 if (waitHook_) waitHook_();
                 refresh();
-                key = backend().readKey(timeoutMs);
+                if (idleHook_ && timeoutMs < 0) {
+                    while (!(key = backend().readKey(idleIntervalMs_))) {
+                        idleHook_();
+                        refresh();
+                    }
+                } else {
+                    key = backend().readKey(timeoutMs);
+                }
                 if (!key) return std::nullopt;
                 if (*key == key::InputEvent) {
                     if (std::optional<InputEvent> event = takeInputEvent()) {
@@ -84,6 +91,7 @@ void Keyboard::reset() {
     waitHook_ = nullptr;
     fromEvents_.clear();
     clearInputEvents();
+    idleHook_ = nullptr;
 }
 
 Keyboard& keyboard() {

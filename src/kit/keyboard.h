@@ -40,6 +40,12 @@ public:
     // screen is drawn: for marks that must stay on top of whatever was drawn meanwhile.
     using WaitHook = std::function<void()>;
     void setWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
+    // While set, a wait without a time limit asks the back-end every intervalMs and runs the
+    // hook between (a key-help line that follows the shift state while a field waits).
+    void setIdleHook(WaitHook hook, int intervalMs) {
+        idleHook_ = std::move(hook);
+        idleIntervalMs_ = intervalMs;
+    }
 
     void reset();
 
@@ -51,6 +57,8 @@ private:
     bool inHotKey_ = false;
     bool hotKeysSuspended_ = false;
     WaitHook waitHook_;
+    WaitHook idleHook_;
+    int idleIntervalMs_ = 40;
 };
 
 Keyboard& keyboard();

@@ -15,11 +15,17 @@
 #include "files/location_file.h"
 #include "kit/text.h"
 #include "platform/record_file.h"
+#include "schedule/job_view.h"
+#include "schedule/location_management.h"
+#include "schedule/schedule_grid.h"
+#include "schedule/schedule_hooks.h"
+#include "schedule/schedule_views.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_views.h"
 #include "shell/program_exit.h"
 #include "shell/run_state.h"
+#include "shell/title_window.h"
 #include "shell/views.h"
 #include "ui/file_error_handler.h"
 #include "ui/help.h"
@@ -48,6 +54,18 @@ std::vector<std::string> employeeLines(int maxLines) {
     }
     employees.close();
     return lines;
+}
+
+// After the loaded location changed whole (an import): the grid with its frame at once when it
+// is the current view, else before it is shown again.
+void redrawScheduleWhenShown() {
+    ui::Session& session = ui::session();
+    if (session.currentView == ui::View::Schedule) {
+        viewOf(ui::View::Schedule).draw();
+    } else {
+        session.redrawPending = true;
+        session.scheduleFrameFullRedraw = true;
+    }
 }
 
 const records::LocationRecord* loadedRecord() {
@@ -100,6 +118,10 @@ void registerCommands() {
     table.add(command::ChangeBusinessData, [] { shell::changeBusinessData(); });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
+    table.add(command::ImportLocation, [] {
+        if (schedule::importLocation()) redrawScheduleWhenShown();
+    });
+    table.add(command::DeleteLocation, [] { schedule::deleteLocation(); });
     table.add(command::DosShell, [] { external::runExternal(""); });
     table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
     table.add(command::VerifySchedule, [] { checking::verifyScheduleCommand(); });
@@ -129,9 +151,10 @@ void installViews() {
     data.requestWeekSwitch = [](bool next) { files::requestWeekSwitch(next); };
     data.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
     data.employeeLines = employeeLines;
-    installView(ui::View::Schedule, makeScheduleViewPlaceholder(data));
+    installView(ui::View::Schedule, schedule::makeScheduleView());
     installView(ui::View::Employee, makeEmployeeViewPlaceholder(data));
-    installView(ui::View::Job, makeJobViewPlaceholder(data));
+    installView(ui::View::Job, schedule::makeJobView());
+    schedule::screenHooks().titleWindow = [] { showTitleWindow(); };
 
     ui::ViewHooks& hooks = ui::viewHooks();
     hooks.employeeCount = data.employeeCount;
@@ -140,11 +163,14 @@ void installViews() {
 
     checking::ReviewHooks& review = checking::reviewHooks();
     review.showScheduleView = [] { viewOf(ui::View::Schedule).draw(); };
-    review.drawPage = [](int) { viewOf(ui::View::Schedule).draw(); };
+    review.drawPage = [](int first) { schedule::scheduleDrawPage(first); };
+    review.editCell = [](int field, int line) { schedule::scheduleEdit(field, line); };
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };
-    location.resetJobView = [] { viewOf(ui::View::Job).draw(); };
+    location.resetJobView = [] { schedule::resetJobView(); };
+    location.resetScheduleCursor = [] { schedule::resetScheduleCursor(); };
+    location.pickLocation = [](const std::string& name) { return schedule::pickLocation(name); };
 }
 
 void installExitHooks() {

@@ -6,6 +6,7 @@
 #include "kit/macros.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
+#include "schedule/run_state.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
 #include "ui/state.h"
@@ -24,6 +25,7 @@ void resetRunState() {
     kit::virtualScreens().select(0);
     ui::resetState();
     files::resetState();
+    schedule::resetState();
     external::resetExternal();
     runState() = RunState{};
     // The crash file's copy of the location and its second directory belong to one run.

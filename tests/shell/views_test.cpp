@@ -99,14 +99,15 @@ TEST_F(Views, JobViewAndBackPutsTheScheduleAreaBackExactly) {
     ASSERT_TRUE(run.idle());
     kit::Screen before = run.screen().lastFrame();
     ASSERT_TRUE(typeUntil(run, key::Alt('J'), "Home-First")) << run.dump();
-    EXPECT_TRUE(run.screen().frameContains("Level  Start")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Preference level")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("Description....15")) << run.dump();
     run.type(key::Esc);
     ASSERT_TRUE(typeUntil(run, key::Alt('S'), "Shift-Tab-Prev field")) << run.dump();
+    // Back on the menu, so that no cell of the grid shows an entry being edited.
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
     kit::Screen after = run.screen().lastFrame();
     for (int row = 5; row <= 23; ++row)
         EXPECT_EQ(after.rowText(row, 2, 78), before.rowText(row, 2, 78)) << "row " << row;
-    run.type(key::Esc);
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }

@@ -1,0 +1,397 @@
+#include "schedule/schedule_grid.h"
+
+#include <new>
+
+#include "employees/employee_search.h"
+#include "files/business_file.h"
+#include "files/employee_file.h"
+#include "files/location_file.h"
+#include "kit/dates.h"
+#include "kit/keyboard.h"
+#include "kit/line_editor.h"
+#include "kit/text.h"
+#include "platform/record_file.h"
+#include "schedule/employee_names.h"
+#include "schedule/job_view.h"
+#include "schedule/schedule_hooks.h"
+#include "timeutil/times.h"
+#include "ui/colour_roles.h"
+#include "ui/dialogs.h"
+#include "ui/entry_fields.h"
+#include "ui/error_box.h"
+#include "ui/help_topics.h"
+#include "ui/key_help.h"
+#include "ui/state.h"
+#include "ui/view_screen.h"
+
+namespace schedule {
+
+namespace {
+namespace key = kit::key;
+
+constexpr std::string_view kInvalidJob = "  Invalid job number....Press <Esc>";
+constexpr std::string_view kInvalidCode = "  Invalid employee code....Press <Esc>";
+constexpr std::string_view kInvalidTime = "Invalid time entered!....Press <Esc>";
+constexpr int kNameWidth = 23;
+constexpr int kShiftPollMs = 40;  // how often a waiting cell looks at the shift state  // the name stops short of the grid line at column 25
+
+records::LocationRecord& loaded() { return files::location().record; }
+records::ScheduleLine& currentLine() { return loaded().line(gridState().cursor.line); }
+uint8_t timeMode() { return files::business().timeDisplayMode; }
+
+int rowOfLine(int line) { return 2 * pagePosition(line, gridState().perPage) + 5; }
+bool onPage(int line) {
+    const GridState& g = gridState();
+    return line >= g.cursor.pageStart && line < g.cursor.pageStart + g.perPage;
+}
+
+std::string nameCell(std::string_view name) { return kit::fitRight(kit::trimRight(name), kNameWidth); }
+
+void showJob(int line) {
+    if (!onPage(line)) return;
+    kit::screen().fastWrite(jobCellText(loaded(), loaded().line(line)), rowOfLine(line), 4, ui::colour(ui::role::Prompt));
+}
+void showName(int line, std::string_view name) {
+    if (!onPage(line)) return;
+    kit::screen().fastWrite(nameCell(name), rowOfLine(line) + 1, 2, ui::colour(ui::role::Text));
+}
+void showTime(int line, int field) {
+    if (!onPage(line)) return;
+    const records::ScheduleLine& l = loaded().line(line);
+    kit::screen().fastWrite(timeutil::displayTime(cellText(l, field), timeMode()), rowOfLine(line) + (field % 2), fieldColumn(field),
+                            ui::colour(ui::role::TimeCell));
+}
+void showLineCells(int line) {
+    showJob(line);
+    const int16_t code = loaded().line(line).employeeCode;
+    showName(line, employeeNameOf(code));
+    for (int field = 2; field <= kLastField; ++field) showTime(line, field);
+}
+
+void noCurrentEmployee() {
+    records::EmployeeRecord& e = gridState().currentEmployee;
+    e = records::EmployeeRecord{};
+    e.fullName = std::string(kNoEmployeeName);
+    e.recordNumber = -1;
+}
+
+// The key-help variant the shift state asks for, painted when it changed.
+void paintScheduleKeyHelp() {
+    ui::ViewScreenState& state = ui::viewScreenState();
+    const int wanted = ui::keyHelpVariantFor(kit::keyboard().shiftState());
+    if (wanted == state.keyHelpState) return;
+    state.keyHelpState = wanted;
+    ui::paintKeyHelp(ui::scheduleKeyHelp(), wanted);
+}
+
+bool endsLoop(kit::KeyWord k) { return k == key::Esc || k == key::Alt('X') || k == key::Alt('N') || k == key::Alt('P'); }
+bool skipsAccept(kit::KeyWord k) { return k == key::Alt('J') || k == key::Alt('C') || k == key::F(9) || k == key::AltF(10); }
+
+std::optional<GridMove> moveOf(kit::KeyWord k) {
+    if (k == key::ShiftTab) return GridMove::Backwards;
+    if (k == key::Up) return GridMove::LineUp;
+    if (k == key::Down) return GridMove::LineDown;
+    if (k == key::PgUp) return GridMove::PageUp;
+    if (k == key::PgDn) return GridMove::PageDown;
+    if (k == key::CtrlPgUp) return GridMove::ScheduleStart;
+    if (k == key::CtrlPgDn) return GridMove::ScheduleEnd;
+    return std::nullopt;
+}
+
+// Alt-J: the job view over the lower screen, then the grid as it was, or redrawn when a job
+// changed meanwhile.
+void jobsFromGrid() {
+    kit::Screen& screen = kit::screen();
+    kit::SavedRect saved;
+    try {
+        saved = screen.saveRect(5, 1, screen.rows(), screen.cols());
+    } catch (const std::bad_alloc&) {
+        saved = {};
+    }
+    if (saved.empty()) {
+        ui::beep();
+        return;
+    }
+    jobView();
+    if (ui::session().redrawPending) {
+        screen.restoreRect(saved);  // the frame and key-help line as they were, the lines afresh
+        scheduleDrawPage(pageStartFor(gridState().cursor.line, gridState().perPage));
+        ui::session().redrawPending = false;
+    } else {
+        screen.restoreRect(saved);
+    }
+    ui::resetKeyHelpState();
+    ui::viewEnter(0);
+}
+
+// Alt-F10: an employee chosen by search goes into the line.
+void findEmployee() {
+    std::optional<employees::ChosenKey> chosen = employees::searchForEmployee(employees::SearchPurpose::ChooseOnly);
+    if (!chosen) return;
+    GridState& g = gridState();
+    {
+        files::EmployeeFiles files;
+        files.open(true, false, platform::kReadDenyNone);
+        if (chosen->key.recordNumber >= 0 && chosen->key.recordNumber < files.employeeRecords())
+            files.readEmployee(g.currentEmployee, true, chosen->key.recordNumber);
+        else
+            g.currentEmployee.fullName = chosen->key.name;
+        files.close();
+    }
+    g.currentEmployee.employeeCode = chosen->key.code;
+    currentLine().employeeCode = chosen->key.code;
+    if (g.cursor.field != kEmployeeField) showName(g.cursor.line, g.currentEmployee.fullName);
+    g.entryText = std::to_string(chosen->key.code);
+}
+}  // namespace
+
+void resetScheduleCursor() {
+    GridState& g = gridState();
+    g.cursor = GridCursor{};
+    g.done = false;
+}
+
+void scheduleDrawFrame() {
+    kit::Screen& screen = kit::screen();
+    GridState& g = gridState();
+    g.perPage = linesPerPage(screen.rows());
+    const ui::ViewArea area = ui::viewArea();
+    screen.fill(area.top, area.left, area.bottom, area.right, kit::Cell{' ', ui::colour(ui::role::Text)});
+    records::LocationRecord& location = loaded();
+    if (location.locationName.empty()) location.locationName = std::string(records::kNoLocationName);
+    std::string first, last;
+    if (location.weekStartDate != 0) {
+        const std::string picture = files::datePicture();
+        first = kit::dateToString(location.weekStartDate, picture);
+        last = kit::dateToString(kit::addDays(location.weekStartDate, 6), picture);
+    }
+    const FrameLayout frame = frameLayout(location, first, last, screen.rows(), screen.cols());
+    for (const PlacedText& t : frame.texts) screen.fastWrite(t.text, t.row, t.col, ui::colour(t.role));
+    const uint8_t lineAttr = ui::colour(ui::role::GridLine);
+    for (const FrameLayout::Run& run : frame.runs) {
+        if (run.vertical)
+            for (int row = run.from; row <= run.to; ++row) screen.put(row, run.fixed, kit::Cell{run.ch, lineAttr});
+        else
+            for (int col = run.from; col <= run.to; ++col) screen.put(run.fixed, col, kit::Cell{run.ch, lineAttr});
+    }
+    try {
+        g.frameCopy = screen.saveRect(area.top, area.left, area.bottom, area.right);
+    } catch (const std::bad_alloc&) {
+        ui::outOfMemoryStop();
+    }
+    if (g.frameCopy.empty()) ui::outOfMemoryStop();
+}
+
+void scheduleDrawPage(int first) {
+    GridState& g = gridState();
+    kit::Screen& screen = kit::screen();
+    if (g.frameCopy.empty()) scheduleDrawFrame();
+    screen.restoreRect(g.frameCopy);
+    if (first < 1) first = 1;
+    g.cursor.pageStart = first;
+    std::vector<int16_t> codes;
+    for (int line = first; line < first + g.perPage && line <= records::kScheduleLineCount; ++line)
+        codes.push_back(loaded().line(line).employeeCode);
+    const std::map<int16_t, std::string> names = fullNamesOf(codes);
+    auto nameOf = [&names](int16_t code) {
+        auto found = names.find(code);
+        return found == names.end() ? std::string(kNoEmployeeName) : found->second;
+    };
+    for (const PlacedText& t : pageLayout(loaded(), first, g.perPage, timeMode(), nameOf)) {
+        if (t.role == ui::role::Text)
+            screen.fastWrite(nameCell(t.text), t.row, t.col, ui::colour(t.role));
+        else
+            screen.fastWrite(t.text, t.row, t.col, ui::colour(t.role));
+    }
+}
+
+void scheduleRedraw() {
+    ui::Session& session = ui::session();
+    GridState& g = gridState();
+    if (session.scheduleFrameFullRedraw || g.frameCopy.empty() || g.perPage != linesPerPage(kit::screen().rows()))
+        scheduleDrawFrame();
+    scheduleDrawPage(pageStartFor(g.cursor.line, g.perPage));
+    session.scheduleFrameFullRedraw = false;
+    session.redrawPending = false;
+}
+
+void scheduleEdit(int field, int line) {
+    GridState& g = gridState();
+    g.cursor.field = field;
+    g.cursor.line = line < 1 ? 1 : line > records::kScheduleLineCount ? records::kScheduleLineCount : line;
+    if (g.frameCopy.empty()) scheduleRedraw();
+    if (!onPage(g.cursor.line)) scheduleDrawPage(pageStartFor(g.cursor.line, g.perPage));
+    g.done = false;
+    ui::viewEnter(0);
+    while (!g.done) {
+        ui::setCurrentHelpTopic(ui::topic::ScheduleView);
+        if (std::optional<int> page = advanceCursor(g.cursor, g.perPage)) scheduleDrawPage(*page);
+        scheduleEditCell();
+    }
+    ui::viewLeave();
+}
+
+void scheduleEditCell() {
+    GridState& g = gridState();
+    kit::Screen& screen = kit::screen();
+    const int field = g.cursor.field < 0 ? 0 : g.cursor.field;
+    g.cursor.field = field;
+    const int row = fieldRow(pagePosition(g.cursor.line, g.perPage), field);
+    records::ScheduleLine& line = currentLine();
+    g.entryText = cellText(line, field);
+    if (field == kJobField) {
+        screen.fastWrite(std::string(25, ' '), row, 4, ui::colour(ui::role::Prompt));
+    } else if (field == kEmployeeField) {
+        screen.fastWrite(std::string(kNameWidth, ' '), row, 2, ui::colour(ui::role::Text));
+        noCurrentEmployee();
+        if (line.employeeCode != records::kNoEmployee) {
+            records::EmployeeRecord found;
+            if (files::findEmployeeByCode(line.employeeCode, found)) g.currentEmployee = found;
+        }
+    }
+
+    ui::EntrySwitchesScope switches(true, false);
+    for (;;) {
+        paintScheduleKeyHelp();
+        kit::FieldLayout layout;
+        layout.row = row;
+        layout.col = fieldColumn(field);
+        layout.length = fieldWidth(field);
+        layout.textAttr = layout.promptAttr = g.entryAttr != 0 ? g.entryAttr : ui::colour(ui::role::Text);
+        kit::keyboard().setIdleHook(paintScheduleKeyHelp, kShiftPollMs);
+        kit::EntryResult result;
+        try {
+            result = kit::readString(layout, g.entryText, ui::entryOptions());
+        } catch (...) {
+            kit::keyboard().setIdleHook(nullptr, kShiftPollMs);
+            throw;
+        }
+        kit::keyboard().setIdleHook(nullptr, kShiftPollMs);
+        const kit::KeyWord k = result.lastKey;
+        g.entryText = result.text;
+        if (!skipsAccept(k) && !scheduleAcceptCell()) continue;
+        if (endsLoop(k)) {
+            g.done = true;
+            ui::Session& session = ui::session();
+            if (k == key::Alt('X')) session.exitRequest = true;
+            if (k == key::Alt('N')) files::requestWeekSwitch(true);
+            if (k == key::Alt('P')) files::requestWeekSwitch(false);
+            --g.cursor.field;
+            return;
+        }
+        if (k == key::Enter || k == key::Tab) return;
+        if (std::optional<GridMove> move = moveOf(k)) {
+            if (std::optional<int> page = moveCursor(g.cursor, *move, g.perPage)) scheduleDrawPage(*page);
+            return;
+        }
+        if (k == key::F(10)) {
+            g.done = true;
+            return;
+        }
+        if (k == key::Alt('J')) {
+            jobsFromGrid();
+        } else if (k == key::Alt('C')) {
+            clearLine(line);
+            showLineCells(g.cursor.line);
+            noCurrentEmployee();
+        } else if (k == key::F(9)) {
+            ui::runDosShell();
+            ui::resetKeyHelpState();
+        } else if (k == key::AltF(10)) {
+            findEmployee();
+        }
+        // Any other key: the same field again.
+    }
+}
+
+bool scheduleAcceptCell() {
+    GridState& g = gridState();
+    records::ScheduleLine& line = currentLine();
+    const int field = g.cursor.field;
+    if (field == kJobField) {
+        const std::optional<uint8_t> job = acceptJobText(g.entryText);
+        if (!job) {
+            ui::errorBox(kInvalidJob);
+            return false;
+        }
+        line.jobNumber = *job;
+        showJob(g.cursor.line);
+        return true;
+    }
+    if (field == kEmployeeField) {
+        const EmployeeText typed = readEmployeeText(g.entryText);
+        if (typed.isCode) {
+            if (typed.code == records::kNoEmployee) {
+                line.employeeCode = records::kNoEmployee;
+                noCurrentEmployee();
+                showName(g.cursor.line, kNoEmployeeName);
+                return true;
+            }
+            records::EmployeeRecord found;
+            if (typed.code >= 0 && typed.code <= INT16_MAX && files::findEmployeeByCode(static_cast<int16_t>(typed.code), found)) {
+                g.currentEmployee = found;
+                line.employeeCode = static_cast<int16_t>(typed.code);
+                showName(g.cursor.line, found.fullName);
+                return true;
+            }
+            ui::errorBox(kInvalidCode);
+            return false;
+        }
+        records::EmployeeRecord picked;
+        if (employees::pickEmployeeByName(typed.pattern, picked) != employees::NamePick::Picked) {
+            g.entryText = "-1";
+            return false;
+        }
+        g.currentEmployee = picked;
+        line.employeeCode = picked.employeeCode;
+        g.entryText = std::to_string(picked.employeeCode);
+        showName(g.cursor.line, picked.fullName);
+        return true;
+    }
+    const timeutil::TimeText time = acceptTimeText(g.entryText);
+    if (time.empty()) {
+        ui::errorBox(kInvalidTime);
+        g.entryText = cellText(line, field);
+        showTime(g.cursor.line, field);
+        return false;
+    }
+    storeTime(line, field, time);
+    showTime(g.cursor.line, field);
+    return true;
+}
+
+void showLine(int line) {
+    GridState& g = gridState();
+    if (g.frameCopy.empty()) scheduleRedraw();
+    const int start = pageStartFor(line, g.perPage);
+    if (start != g.cursor.pageStart) scheduleDrawPage(start);
+}
+
+void markCell(int line, int field, uint8_t attribute) {
+    if (!onPage(line)) return;
+    const int row = rowOfLine(line);
+    if (field == kEmployeeField || field == kJobField)
+        kit::screen().changeAttribute(kNameWidth, row + 1, 2, attribute);
+    else
+        kit::screen().changeAttribute(6, row, fieldColumn(field), attribute);
+}
+
+void editCellAt(int line, int field, uint8_t attribute) {
+    showLine(line);
+    markCell(line, field, attribute);
+    GridState& g = gridState();
+    g.entryAttr = attribute;
+    struct ResetAttr {
+        ~ResetAttr() { gridState().entryAttr = 0; }
+    } resetAttr;
+    scheduleEdit(field - 1, line);
+}
+
+std::string employeeNameOf(int16_t code) {
+    if (code == records::kNoEmployee) return std::string(kNoEmployeeName);
+    const int16_t codes[] = {code};
+    const std::map<int16_t, std::string> names = fullNamesOf(codes);
+    return names.empty() ? std::string(kNoEmployeeName) : names.begin()->second;
+}
+
+}  // namespace schedule

@@ -1,0 +1,15 @@
+// The schedule view and the job view as the views the shell installs (ui/view_screen.h).
+#pragma once
+#include <memory>
+
+#include "ui/view_screen.h"
+
+namespace schedule {
+
+// The grid: draw() draws the frame and the page of the cursor's line, run() edits from the
+// cursor until the user leaves (a requested week switch is the caller's).
+std::unique_ptr<ui::ViewScreen> makeScheduleView();
+// The job view: draw() draws its page, run() is its key loop.
+std::unique_ptr<ui::ViewScreen> makeJobView();
+
+}  // namespace schedule

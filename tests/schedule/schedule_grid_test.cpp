@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "schedule/schedule_fixture.h"
+#include "schedule/schedule_rules.h"
+
+namespace {
+
+using namespace scheduletest;
+using filestest::kSnapshot;
+using schedule::GridCursor;
+using schedule::GridMove;
+namespace key = kit::key;
+
+TEST(SchedulePaging, LinesPerPageAndTheMovesOfThePagingKeys) {
+    EXPECT_EQ(schedule::linesPerPage(25), 8);
+    EXPECT_EQ(schedule::linesPerPage(43), 17);
+    EXPECT_EQ(schedule::linesPerPage(50), 21);
+    struct Row {
+        const char* what;
+        int perPage, line;
+        GridMove move;
+        int wantLine;
+        std::optional<int> wantPage;
+    };
+    const Row rows[] = {
+        {"PgDn from 50 goes to 58", 8, 50, GridMove::PageDown, 58, 57},
+        {"PgDn from 56", 8, 56, GridMove::PageDown, 60, 57},
+        {"PgDn from 57 does nothing", 8, 57, GridMove::PageDown, 57, std::nullopt},
+        {"PgDn from 60 does nothing", 8, 60, GridMove::PageDown, 60, std::nullopt},
+        {"Ctrl-PgDn shows 57 to 60", 8, 3, GridMove::ScheduleEnd, 60, 57},
+        {"Ctrl-PgDn on 60 stays", 8, 60, GridMove::ScheduleEnd, 60, std::nullopt},
+        {"Ctrl-PgUp", 8, 30, GridMove::ScheduleStart, 1, 1},
+        {"PgUp on the first page does nothing", 8, 8, GridMove::PageUp, 8, std::nullopt},
+        {"PgUp from 20", 8, 20, GridMove::PageUp, 12, 9},
+        {"Up from a page's first line", 8, 9, GridMove::LineUp, 8, 1},
+        {"Up inside a page", 8, 10, GridMove::LineUp, 9, std::nullopt},
+        {"Up on line 1", 8, 1, GridMove::LineUp, 1, std::nullopt},
+        {"Down from a page's last line", 8, 8, GridMove::LineDown, 9, 9},
+        {"Down on line 60", 10, 60, GridMove::LineDown, 60, std::nullopt},
+        {"50 rows: PgDn from 40 stops at 60", 21, 40, GridMove::PageDown, 60, 43},
+        {"50 rows: PgDn from 43 does nothing", 21, 43, GridMove::PageDown, 43, std::nullopt},
+        {"50 rows: Ctrl-PgDn", 21, 1, GridMove::ScheduleEnd, 60, 43},
+        {"60 lines in whole pages: PgDn from 50", 10, 50, GridMove::PageDown, 60, 51},
+        {"60 lines in whole pages: PgDn from 51 does nothing", 10, 51, GridMove::PageDown, 51, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        GridCursor cursor{row.line, 4, schedule::pageStartFor(row.line, row.perPage)};
+        EXPECT_EQ(schedule::moveCursor(cursor, row.move, row.perPage), row.wantPage) << row.what;
+        EXPECT_EQ(cursor.line, row.wantLine) << row.what;
+        EXPECT_EQ(cursor.field, 3) << row.what << ": the field is stepped back for the advance";
+    }
+}
+
+TEST(SchedulePaging, TheAdvanceWrapsLinesAndStopsAtTheEnd) {
+    GridCursor last{60, 15, 57};
+    EXPECT_EQ(schedule::advanceCursor(last, 8), std::nullopt);
+    EXPECT_EQ(last.line, 60);
+    EXPECT_EQ(last.field, 15);
+
+    GridCursor wrap{8, 15, 1};
+    EXPECT_EQ(schedule::advanceCursor(wrap, 8), 9);
+    EXPECT_EQ(wrap.line, 9);
+    EXPECT_EQ(wrap.field, 0);
+
+    GridCursor first{1, 0, 1};
+    EXPECT_EQ(schedule::moveCursor(first, GridMove::Backwards, 8), std::nullopt);
+    schedule::advanceCursor(first, 8);
+    EXPECT_EQ(first.line, 1);
+    EXPECT_EQ(first.field, 0);
+
+    GridCursor back{9, 0, 9};
+    schedule::moveCursor(back, GridMove::Backwards, 8);
+    EXPECT_EQ(schedule::advanceCursor(back, 8), 1);
+    EXPECT_EQ(back.line, 8);
+    EXPECT_EQ(back.field, 15);
+}
+
+TEST(ScheduleCells, WhatTheFieldsAccept) {
+    struct Row {
+        const char* text;
+        std::optional<uint8_t> job;
+    };
+    for (const Row& row : {Row{"0", 0}, Row{"30", 30}, Row{" 7 ", 7}, Row{"31", std::nullopt}, Row{"x", std::nullopt},
+                           Row{"-1", std::nullopt}, Row{"5x", std::nullopt}, Row{"", std::nullopt}})
+        EXPECT_EQ(schedule::acceptJobText(row.text), row.job) << row.text;
+    EXPECT_TRUE(schedule::readEmployeeText("-1").isCode);
+    EXPECT_EQ(schedule::readEmployeeText("12").code, 12);
+    EXPECT_EQ(schedule::readEmployeeText("smi").pattern, "SMI");
+    EXPECT_EQ(schedule::acceptTimeText("9:00a"), "09:00a");
+    EXPECT_EQ(schedule::acceptTimeText("off"), "  Off ");
+    EXPECT_EQ(schedule::acceptTimeText("zz"), "");
+}
+
+TEST_F(ScheduleFixture, TheFrameAndThePageOnTwentyFiveRows) {
+    record().weekStartDate = kit::dateFromParts(2026, 12, 21);
+    record().line(2).employeeCode = 8;
+    record().line(3).employeeCode = 11;  // deleted: no employee shown
+    record().line(1).start(1) = "09:00a";
+    schedule::scheduleRedraw();
+    EXPECT_NE(row(5).find("Main store"), std::string::npos);
+    EXPECT_EQ(row(5).substr(1, 8), "12/21/26");
+    EXPECT_EQ(row(5).substr(71, 8), "12/27/26");
+    EXPECT_EQ(row(6).substr(33, 3), "Mon");
+    EXPECT_EQ(row(6).substr(54, 3), "Thr");
+    EXPECT_EQ(row(7).substr(3, 10), " Cashier  ");
+    EXPECT_EQ(row(7).substr(31, 6), "09:00a");
+    EXPECT_EQ(kit::screen().get(7, 32).attr, ui::colour(ui::role::TimeCell));
+    EXPECT_EQ(row(8).substr(1, 22), "No employee designated");
+    EXPECT_EQ(row(10).substr(1, 9), "Bob      ");
+    EXPECT_NE(row(10).find("Baker"), std::string::npos);
+    EXPECT_EQ(row(12).substr(1, 22), "No employee designated");
+    EXPECT_EQ(kit::screen().get(7, 31).ch, 186);
+    EXPECT_EQ(kit::screen().get(8, 31).ch, 205);  // the horizontal lines cross the vertical ones
+    EXPECT_NE(row(21).find("Description....8"), std::string::npos);
+}
+
+TEST_F(ScheduleFixture, PagingKeysOnTheScreen) {
+    record().line(57).employeeCode = 5;
+    edit({key::PgDn, key::Esc}, schedule::kBeforeFirstField, 50);
+    EXPECT_EQ(schedule::gridState().cursor.line, 58);
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 57);
+    EXPECT_NE(row(8).find("Smith"), std::string::npos);  // line 57 at the top
+
+    edit({key::CtrlPgUp, key::CtrlPgDn, key::Esc});
+    EXPECT_EQ(schedule::gridState().cursor.line, 60);
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 57);
+    EXPECT_NE(row(8).find("Smith"), std::string::npos);
+
+    // Tab on the last field of line 60 stays there; Esc keeps it current for the next visit.
+    edit({key::Tab, key::Tab, key::Esc}, 14, 60);
+    EXPECT_EQ(schedule::gridState().cursor.line, 60);
+    EXPECT_EQ(schedule::gridState().cursor.field, 14);
+    // Shift-Tab on field 0 of line 1 stays there.
+    edit({key::ShiftTab, key::Esc});
+    EXPECT_EQ(schedule::gridState().cursor.line, 1);
+    EXPECT_EQ(schedule::gridState().cursor.field, schedule::kBeforeFirstField);
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 1);
+}
+
+TEST_F(ScheduleFixture, TheJobFieldRefusesAboveThirtyAndTextAndTakesZero) {
+    type({kSnapshot});
+    typeCell("31");
+    type({key::Enter, kSnapshot, key::Esc});
+    typeCell("x");
+    type({key::Enter, key::Esc});
+    EXPECT_EQ(record().line(1).jobNumber, 1);
+    typeCell("0");
+    edit({key::Enter, key::Esc});
+    EXPECT_TRUE(anySnapshotContains("Invalid job number....Press <Esc>"));
+    EXPECT_EQ(record().line(1).jobNumber, 0);
+    EXPECT_EQ(row(7).substr(3, 17), " No job specified");
+}
+
+TEST_F(ScheduleFixture, TheEmployeeFieldTakesCodesAndNamePatterns) {
+    record().line(1).employeeCode = 8;
+    // -1 clears the employee.
+    type({key::Tab});
+    typeCell("-1");
+    edit({key::Enter, key::Esc});
+    EXPECT_EQ(record().line(1).employeeCode, -1);
+    EXPECT_EQ(row(8).substr(1, 22), "No employee designated");
+
+    // An unknown code and a deleted employee's code are refused; "smi" lists the SMI names.
+    type({key::Tab});
+    typeCell("77");
+    type({key::Enter, kSnapshot, key::Esc});
+    typeCell("11");
+    type({key::Enter, key::Esc});
+    typeCell("smi");
+    type({key::Enter, kSnapshot, key::Down, key::Enter, key::Esc});
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
+    EXPECT_TRUE(contains(snapshots.at(0), "Invalid employee code....Press <Esc>"));
+    EXPECT_TRUE(contains(snapshots.at(1), "Employees found by search"));
+    EXPECT_TRUE(contains(snapshots.at(1), "Smithers"));
+    EXPECT_FALSE(contains(snapshots.at(1), "Osmin"));
+    EXPECT_EQ(record().line(1).employeeCode, 9);
+    EXPECT_NE(row(8).find("Smithers"), std::string::npos);
+    EXPECT_EQ(schedule::gridState().currentEmployee.lastName, "Smithers");
+}
+
+TEST_F(ScheduleFixture, ANameNobodyHasOrEscInThePickLeavesMinusOne) {
+    record().line(1).employeeCode = 8;
+    type({key::Tab});
+    typeCell("zzz");
+    type({key::Enter, key::Esc});  // "Employee not found", then the field holds -1
+    type({kSnapshot, key::Esc});
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
+    EXPECT_EQ(snapshots.at(0).rowText(8).substr(3, 2), "-1");
+    EXPECT_EQ(record().line(1).employeeCode, -1);
+}
+
+TEST_F(ScheduleFixture, AnInvalidTimeRestoresTheCellAndAValidOneIsMadeCanonical) {
+    record().line(1).start(1) = "09:00a";
+    type({key::Tab, key::Tab});
+    typeCell("abc");
+    type({key::Enter, key::Esc, kSnapshot, key::Tab});
+    typeCell("1:00p");
+    edit({key::Enter, key::Esc});
+    EXPECT_EQ(snapshots.at(0).rowText(7).substr(31, 6), "09:00a");
+    EXPECT_EQ(record().line(1).start(1), "09:00a");
+    EXPECT_EQ(record().line(1).end(1), "01:00p");
+    EXPECT_EQ(row(8).substr(31, 6), "01:00p");
+}
+
+TEST_F(ScheduleFixture, AltCThenEnterOnATimeFieldStoresThatFieldsTextAgain) {
+    records::ScheduleLine& line = record().line(1);
+    for (int day = 1; day <= 7; ++day) line.start(day) = "09:00a", line.end(day) = "05:00p";
+    line.employeeCode = 5;
+    edit({key::Tab, key::Tab, key::Tab, key::Tab, key::Alt('C'), key::Enter, key::Esc});
+    EXPECT_EQ(line.jobNumber, 0);
+    EXPECT_EQ(line.employeeCode, -1);
+    EXPECT_EQ(line.start(2), "09:00a");
+    int off = 0;
+    for (int day = 1; day <= 7; ++day) off += (line.start(day) == "  Off ") + (line.end(day) == "  Off ");
+    EXPECT_EQ(off, 13);
+    EXPECT_EQ(row(7).substr(3, 17), " No job specified");
+    EXPECT_EQ(row(8).substr(1, 22), "No employee designated");
+}
+
+TEST_F(ScheduleFixture, EscAndTheWeekKeysEndTheLoopAndKeepTheField) {
+    struct Row {
+        kit::KeyWord key;
+        bool exit, next, previous;
+    };
+    for (const Row& r : {Row{key::Esc, false, false, false}, Row{key::Alt('X'), true, false, false},
+                         Row{key::Alt('N'), false, true, false}, Row{key::Alt('P'), false, false, true}}) {
+        ui::session().exitRequest = false;
+        files::location().nextWeekRequest = files::location().previousWeekRequest = false;
+        edit({key::Tab, r.key}, schedule::kBeforeFirstField, 5);
+        EXPECT_EQ(schedule::gridState().cursor.field, 0);
+        EXPECT_EQ(ui::session().exitRequest, r.exit);
+        EXPECT_EQ(files::location().nextWeekRequest, r.next);
+        EXPECT_EQ(files::location().previousWeekRequest, r.previous);
+    }
+}
+
+TEST_F(ScheduleFixture, TheReviewOpensTheEditorOnAColouredCell) {
+    const uint8_t error = ui::colour(ui::role::Message);
+    type({kSnapshot, key::Esc});
+    schedule::editCellAt(12, 2 * 3, error);  // Wednesday's start on line 12
+    const kit::Screen& shown = snapshots.at(0);
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 9);
+    EXPECT_EQ(shown.get(13, 46).attr, error);
+    EXPECT_EQ(shown.get(13, 51).attr, error);
+    EXPECT_EQ(schedule::gridState().cursor.line, 12);
+    EXPECT_EQ(schedule::gridState().cursor.field, 5);
+}
+
+}  // namespace
