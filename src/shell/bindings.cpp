@@ -20,12 +20,17 @@
 #include "schedule/schedule_grid.h"
 #include "schedule/schedule_hooks.h"
 #include "schedule/schedule_views.h"
+#include "output/employee_list.h"
+#include "output/managers_report.h"
+#include "output/program_information.h"
+#include "output/schedule_print.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_views.h"
 #include "shell/program_exit.h"
 #include "shell/run_state.h"
 #include "shell/title_window.h"
+#include "shell/version.h"
 #include "shell/views.h"
 #include "ui/file_error_handler.h"
 #include "ui/help.h"
@@ -125,6 +130,14 @@ void registerCommands() {
     table.add(command::DosShell, [] { external::runExternal(""); });
     table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
     table.add(command::VerifySchedule, [] { checking::verifyScheduleCommand(); });
+    table.add(command::PrintSchedule, [] { output::printScheduleCommand(true); });
+    table.add(command::NoVerifyPrint, [] { output::printScheduleCommand(false); });
+    table.add(command::PrintEmployeeFile, [] { output::printEmployeeList(); });
+    table.add(command::ManagersReport, [] { output::managersReport(); });
+    table.add(command::ProgramInformation, [] {
+        output::showProgramInformation(std::string(kProgramName) + " version " + kVersion,
+                                       std::string("Released ") + kReleaseDate);
+    });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
 }

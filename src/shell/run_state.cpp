@@ -2,6 +2,7 @@
 
 #include "external/run_external.h"
 #include "files/run_state.h"
+#include "output/run_state.h"
 #include "kit/keyboard.h"
 #include "kit/macros.h"
 #include "kit/virtual_screen.h"
@@ -26,6 +27,7 @@ void resetRunState() {
     ui::resetState();
     files::resetState();
     schedule::resetState();
+    output::resetState();
     external::resetExternal();
     runState() = RunState{};
     // The crash file's copy of the location and its second directory belong to one run.

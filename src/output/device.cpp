@@ -1,0 +1,254 @@
+#include "output/device.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "kit/cp437.h"
+#include "platform/directory.h"
+
+extern char** environ;
+
+namespace output {
+
+namespace {
+constexpr std::array<std::string_view, 7> kDeviceNames = {"PRN", "lpt1", "lpt2", "lpt3", "com1", "com2", "com3"};
+
+uint8_t knownDevice(uint8_t device) { return device < kDeviceNames.size() ? device : 0; }
+
+platform::Result fromErrno(int error) { return platform::resultFromErrno(error, false); }
+
+// CP437 text as UTF-8 for a file or the spooler; control bytes (the form feed, the escape of a
+// set-up sequence) stay controls instead of becoming the PC's glyphs for them.
+std::string printableUtf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size() + cp437.size() / 2);
+    for (char c : cp437) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x20 || byte == 0x7F) out += c;
+        else kit::appendUtf8(out, kit::cp437ToUnicode(byte));
+    }
+    return out;
+}
+
+// A write to a command that has gone away must come back as an error, not end the program.
+class SigpipeIgnored {
+public:
+    SigpipeIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &saved_);
+    }
+    ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
+    SigpipeIgnored(const SigpipeIgnored&) = delete;
+    SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+private:
+    struct sigaction saved_ {};
+};
+}  // namespace
+
+std::string_view deviceName(uint8_t device) { return kDeviceNames[knownDevice(device)]; }
+
+std::string deviceVariable(uint8_t device) {
+    std::string name = "TERVA_";
+    for (char c : deviceName(device)) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return name;
+}
+
+std::vector<std::string> splitWords(std::string_view command) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : command) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+std::vector<std::string> spoolerArguments(PageWidth width) {
+    // Plain text prints at 10 characters per inch on portrait paper, about 80 columns: a
+    // normal page (87) needs 12 to the inch, a wide one (143) landscape at 15 (about 150 on
+    // Letter, 165 on A4). 8 lines to the inch keeps a week's blocks on fewer sheets.
+    if (width == PageWidth::Wide) return {"-o", "landscape", "-o", "cpi=15", "-o", "lpi=8"};
+    return {"-o", "cpi=12", "-o", "lpi=8"};
+}
+
+Destination destinationOf(uint8_t device, PageWidth width, const EnvLookup& env) {
+    device = knownDevice(device);
+    std::optional<std::string> setting = env ? env(deviceVariable(device)) : platform::getEnv(deviceVariable(device));
+    Destination destination;
+    if (setting && !setting->empty()) {
+        if ((*setting)[0] == '|') {
+            destination.kind = Destination::Kind::Command;
+            destination.argv = splitWords(std::string_view(*setting).substr(1));
+        } else {
+            destination.kind = Destination::Kind::File;
+            destination.path = *setting;
+        }
+        return destination;
+    }
+    if (device == 0) {
+        destination.kind = Destination::Kind::Command;
+        destination.spooler = true;
+        destination.argv = {"lp", "-s", "-t", "Tervalonplan"};
+        for (std::string& option : spoolerArguments(width)) destination.argv.push_back(std::move(option));
+        return destination;
+    }
+    destination.kind = Destination::Kind::Device;
+    destination.path = device <= 3 ? "/dev/lp" + std::to_string(device - 1) : "/dev/ttyS" + std::to_string(device - 4);
+    return destination;
+}
+
+OutputChannel::~OutputChannel() { close(); }
+
+OutputChannel::OutputChannel(OutputChannel&& other) noexcept { *this = std::move(other); }
+
+OutputChannel& OutputChannel::operator=(OutputChannel&& other) noexcept {
+    if (this == &other) return *this;
+    close();
+    destination_ = std::move(other.destination_);
+    fd_ = std::exchange(other.fd_, -1);
+    child_ = std::exchange(other.child_, -1);
+    pending_ = std::exchange(other.pending_, false);
+    ttySaved_ = std::exchange(other.ttySaved_, false);
+    savedTermios_ = other.savedTermios_;
+    return *this;
+}
+
+platform::Result OutputChannel::open(const Destination& destination) {
+    close();
+    destination_ = destination;
+    switch (destination.kind) {
+    case Destination::Kind::File: {
+        const int mode = destination.replace ? O_TRUNC : O_APPEND;
+        int fd = ::open(destination.path.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) return fromErrno(errno);
+        fd_ = fd;
+        return platform::result::Ok;
+    }
+    case Destination::Kind::Device: {
+        // Not blocking on the open: a serial line without carrier would hang it.
+        int fd = ::open(destination.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return fromErrno(errno);
+        int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        // Raw mode: control codes pass unchanged.
+        if (isatty(fd) && tcgetattr(fd, &savedTermios_) == 0) {
+            struct termios raw = savedTermios_;
+            raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+            if (tcsetattr(fd, TCSADRAIN, &raw) == 0) ttySaved_ = true;
+        }
+        fd_ = fd;
+        return platform::result::Ok;
+    }
+    case Destination::Kind::Command:
+        // Started with the first bytes: a print that sends nothing leaves no empty job.
+        if (destination.argv.empty()) return platform::result::FileNotFound;
+        pending_ = true;
+        return platform::result::Ok;
+    }
+    return platform::result::InvalidFunction;
+}
+
+platform::Result OutputChannel::startCommand() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return fromErrno(errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    // What the command says (lp's request id) must not land on the program's screen.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& word : destination_.argv) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (error != 0) {
+        ::close(fds[1]);
+        return fromErrno(error);
+    }
+    fd_ = fds[1];
+    child_ = pid;
+    pending_ = false;
+    return platform::result::Ok;
+}
+
+platform::Result OutputChannel::writeAll(std::string_view bytes) {
+    if (bytes.empty()) return platform::result::Ok;
+    if (pending_) {
+        if (platform::Result started = startCommand(); started != platform::result::Ok) return started;
+    }
+    if (fd_ < 0) return platform::result::FileNotOpen;
+    std::optional<SigpipeIgnored> ignored;
+    if (child_ >= 0) ignored.emplace();
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            const platform::Result failed = fromErrno(errno);
+            // A command that went away: the next try starts a new one.
+            if (child_ >= 0) {
+                close();
+                pending_ = true;
+            }
+            return failed;
+        }
+        if (written == 0) return platform::result::DiskFull;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return platform::result::Ok;
+}
+
+platform::Result OutputChannel::writeLine(std::string_view cp437) {
+    // A printer needs the carriage return; a Linux text file or the spooler ends lines with LF.
+    std::string line = destination_.utf8() ? printableUtf8(cp437) + "\n" : std::string(cp437) + "\r\n";
+    return writeAll(line);
+}
+
+platform::Result OutputChannel::writeSetup(std::string_view raw, bool withLineEnd) {
+    if (!destination_.takesSetupText()) return platform::result::Ok;
+    std::string bytes(raw);
+    if (withLineEnd) bytes += destination_.utf8() ? "\n" : "\r\n";
+    return writeAll(bytes);
+}
+
+platform::Result OutputChannel::close() {
+    platform::Result result = platform::result::Ok;
+    pending_ = false;
+    if (fd_ >= 0) {
+        if (ttySaved_) tcsetattr(fd_, TCSADRAIN, &savedTermios_);
+        ttySaved_ = false;
+        if (::close(fd_) != 0 && errno != EINTR) result = fromErrno(errno);
+        fd_ = -1;
+    }
+    if (child_ >= 0) {
+        int status = 0;
+        pid_t waited;
+        do {
+            waited = waitpid(child_, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        child_ = -1;
+        if (result == platform::result::Ok && (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+            result = platform::result::WriteFault;
+    }
+    return result;
+}
+
+}  // namespace output
