@@ -7,6 +7,7 @@
 #include "checking/employee_index.h"
 #include "checking/error_review.h"
 #include "checking/verify_rules.h"
+#include "checking/week_verification.h"
 #include "checking/week_locations.h"
 #include "checking/work_files.h"
 #include "files/business_file.h"
@@ -35,17 +36,6 @@ uint8_t& locationSequenceNumber() {
     static uint8_t number = 0;
     return number;
 }
-
-// Where a verification's findings go besides the answer.
-struct VerifySinks {
-    std::function<void(const records::ErrorRecord&)> error;
-    // After each location checked, the bookings it added.
-    std::function<void(std::span<const records::BookingRecord>)> bookings;
-    // After each location checked and after the location-wide tests.
-    std::function<void()> flush;
-    // Before the loaded location is checked.
-    std::function<void()> checkingLoaded;
-};
 
 // The holiday list for one verification: loaded at its start, freed however it ends.
 struct HolidaysLoaded {
@@ -76,47 +66,19 @@ bool readOtherLocation(const std::string& path, records::LocationRecord& record)
 }
 
 VerifyOutcome verify(const VerifyRequest& request, const VerifySinks& sinks) {
-    VerifyOutcome outcome;
     const files::LoadedLocation& loaded = files::location();
     EmployeeIndex employees;
     employees.load();
     HolidaysLoaded holidays;
-    BookingStore store;
-    auto error = [&](const records::ErrorRecord& record) {
-        outcome.errors.push_back(record);
-        if (sinks.error) sinks.error(record);
-    };
-    Verifier verifier(files::business(), [&](int16_t code) { return employees.byCode(code); },
-                      [](int day, uint16_t week) { return files::isHoliday(day, week); }, store, error);
-    verifier.setSequenceNumber(locationSequenceNumber());
-    auto afterLocation = [&] {
-        std::span<const records::BookingRecord> fresh = store.takeNew();
-        if (sinks.bookings) sinks.bookings(fresh);
-        if (sinks.flush) sinks.flush();
-    };
-
-    if (request.checkAll && request.from != kit::kNoDate) {
-        const kit::DateNumber last = kit::addDays(request.from, 6);
-        records::LocationRecord other;
-        for (const LocationFileFound& file : otherLocationFiles(loaded.path, ui::session().dataDirectory)) {
-            verifier.nextLocation();
-            if (!readOtherLocation(file.path, other)) {
-                outcome.unreadable.push_back(file.name);
-                continue;
-            }
-            if (other.weekStartDate < request.from || other.weekStartDate > last) continue;
-            verifier.checkLocation(other, file.name);
-            afterLocation();
-        }
-    }
-    verifier.nextLocation();
-    if (sinks.checkingLoaded) sinks.checkingLoaded();
-    verifier.checkLocation(loaded.record, loadedFileName());
-    afterLocation();
-    verifier.checkCoverage();
-    if (sinks.flush) sinks.flush();
-    locationSequenceNumber() = verifier.sequenceNumber();
-    return outcome;
+    WeekVerificationInputs inputs{files::business(),
+                                  loaded.record,
+                                  loaded.path,
+                                  loadedFileName(),
+                                  ui::session().dataDirectory,
+                                  [&](int16_t code) { return employees.byCode(code); },
+                                  [](int day, uint16_t week) { return files::isHoliday(day, week); },
+                                  readOtherLocation};
+    return verifyWeek(inputs, request, sinks, locationSequenceNumber());
 }
 
 // "Cannot read NAME.LOC" with the dots that give the message its width.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,8 @@
 #include <map>
 #include <set>
 
+#include "checking/verify_rules.h"
+#include "checking/week_verification.h"
 #include "files/batch_read.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
@@ -171,6 +175,20 @@ std::string paddedCode(int code) {
 
 }  // namespace
 
+std::string verificationErrorLine(const records::ErrorRecord& error) {
+    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    std::string message = checking::errorMessage(error.code, error.line);
+    const std::string key = "Press <Esc>";
+    if (message.size() >= key.size() && message.compare(message.size() - key.size(), key.size(), key) == 0)
+        message.erase(message.size() - key.size());
+    while (!message.empty() && (message.back() == '.' || message.back() == ' ')) message.pop_back();
+    std::string line = error.code == 'V' ? "job " + std::to_string(error.line)
+                       : error.line == 0 ? std::string("line -")
+                                         : "line " + std::to_string(error.line);
+    std::string day = error.day >= 1 && error.day <= 7 ? kDays[error.day - 1] : "-";
+    return error.locationFile + ", " + line + ", " + day + ": " + message;
+}
+
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
     records::BusinessRecord business;
@@ -220,9 +238,61 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     return status;
 }
 
-int runVerifyMode(const ProgramArgs& args, std::ostream&, std::ostream& err) {
-    err << programName(args) << ": --verify is not in this version yet\n";
-    return mode_status::Usage;
+int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+    const std::string dataDirectory = dataDirectoryFromEnvironment();
+    records::BusinessRecord business;
+    files::batch::Employees employees;
+    std::vector<records::HolidayKey> holidays;
+    for (files::batch::Problem trouble : {files::batch::readBusiness(dataDirectory, business),
+                                          files::batch::readEmployees(dataDirectory, employees),
+                                          files::batch::readHolidays(dataDirectory, holidays)}) {
+        if (trouble) {
+            err << programName(args) << ": " << *trouble << "\n";
+            return mode_status::FileProblem;
+        }
+    }
+    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
+    records::LocationRecord loaded;
+    if (files::batch::Problem trouble = files::batch::readLocation(path, loaded)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+
+    checking::VerifyRequest request;
+    request.checkAll = args.verifyAll;
+    request.from = loaded.weekStartDate;
+    if (!args.week.empty()) {
+        request.from = dateOfArgument(args.week, business.datePicture);
+        if (request.from == kit::kNoDate) {
+            err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or " << business.datePicture
+                << ")\n";
+            return mode_status::Usage;
+        }
+    }
+    std::string loadedName = fileNameOf(path);
+    std::transform(loadedName.begin(), loadedName.end(), loadedName.begin(), [](unsigned char c) { return std::toupper(c); });
+    checking::WeekVerificationInputs inputs{
+        business,
+        loaded,
+        path,
+        loadedName,
+        dataDirectory,
+        [&](int16_t code) { return employees.find(code); },
+        [&](int day, uint16_t week) {
+            return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(week, day)) != holidays.end();
+        },
+        [&](const std::string& other, records::LocationRecord& record) {
+            if (files::batch::Problem trouble = files::batch::readLocation(other, record)) {
+                err << programName(args) << ": " << *trouble << "; not checked\n";
+                return false;
+            }
+            return true;
+        }};
+    uint8_t sequenceNumber = 0;
+    checking::VerifyOutcome outcome = checking::verifyWeek(inputs, request, {}, sequenceNumber);
+    for (const records::ErrorRecord& error : outcome.errors) out << verificationErrorLine(error) << "\n";
+    out.flush();
+    return outcome.errors.empty() ? mode_status::Ok : mode_status::ErrorsFound;
 }
 
 }  // namespace shell

@@ -4,6 +4,9 @@
 // answer the process status.
 #pragma once
 #include <ostream>
+#include <string>
+
+#include "records/work_records.h"
 
 #include "shell/program_args.h"
 
@@ -16,6 +19,10 @@ constexpr int ErrorsFound = 1; // --verify found errors
 constexpr int Usage = 2;       // a wrong command line
 constexpr int FileProblem = 3; // a data file could not be read, or an output not written
 }  // namespace mode_status
+
+// One verification error as --verify prints it: "STORE.LOC, line 7, Tuesday: message", the
+// message without its dots and key; "line -" for the whole location, "job N" for code V.
+std::string verificationErrorLine(const records::ErrorRecord& error);
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);

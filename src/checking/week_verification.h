@@ -1,0 +1,45 @@
+// The order of one verification, whoever feeds it: the other locations of the week first (when
+// asked for), in the order they are found, then the loaded location, then the location-wide
+// tests. The command feeds it the loaded location, the files through the retry loop and its
+// dialogue's sinks; the command line feeds it what it read in batch. Both get the same records.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "checking/verification.h"
+#include "checking/verify_rules.h"
+#include "records/business_record.h"
+#include "records/location_record.h"
+
+namespace checking {
+
+// Where a verification's findings go besides the answer.
+struct VerifySinks {
+    std::function<void(const records::ErrorRecord&)> error;
+    // After each location checked, the bookings it added.
+    std::function<void(std::span<const records::BookingRecord>)> bookings;
+    // After each location checked and after the location-wide tests.
+    std::function<void()> flush;
+    // Before the loaded location is checked.
+    std::function<void()> checkingLoaded;
+};
+
+struct WeekVerificationInputs {
+    const records::BusinessRecord& business;
+    const records::LocationRecord& loaded;
+    std::string loadedPath;      // as opened; the other locations are looked for beside it
+    std::string loadedFileName;  // "NAME.LOC", as its error records carry it
+    std::string dataDirectory;   // "" for the start-up directory
+    EmployeeLookup lookup;
+    HolidayTest holiday;
+    // Reads another location file's one record; false when it holds no whole record.
+    std::function<bool(const std::string& path, records::LocationRecord& record)> readOther;
+};
+
+// sequenceNumber runs on across verifications; it is read at the start and written back.
+VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyRequest& request, const VerifySinks& sinks,
+                         uint8_t& sequenceNumber);
+
+}  // namespace checking

@@ -1,0 +1,140 @@
+// --verify of the real binary against the verification the program runs itself: the same
+// records, in the same order, from the same data set; and its statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "checking/verification.h"
+#include "files/business_file.h"
+#include "files/location_file.h"
+#include "records/business_record.h"
+#include "records/employee_record.h"
+#include "records/location_record.h"
+#include "shell/command_line_modes.h"
+#include "support/file_bytes.h"
+#include "ui/state.h"
+
+namespace {
+
+const std::string kBinary = std::string(TERVA_BINARY_DIR) + "/tervalonplan";
+
+struct Result {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+Result run(const std::string& arguments, const std::filesystem::path& directory) {
+    std::string command = "cd '" + directory.string() + "' && TERVA='" + directory.string() + "' '" + kBinary + "' " +
+                          arguments + " 2>/dev/null </dev/null";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::string out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream text(out);
+    for (std::string line; std::getline(text, line);) result.lines.push_back(line);
+    return result;
+}
+
+class VerifyCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/terva-verify-XXXXXX";
+        dir = mkdtemp(pattern);
+        std::filesystem::remove(dir);
+        ASSERT_EQ(std::system(("'" + kBinary + "' --make-demo '" + dir.string() + "'").c_str()), 0);
+        before = std::filesystem::current_path();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before);
+        std::filesystem::remove_all(dir);
+    }
+    // What the program's own verification finds, run in this process on the same files.
+    std::vector<std::string> verifiedInProcess(const std::string& locationFile, bool checkAll) {
+        std::filesystem::current_path(dir);
+        ui::session().startupDirectory = dir.string() + "/";
+        ui::session().dataDirectory = dir.string() + "/";
+        EXPECT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+        files::LoadedLocation& loaded = files::location();
+        loaded.path = (dir / locationFile).string();
+        loaded.record = records::decodeLocationRecord(test_support::readBytes(loaded.path));
+        loaded.loaded = true;
+        checking::VerifyRequest request{checkAll, loaded.record.weekStartDate};
+        std::vector<std::string> lines;
+        for (const records::ErrorRecord& error : checking::verifyWithoutDialogue(request).errors)
+            lines.push_back(shell::verificationErrorLine(error));
+        return lines;
+    }
+    std::filesystem::path dir, before;
+};
+
+TEST_F(VerifyCli, FindsWhatTheProgramsOwnVerificationFindsInItsOrder) {
+    for (bool all : {false, true}) {
+        Result cli = run(all ? "--verify --all STORE" : "--verify STORE", dir);
+        std::vector<std::string> own = verifiedInProcess("STORE.LOC", all);
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(cli.status, 1);
+        EXPECT_EQ(cli.lines, own) << (all ? "--all" : "STORE only");
+    }
+}
+
+TEST_F(VerifyCli, StatusZeroForAScheduleWithoutErrorsAndTwoForUsage) {
+    // A shift from the business's opening to its closing on every open day of the demo week
+    // (Saturday and Sunday closed, Friday 25 December a holiday), by an employee free all day:
+    // nothing to find.
+    std::filesystem::path busPath = dir / "TERVA.BUS", empPath = dir / "TERVA.EMP";
+    records::BusinessRecord business = records::decodeBusinessRecord(test_support::readBytes(busPath));
+    business.closedDays = "SU";
+    business.businessStart = "09:00a";
+    business.businessEnd = "05:00p";
+    records::BusinessBytes businessBytes = records::encodeBusinessRecord(business);
+    test_support::writeBytes(busPath, std::vector<uint8_t>(businessBytes.begin(), businessBytes.end()));
+    std::vector<uint8_t> employees = test_support::readBytes(empPath);
+    records::EmployeeRecord first = records::decodeEmployeeRecord(std::span<const uint8_t>(employees).first(786));
+    first.daysOff = "";
+    for (int day = 1; day <= 7; ++day) {
+        for (int block = 1; block <= records::kBlocksPerDay; ++block) first.block(day, block) = records::TimeBlock{"NONE", "NONE", 0};
+        first.block(day, 1) = records::TimeBlock{"  Any ", "  Any ", 1};
+    }
+    records::EmployeeBytes firstBytes = records::encodeEmployeeRecord(first);
+    std::copy(firstBytes.begin(), firstBytes.end(), employees.begin());
+    test_support::writeBytes(empPath, employees);
+
+    records::LocationRecord week = records::newLocationRecord();
+    week.weekStartDate = records::decodeLocationRecord(test_support::readBytes(dir / "STORE.LOC")).weekStartDate;
+    week.jobs[1].description = "Till";
+    week.jobs[1].preferenceLevel = first.preferenceCode;
+    week.jobs[1].startTime = "09:00a";
+    week.jobs[1].endTime = "05:00p";
+    week.line(1).jobNumber = 1;
+    week.line(1).employeeCode = first.employeeCode;
+    for (int day = 1; day <= 4; ++day) {
+        week.line(1).start(day) = "09:00a";
+        week.line(1).end(day) = "05:00p";
+    }
+    for (int line = 2; line <= 60; ++line) week.line(line).jobNumber = 0;
+    records::LocationBytes location = records::encodeLocationRecord(week);
+    test_support::writeBytes(dir / "QUIET.LOC", std::vector<uint8_t>(location.begin(), location.end()));
+    Result quiet = run("--verify QUIET", dir);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_TRUE(quiet.lines.empty()) << quiet.lines.front();
+
+    EXPECT_EQ(run("--verify", dir).status, 2);
+    EXPECT_EQ(run("--verify STORE CAFE", dir).status, 2);
+    EXPECT_EQ(run("--verify --employee 3 STORE", dir).status, 2);
+    EXPECT_EQ(run("--verify NOSUCH", dir).status, 3);
+}
+
+}  // namespace
