@@ -9,10 +9,13 @@
 #include "files/location_windows.h"
 #include "files/record_open.h"
 #include "files/run_state.h"
+#include "kit/screen.h"
 #include "kit/text.h"
+#include "kit/window.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
 #include "ui/colour_roles.h"
+#include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
@@ -84,6 +87,18 @@ std::string_view locationNameProblem(std::string_view name, const std::string& s
     return {};
 }
 
+// Another station saved the location since this one read it: its work would be lost unseen.
+// The question is wider than the message window, so it has a window of its own.
+bool confirmOverwriteOfOtherStation() {
+    kit::Window window;
+    if (!window.make(ui::dialogSpec(6, 11, 75, 14, "Save location")) || !kit::displayWindow(window)) return false;
+    kit::screen().setCursor(window.insideTop(), window.insideLeft());
+    ui::beep();
+    const bool save = ui::askYesNo("Location was changed at another station. Save anyway? (Y/N)", 'N');
+    kit::windows().eraseDownTo(window);
+    return save;
+}
+
 }  // namespace
 
 LoadedLocation& location() { return runState().location; }
@@ -117,18 +132,23 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     if (!created) ui::retry([&] { return file.size(records); });
     records::LocationRecord record;
     bool keepFile = false;  // the file holds bytes that are not a whole location: left alone
+    records::LocationBytes onDisk{};
+    bool damaged = false;  // bytes the program never writes: loaded as far as they go, backup kept
     if (records > 0) {
-        records::LocationBytes bytes{};
         ui::retry([&] { return file.seek(0); });
-        ui::retry([&] { return file.read(bytes); });
-        record = records::decodeLocationRecord(bytes);
+        ui::retry([&] { return file.read(onDisk); });
+        record = records::decodeLocationRecord(onDisk);
+        damaged = records::inspectLocationBytes(onDisk).any();
     } else {
         keepFile = !created && hasPartialRecord(path);
         if (keepFile) ui::errorBox("Location file is incomplete..Press <Esc>");
         record = records::newLocationRecord();
         defineLocationOf(record, startDateText);
         clearLinesIn(record);
-        if (!keepFile) writeRecordZero(file, record);
+        if (!keepFile) {
+            writeRecordZero(file, record);
+            onDisk = records::encodeLocationRecord(record);
+        }
     }
     ui::retry([&] { return file.close(); });
 
@@ -136,9 +156,11 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     loaded.record = record;
     loaded.path = path;
     loaded.loaded = true;
+    loaded.lastSeen = keepFile ? std::nullopt : std::optional<records::LocationBytes>(onDisk);
     ui::session().currentView = ui::View::Schedule;
 
-    if (!keepFile && !writeBackup(path, record)) ui::errorBox("Could not make backup file....Press <Esc>");
+    if (damaged) ui::errorBox("Location file is damaged..Press <Esc>");
+    if (!keepFile && !damaged && !writeBackup(path, record)) ui::errorBox("Could not make backup file....Press <Esc>");
 
     if (setCurrentEmployee && locationHooks().drawEmployeeFirstPage) locationHooks().drawEmployeeFirstPage();
     if (locationHooks().resetJobView) locationHooks().resetJobView();
@@ -151,13 +173,27 @@ void saveLocation() {
     LoadedLocation& loaded = location();
     if (!loaded.loaded) return;
     platform::RecordFile file;
+    bool created = false;
     {
-        // A file removed since the load is made again rather than losing the changes.
+        // A file removed since the load is made again rather than losing the changes. Read
+        // and write, others denied: the comparison below and the write see the same bytes.
         ResetAttributeOf resetHook(loaded.path);
-        openOrCreateRecordFile(file, loaded.path, kLocationBytes, platform::kWriteDenyAll);
+        created = openOrCreateRecordFile(file, loaded.path, kLocationBytes, platform::kReadWriteDenyAll);
+    }
+    int32_t records = 0;
+    if (!created) ui::retry([&] { return file.size(records); });
+    if (records > 0 && loaded.lastSeen) {
+        records::LocationBytes onDisk{};
+        ui::retry([&] { return file.seek(0); });
+        ui::retry([&] { return file.read(onDisk); });
+        if (onDisk != *loaded.lastSeen && !confirmOverwriteOfOtherStation()) {
+            ui::retry([&] { return file.close(); });
+            return;
+        }
     }
     writeRecordZero(file, loaded.record);
     ui::retry([&] { return file.close(); });
+    loaded.lastSeen = records::encodeLocationRecord(loaded.record);
 }
 
 void clearAllLines() { clearLinesIn(location().record); }

@@ -21,6 +21,9 @@ struct LoadedLocation {
     bool loaded = false;
     bool nextWeekRequest = false;      // set by Alt-N in the schedule view
     bool previousWeekRequest = false;  // set by Alt-P
+    // Record 0 as this station last read or wrote it. A save that finds other bytes there (the
+    // location was saved at another station meanwhile) asks before it overwrites them.
+    std::optional<records::LocationBytes> lastSeen;
 };
 LoadedLocation& location();
 

@@ -4,6 +4,8 @@
 
 #include "records/record_bytes.h"
 #include "kit/bytes.h"
+#include "kit/dates.h"
+#include "kit/text.h"
 
 namespace records {
 
@@ -146,6 +148,50 @@ LocationRecord newLocationRecord() {
     record.weekStartDate = 0;
     resetScheduleLines(record, nullptr);
     return record;
+}
+
+namespace {
+
+// A stored time the program can have written: a time that reads, the off marker, "Any", or
+// nothing at all.
+bool plausibleTime(std::string_view text) {
+    if (text.empty() || kit::trim(text).empty() || kit::upperCase(text).find("ANY") != std::string::npos) return true;
+    return timeutil::parseTime(text) != timeutil::kUnreadableClock;
+}
+
+// Counts a text field's length byte past its capacity and answers the text as it decodes.
+std::string inspectText(std::span<const uint8_t> bytes, std::size_t offset, std::size_t capacity, LocationDamage& damage) {
+    if (bytes[offset] > capacity) ++damage.overlongTexts;
+    return kit::getShortString(bytes, offset, capacity);
+}
+
+void inspectTime(std::span<const uint8_t> bytes, std::size_t offset, LocationDamage& damage) {
+    if (!plausibleTime(inspectText(bytes, offset, timeutil::kTimeTextCapacity, damage))) ++damage.unreadableTimes;
+}
+
+}  // namespace
+
+LocationDamage inspectLocationBytes(std::span<const uint8_t> source) {
+    const LocationBytes bytes = zeroPadded<kLocationRecordSize>(source);
+    LocationDamage damage;
+    for (std::size_t slot = 0; slot < kJobSlotCount; ++slot) {
+        const std::size_t job = at::jobs + kJobEntrySize * slot;
+        inspectText(bytes, job + at::jobDescription, kJobDescriptionCapacity, damage);
+        inspectTime(bytes, job + at::jobStartTime, damage);
+        inspectTime(bytes, job + at::jobEndTime, damage);
+    }
+    inspectText(bytes, at::locationName, kLocationNameCapacity, damage);
+    for (std::size_t n = 0; n < kScheduleLineCount; ++n) {
+        const std::size_t line = at::lines + kScheduleLineSize * n;
+        for (std::size_t d = 0; d < kDaysPerWeek; ++d) {
+            inspectTime(bytes, line + at::lineDayStride * d, damage);
+            inspectTime(bytes, line + at::lineDayStride * d + kTimeFieldSize, damage);
+        }
+        if (kit::getU8(bytes, line + at::lineJobNumber) > kJobCount) ++damage.badJobNumbers;
+    }
+    const uint16_t start = kit::getU16(bytes, at::weekStartDate);
+    damage.badStartDate = start != 0 && start != kit::kNoDate && !kit::partsOfDate(start);
+    return damage;
 }
 
 }  // namespace records

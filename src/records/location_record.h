@@ -85,6 +85,19 @@ ScheduleLine decodeScheduleLine(std::span<const uint8_t> bytes);
 LocationBytes encodeLocationRecord(const LocationRecord& record);
 LocationRecord decodeLocationRecord(std::span<const uint8_t> bytes);
 
+// What the bytes of a location file hold that the program never writes: a length byte past its
+// field, a job number above 30, a time that does not read, a start date outside the calendar.
+// A file with any of them is damaged (random bytes of the right size have many); it still
+// decodes as far as it goes, but it must not replace the backup.
+struct LocationDamage {
+    int overlongTexts = 0;
+    int badJobNumbers = 0;
+    int unreadableTimes = 0;
+    bool badStartDate = false;
+    bool any() const { return overlongTexts + badJobNumbers + unreadableTimes > 0 || badStartDate; }
+};
+LocationDamage inspectLocationBytes(std::span<const uint8_t> bytes);
+
 // "Description....12" for slot 12.
 std::string defaultJobDescription(int slot);
 

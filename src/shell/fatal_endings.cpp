@@ -122,8 +122,17 @@ void installFatalEndings() {
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGHUP, SIGTERM}) sigaddset(&action.sa_mask, signalNumber);
-    for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGHUP, SIGTERM}) sigaction(signalNumber, &action, nullptr);
+    // Every signal whose default would end the program without giving the terminal back or
+    // saving the location ends it as SIGTERM does.
+    constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGHUP, SIGTERM,
+                                      SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+    for (int signalNumber : kEndingSignals) sigaddset(&action.sa_mask, signalNumber);
+    for (int signalNumber : kEndingSignals) sigaction(signalNumber, &action, nullptr);
+    // A printer pipe whose command has gone is a write error to report, not an ending.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     std::set_terminate(onTerminate);
 }
 

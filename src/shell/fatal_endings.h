@@ -40,9 +40,10 @@ void setTerminalRestorer(TerminalRestorer restore);
 using AddressReader = uint32_t (*)();
 void setFileOperationAddressReader(AddressReader reader);
 
-// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGHUP and SIGTERM (on an
-// alternate stack, so a stack overflow is reported too) and a terminate handler for exceptions
-// that escape everything. Meant for the real process; tests run the program without them.
+// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGHUP, SIGTERM, SIGINT, SIGQUIT,
+// SIGUSR1, SIGUSR2 and SIGALRM (on an alternate stack, so a stack overflow is reported too),
+// ignores SIGPIPE, and installs a terminate handler for exceptions that escape everything.
+// Meant for the real process; tests run the program without them.
 void installFatalEndings();
 
 // The emergency ending itself: report, crash file, _exit(0). Also used by the terminate handler.

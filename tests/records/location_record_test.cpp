@@ -199,3 +199,39 @@ TEST(ResetScheduleLines, TakesTheJobsDefaultTimesExceptOnDaysOff) {
     EXPECT_EQ(record.line(30).jobNumber, 30);
     EXPECT_EQ(record.line(31).jobNumber, 0);
 }
+
+TEST(LocationDamage, WhatTheProgramNeverWritesIsFoundAndARealLocationHasNone) {
+    records::LocationRecord good = records::newLocationRecord();
+    good.locationName = "Harbour";
+    good.weekStartDate = 46010;
+    good.line(3).start(2) = "08:00a";
+    good.line(3).end(2) = "04:30p";
+    good.line(3).jobNumber = 30;
+    const records::LocationBytes bytes = records::encodeLocationRecord(good);
+    EXPECT_FALSE(records::inspectLocationBytes(bytes).any());
+    EXPECT_FALSE(records::inspectLocationBytes(records::LocationBytes{}).any()) << "a file of zeros is empty, not damaged";
+
+    struct Case {
+        std::size_t offset;
+        uint8_t value;
+        int records::LocationDamage::*counter;
+    } cases[] = {
+        {36 * 3, 21, &records::LocationDamage::overlongTexts},              // a job description of 21
+        {1117, 31, &records::LocationDamage::overlongTexts},                // the location name
+        {1047 + 101 * 5 + 100, 31, &records::LocationDamage::badJobNumbers},
+        {1047 + 101 * 3 + 14 * 1 + 1, 'x', &records::LocationDamage::unreadableTimes},  // "x8:00a"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        records::LocationBytes damaged = bytes;
+        damaged[c.offset] = c.value;
+        const records::LocationDamage found = records::inspectLocationBytes(damaged);
+        EXPECT_TRUE(found.any());
+        EXPECT_EQ(found.*(c.counter), 1);
+    }
+    // Random bytes of the right size.
+    records::LocationBytes noise{};
+    uint32_t state = 12345;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 16);
+    EXPECT_TRUE(records::inspectLocationBytes(noise).any());
+}

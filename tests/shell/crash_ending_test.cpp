@@ -115,7 +115,8 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
     EXPECT_EQ(readBytes(dir / "STORE.LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT));
+INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGINT,
+                                                                   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM));
 
 }  // namespace
 

@@ -145,3 +145,30 @@ TEST(HostileFiles, TheDemoRefusesADirectoryHoldingDataFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostileFiles, ADamagedLocationLoadsWithAWarningAndLeavesTheBackupAlone) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "STORE", "Damaged store");
+    std::vector<uint8_t> bytes = readBytes(dir / "STORE.LOC");
+    const std::vector<uint8_t> backup = bytes;
+    writeBytes(dir / "STORE.BAK", backup);
+    bytes[1047 + 101 * 4 + 100] = 200;  // a job number no location has
+    bytes[36 * 2] = 99;                 // a description length past its field
+    writeBytes(dir / "STORE.LOC", bytes);
+    ProgramRun run;
+    shell::ProgramArgs args;
+    args.location = "STORE";
+    run.start(args);
+    ASSERT_TRUE(run.waitFor("Location file is damaged..Press <Esc>")) << run.dump();
+    run.type(key::Esc);
+    ASSERT_TRUE(run.waitFor("Damaged store")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "STORE.BAK"), backup);
+    EXPECT_EQ(readBytes(dir / "STORE.LOC"), bytes);
+}
+
+}  // namespace

@@ -38,12 +38,26 @@ TEST_F(ProgramExit, EscOnTheBarAsksAndNEndsWithoutSaving) {
     EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
 }
 
-TEST_F(ProgramExit, YSavesTheLocationInMemory) {
+TEST_F(ProgramExit, YSavesTheLocationInMemoryOnceAskedAboutTheOtherStationsChange) {
     ASSERT_TRUE(typeUntil(run, key::Esc, "Save (Y/N)....<Esc> to return to program")) << run.dump();
+    run.idle();
+    run.type(kit::charKey('Y'));
+    ASSERT_TRUE(run.waitFor("Location was changed at another station. Save anyway? (Y/N)")) << run.dump();
     run.idle();
     run.type(kit::charKey('Y'));
     EXPECT_EQ(run.finish().exitCode, 0);
     EXPECT_EQ(readBytes(dir / "TEST.LOC"), original);
+}
+
+TEST_F(ProgramExit, NToTheOtherStationQuestionKeepsItsWork) {
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Save (Y/N)....<Esc> to return to program")) << run.dump();
+    run.idle();
+    run.type(kit::charKey('Y'));
+    ASSERT_TRUE(run.waitFor("Location was changed at another station. Save anyway? (Y/N)")) << run.dump();
+    run.idle();
+    run.type(kit::charKey('N'));
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "TEST.LOC"), std::vector<uint8_t>(records::kLocationRecordSize, 0));
 }
 
 TEST_F(ProgramExit, EscReturnsToTheMenuWithNothingSaved) {
