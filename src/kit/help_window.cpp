@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kit/input_events.h"
 #include "kit/keyboard.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
@@ -153,6 +154,8 @@ public:
         };
         std::vector<Place> history;
         load(topic);
+        // A click on a cross-reference goes there as Enter on it would; the wheel scrolls.
+        InputTarget clicks([this](const InputEvent& event) { return keysFor(event); });
         for (;;) {
             draw();
             const KeyWord key = readKey();
@@ -193,6 +196,34 @@ public:
     }
 
 private:
+    std::vector<KeyWord> keysFor(const InputEvent& event) {
+        if (event.isWheel()) {
+            const KeyWord step = event.mouse.action == MouseEvent::Action::WheelDown ? key::Down : key::Up;
+            return std::vector<KeyWord>(static_cast<size_t>(kWheelRows), step);
+        }
+        if (!event.isClick()) return {};
+        const int r = event.mouse.row - window_.insideTop();
+        const int i = event.mouse.col - window_.insideLeft() - 1;
+        if (r < 0 || r >= rows() || i < 0 || top_ + r >= lineCount()) return {};
+        const HelpLine& line = page_.lines[static_cast<size_t>(top_ + r)];
+        if (i >= static_cast<int>(line.reference.size())) return {};
+        const int ref = line.reference[static_cast<size_t>(i)];
+        if (ref < 0) return {};
+        // As many Tabs as select it (tried out on the view, then put back), then Enter.
+        const int topBefore = top_, selectedBefore = selected_;
+        std::vector<KeyWord> keys;
+        for (int n = 0; selected_ != ref && n <= referenceCount(); ++n) {
+            select(+1);
+            keys.push_back(key::Tab);
+        }
+        const bool reached = selected_ == ref;
+        top_ = topBefore;
+        selected_ = selectedBefore;
+        if (!reached) return {};
+        keys.push_back(key::Enter);
+        return keys;
+    }
+
     int rows() const { return window_.insideHeight(); }
     int textWidth() const { return std::max(1, window_.insideWidth() - 2); }
     int lineCount() const { return static_cast<int>(page_.lines.size()); }

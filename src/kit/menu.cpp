@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "kit/input_events.h"
 #include "kit/keyboard.h"
 
 namespace kit {
@@ -197,6 +198,27 @@ MenuChoice Menu::run() {
         screen().restoreRect(bottomRow);
         screen().setCursorShape(shape);
     }};
+
+    // A click on an item of an open menu selects it: the keys that close the menus opened
+    // from it, bring its highlight there and press Enter.
+    InputTarget clicks([&](const InputEvent& event) -> std::vector<KeyWord> {
+        if (!event.isClick()) return {};
+        for (size_t level = open.size(); level-- > 0;) {
+            const Menu* menu = open[level];
+            for (int i = 0; i < menu->itemCount(); ++i) {
+                const MenuItemPlace place = menu->itemPlace(i);
+                if (event.mouse.row != place.row || event.mouse.col < place.col || event.mouse.col >= place.col + place.width)
+                    continue;
+                std::vector<KeyWord> keys(open.size() - 1 - level, key::Esc);
+                const bool horizontal = menu->orientation_ == MenuOrientation::Horizontal;
+                for (int at = menu->current_; at < i; ++at) keys.push_back(horizontal ? key::Right : key::Down);
+                for (int at = menu->current_; at > i; --at) keys.push_back(horizontal ? key::Left : key::Up);
+                keys.push_back(key::Enter);
+                return keys;
+            }
+        }
+        return {};
+    });
 
     bool pulledDown = false;
     bool done = false;

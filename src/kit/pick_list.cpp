@@ -4,6 +4,7 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "kit/input_events.h"
 #include "kit/keyboard.h"
 
 namespace kit {
@@ -87,6 +88,8 @@ public:
     }
 
     PickResult run() {
+        // A click on an item picks it as Enter there would; the wheel moves the bar.
+        InputTarget clicks([this](const InputEvent& event) { return keysFor(event); });
         for (;;) {
             draw();
             const KeyWord key = readKey();
@@ -95,6 +98,36 @@ public:
             if (key == key::Esc) return {PickOutcome::Escaped, current_, key};
             move(key);
         }
+    }
+
+    std::vector<KeyWord> keysFor(const InputEvent& event) const {
+        if (event.isWheel()) {
+            const KeyWord step = event.mouse.action == MouseEvent::Action::WheelDown ? key::Down : key::Up;
+            return std::vector<KeyWord>(static_cast<size_t>(kWheelRows), step);
+        }
+        if (!event.isClick()) return {};
+        const int row = event.mouse.row - window_.insideTop();
+        const int col = event.mouse.col - window_.insideLeft();
+        if (row < 0 || row >= layout_.visibleRows || col < 0 || event.mouse.col > window_.insideRight()) return {};
+        const int column = col / layout_.columnWidth;
+        if (column >= layout_.columns) return {};
+        const int index = (topRow_ + row) * layout_.columns + column;
+        if (index >= count_) return {};
+        // The keys that bring the bar there, row by row and then along the row, then Enter.
+        std::vector<KeyWord> keys;
+        int at = current_;
+        while (rowOf(at) < rowOf(index)) {
+            keys.push_back(key::Down);
+            at = at + layout_.columns < count_ ? at + layout_.columns : count_ - 1;
+        }
+        while (rowOf(at) > rowOf(index)) {
+            keys.push_back(key::Up);
+            at -= layout_.columns;
+        }
+        for (; at < index; ++at) keys.push_back(key::Right);
+        for (; at > index; --at) keys.push_back(key::Left);
+        keys.push_back(key::Enter);
+        return keys;
     }
 
 private:

@@ -306,3 +306,46 @@ TEST(TerminalsInTmux, PasteWithLineBreaksIsTypedIntoTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string sgrClick(int row, int col) {
+    std::string at = std::to_string(col) + ";" + std::to_string(row);
+    return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+// Clicks as the terminal reports them: on the bar's item, on a submenu item, on a list item.
+TEST(TerminalsInTmux, ClicksOpenAMenuAndPickAListItem) {
+    if (!e2e::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TmuxSession tmux({kKitdemo});
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Key: ----")) << tmux.dump();
+    tmux.sendBytes(sgrClick(1, 4));  // "Demo"
+    ASSERT_TRUE(tmux.waitForText("Pick list")) << tmux.dump();
+    tmux.sendBytes(sgrClick(4, 5));  // "Pick list"
+    ASSERT_TRUE(tmux.waitForText("Pick a day")) << tmux.dump();
+    tmux.sendBytes(sgrClick(20, 5));  // outside the list: nothing
+    tmux.sendBytes(sgrClick(10, 36));  // "Wednesday"
+    EXPECT_TRUE(tmux.waitForText("Picked: Wednesday")) << tmux.dump();
+}
+
+// With TERVA_MOUSE=0 the mouse is left to the terminal: nothing is asked for.
+TEST(TerminalsOnAPty, MouseReportingIsAskedForUnlessTurnedOff) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "TERVA_MOUSE=0" : "default");
+        std::vector<std::pair<std::string, std::string>> environment;
+        if (off) environment.push_back({"TERVA_MOUSE", "0"});
+        e2e::PtySession demo(kKitdemo, "xterm-256color", environment);
+        ASSERT_TRUE(demo.readUntil("\x1b[?u\x1b[c")) << demo.output();
+        demo.type("\x1b[?62c");
+        ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
+        EXPECT_EQ(demo.output().find("\x1b[?1000h\x1b[?1006h") != std::string::npos, !off) << demo.output();
+        EXPECT_NE(demo.output().find("\x1b[?2004h"), std::string::npos);  // bracketed paste either way
+        demo.type("\x1bx");
+        ASSERT_TRUE(demo.readUntil("kitdemo ended.")) << demo.output();
+        EXPECT_EQ(demo.output().find("\x1b[?1006l\x1b[?1000l") != std::string::npos, !off);
+        EXPECT_NE(demo.output().find("\x1b[?2004l"), std::string::npos);
+    }
+}
+
+}  // namespace
