@@ -53,6 +53,7 @@ std::string employeeFilePath() { return dataFilePath("TERVA.EMP"); }
 std::string keyFilePath() { return dataFilePath("TERVA.KEY"); }
 
 void EmployeeFiles::open(bool employees, bool keys, uint8_t sharingMode) {
+    if (employeeFilesLocked() && this != runState().employeeLock.get()) unlockEmployeeFiles();
     if (employees) openRecordFile(employees_, employeeFilePath(), kEmployeeBytes, sharingMode);
     if (keys) openRecordFile(keys_, keyFilePath(), kKeyBytes, sharingMode);
 }
@@ -127,6 +128,21 @@ void EmployeeFiles::adopt(bool employees, platform::RecordFile&& file) {
 
 void EmployeeFiles::truncateKeys() {
     ui::retry([&] { return keys_.truncate(); });
+}
+
+void lockEmployeeFiles() {
+    std::unique_ptr<EmployeeFiles>& lock = runState().employeeLock;
+    if (!lock) lock = std::make_unique<EmployeeFiles>();
+    lock->open(true, true, platform::kReadWriteDenyAll);
+}
+
+void unlockEmployeeFiles() {
+    if (runState().employeeLock) runState().employeeLock->close();
+}
+
+bool employeeFilesLocked() {
+    const EmployeeFiles* lock = runState().employeeLock.get();
+    return lock && (lock->employeesOpen() || lock->keysOpen());
 }
 
 void createEmployeeFilesWhenMissing() {

@@ -66,6 +66,13 @@ private:
     platform::RecordFile keys_;
 };
 
+// The lock the user takes from the employee view (Alt-T): both files open read/write, deny all,
+// held until Alt-Y, or until the next employee operation of this program, whose open ends it
+// first so that the program never finds its own files locked against itself.
+void lockEmployeeFiles();
+void unlockEmployeeFiles();
+bool employeeFilesLocked();
+
 // Start-up: opens TERVA.EMP and TERVA.KEY and creates each one empty when it does not exist;
 // takes the employee record count. A file that exists but cannot be opened goes to the
 // handler; it is never emptied.

@@ -7,9 +7,11 @@
 // the holiday list are views into this object.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "files/business_file.h"
+#include "files/employee_file.h"
 #include "files/location_file.h"
 #include "records/business_record.h"
 #include "records/holiday_record.h"
@@ -23,6 +25,7 @@ struct RunState {
     BusinessSettings businessSettings;
     int32_t employeeRecordCount = 0;
     std::vector<records::HolidayKey> holidays;  // loaded for a while, then freed again
+    std::unique_ptr<EmployeeFiles> employeeLock;  // the employee files the user holds locked
 };
 
 RunState& runState();

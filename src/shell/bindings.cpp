@@ -7,7 +7,10 @@
 #include "external/run_external.h"
 #include "checking/error_review.h"
 #include "checking/verification.h"
+#include "employees/employee_view.h"
+#include "employees/run_state.h"
 #include "files/business_file.h"
+#include "files/employee_pack.h"
 #include "shell/business_form.h"
 #include "files/employee_file.h"
 #include "files/holidays.h"
@@ -43,24 +46,6 @@
 namespace shell::bind {
 
 namespace {
-// The key file in list order, for the employee view until it has its own.
-std::vector<std::string> employeeLines(int maxLines) {
-    std::vector<std::string> lines;
-    if (files::employeeRecordCount() == 0) return lines;
-    files::EmployeeFiles employees;
-    employees.open(false, true, platform::kReadDenyWrite);
-    int32_t count = employees.keyRecords();
-    for (int32_t i = 0; i < count && static_cast<int>(lines.size()) < maxLines; ++i) {
-        records::KeyRecord key;
-        employees.readKey(key, true, i);
-        std::string code = std::to_string(key.deleted ? records::restoredCode(key.code) : key.code);
-        lines.push_back(" " + kit::padRight(key.name, 24) + kit::padLeft(code, 6) + kit::padLeft(std::to_string(key.preference), 6) +
-                        (key.deleted ? "  deleted" : ""));
-    }
-    employees.close();
-    return lines;
-}
-
 // After the loaded location changed whole (an import): the grid with its frame at once when it
 // is the current view, else before it is shown again.
 void redrawScheduleWhenShown() {
@@ -119,6 +104,11 @@ void installResetAttributeHook() {
 void registerCommands() {
     CommandTable& table = commands();
     table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
+    table.add(command::AddEmployee, [] { employees::addEmployeesCommand(false); });
+    table.add(command::AddEmployees, [] { employees::addEmployeesCommand(true); });
+    table.add(command::PackEmployeeFile, [] { employees::packEmployeesCommand(); });
+    for (int order = 1; order <= 5; ++order)
+        table.add(command::SortFirstName + order - 1, [order] { employees::sortEmployeesCommand(order); });
     table.add(command::ClearSchedule, [] { files::clearScheduleCommand(); });
     table.add(command::ChangeBusinessData, [] { shell::changeBusinessData(); });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
@@ -163,14 +153,20 @@ void installViews() {
     data.timeDisplayMode = [] { return files::business().timeDisplayMode; };
     data.requestWeekSwitch = [](bool next) { files::requestWeekSwitch(next); };
     data.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
-    data.employeeLines = employeeLines;
     installView(ui::View::Schedule, schedule::makeScheduleView());
-    installView(ui::View::Employee, makeEmployeeViewPlaceholder(data));
+    installView(ui::View::Employee, employees::makeEmployeeView());
     installView(ui::View::Job, schedule::makeJobView());
     schedule::screenHooks().titleWindow = [] { showTitleWindow(); };
 
     ui::ViewHooks& hooks = ui::viewHooks();
     hooks.employeeCount = data.employeeCount;
+    hooks.employeesTagged = [] { return employees::viewState().tagMode; };
+    hooks.showTags = [](bool show) {
+        if (show) employees::redrawTagMarks();
+        else employees::clearTagMarks();
+    };
+    employees::runState().titleWindow = [] { showTitleWindow(); };
+    employees::runState().printEmployeeList = [] { output::printEmployeeList(); };
     hooks.weekSwitch = [] { return files::weekSwitch(); };
     hooks.dosShell = [] { external::runExternal(""); };
 
@@ -184,6 +180,7 @@ void installViews() {
     location.resetJobView = [] { schedule::resetJobView(); };
     location.resetScheduleCursor = [] { schedule::resetScheduleCursor(); };
     location.pickLocation = [](const std::string& name) { return schedule::pickLocation(name); };
+    location.drawEmployeeFirstPage = [] { employees::drawFirstPage(); };
 }
 
 void installExitHooks() {

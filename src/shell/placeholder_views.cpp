@@ -150,33 +150,10 @@ public:
     }
 };
 
-class EmployeePlaceholder : public PagePlaceholder {
-public:
-    explicit EmployeePlaceholder(PlaceholderData data)
-        : PagePlaceholder(std::move(data), ui::kEmployeePageFirst, ui::employeeKeyHelp(), ui::topic::EmployeeView) {}
-
-    void draw() override {
-        kit::Screen* page = pageScreen();
-        if (!page) return;
-        page->clear(ui::colour(ui::role::Text));
-        long count = data_.employeeCount ? data_.employeeCount() : 0;
-        int width = page->cols() - 2;
-        page->fastWrite(kit::centre("Employee file: " + std::to_string(count) + " records", static_cast<size_t>(width)), 1, 1,
-                        ui::colour(ui::role::Prompt));
-        page->fastWrite(kit::fitRight(" Name                      Code  Pref", static_cast<size_t>(width)), 2, 1, ui::colour(ui::role::MenuItem));
-        if (!data_.employeeLines) return;
-        int row = 3;
-        for (const std::string& line : data_.employeeLines(page->rows() - 2))
-            page->fastWrite(kit::fitRight(line, static_cast<size_t>(width)), row++, 1, ui::colour(ui::role::Text));
-    }
-};
 }  // namespace
 
 std::unique_ptr<ui::ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data) {
     return std::make_unique<SchedulePlaceholder>(std::move(data));
-}
-std::unique_ptr<ui::ViewScreen> makeEmployeeViewPlaceholder(PlaceholderData data) {
-    return std::make_unique<EmployeePlaceholder>(std::move(data));
 }
 std::unique_ptr<ui::ViewScreen> makeJobViewPlaceholder(PlaceholderData data) {
     return std::make_unique<JobPlaceholder>(std::move(data));

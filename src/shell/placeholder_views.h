@@ -1,4 +1,4 @@
-// The views as they stand until the schedule grid, the employee view and the job view are
+// The schedule and job views as they stand until the schedule grid and the job view are
 // built: each shows what it can of the loaded data, keeps its key-help line and leaves on Esc,
 // F10 or Alt-X. The schedule view also takes Alt-N and Alt-P, the week switch.
 #pragma once
@@ -17,12 +17,9 @@ struct PlaceholderData {
     std::function<uint8_t()> timeDisplayMode;
     std::function<void(bool nextWeek)> requestWeekSwitch;
     std::function<long()> employeeCount;
-    // The employees in list order as lines of text, at most maxLines of them.
-    std::function<std::vector<std::string>(int maxLines)> employeeLines;
 };
 
 std::unique_ptr<ui::ViewScreen> makeScheduleViewPlaceholder(PlaceholderData data);
-std::unique_ptr<ui::ViewScreen> makeEmployeeViewPlaceholder(PlaceholderData data);
 std::unique_ptr<ui::ViewScreen> makeJobViewPlaceholder(PlaceholderData data);
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/run_state.h"
 
 #include "external/run_external.h"
+#include "employees/run_state.h"
 #include "files/run_state.h"
 #include "output/run_state.h"
 #include "kit/keyboard.h"
@@ -26,6 +27,7 @@ void resetRunState() {
     kit::virtualScreens().select(0);
     ui::resetState();
     files::resetState();
+    employees::resetState();
     schedule::resetState();
     output::resetState();
     external::resetExternal();

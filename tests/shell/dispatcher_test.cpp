@@ -41,7 +41,9 @@ TEST(Dispatcher, CommandStillToComeSaysSoInsideTheMessageWindow) {
     ProgramRun run;
     run.start();
     ASSERT_TRUE(run.waitFor("Dispatcher test")) << run.dump();
-    ASSERT_TRUE(typeUntil(run, key::Enter, "Add a new employee")) << run.dump();
+    run.type({key::Right, key::Right, key::Right});
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Automate schedule")) << run.dump();
+    run.type({key::Down, key::Down, key::Down});
     ASSERT_TRUE(typeUntil(run, key::Enter, "Error detected")) << run.dump();
     kit::Screen frame = run.screen().lastFrame();
     int row = 1;

@@ -1,0 +1,500 @@
+#include "employees/employee_view.h"
+
+#include <algorithm>
+
+#include "employees/employee_delete.h"
+#include "employees/employee_form.h"
+#include "employees/employee_sort.h"
+#include "files/business_file.h"
+#include "files/employee_file.h"
+#include "files/employee_pack.h"
+#include "kit/keyboard.h"
+#include "kit/prompts.h"
+#include "kit/screen.h"
+#include "kit/text.h"
+#include "kit/virtual_screen.h"
+#include "kit/window.h"
+#include "timeutil/personal_formats.h"
+#include "timeutil/times.h"
+#include "ui/colour_roles.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/help_topics.h"
+#include "ui/key_help.h"
+#include "ui/macro_commands.h"
+#include "ui/state.h"
+#include "ui/window_move.h"
+
+namespace employees {
+
+namespace key = kit::key;
+
+namespace {
+
+constexpr uint8_t kTagMark = 251;
+constexpr uint8_t kFrameLine = 179;
+constexpr int kRowWidth = 77;  // page columns 2 to 78: what the view area shows of a row
+constexpr int kBarWidth = 78;
+
+int screenRows() { return kit::screen().rows(); }
+int rows() { return rowsPerPage(screenRows()); }
+int32_t employeeCount() { return files::employeeRecordCount(); }
+int layoutPage(int layout) { return ui::kEmployeePageFirst + layout - 1; }
+kit::Screen* pageOf(int layout) { return kit::virtualScreens().get(layoutPage(layout)); }
+bool viewIsCurrent() { return ui::session().currentView == ui::View::Employee; }
+int lastDataRow() { return screenRows() - 2; }
+
+void writeRowOnPages(int pageRow, const records::EmployeeRecord& employee, bool deleted) {
+    for (int layout = 1; layout <= kLayouts; ++layout)
+        if (kit::Screen* page = pageOf(layout))
+            page->fastWrite(kit::fitRight(layoutRowText(layout, employee, deleted), kRowWidth), pageRow, 2,
+                            ui::colour(ui::role::Text));
+}
+
+void putMark(int row, uint8_t ch, int role) { kit::screen().put(row, 1, kit::Cell{ch, ui::colour(role)}); }
+
+}  // namespace
+
+EmployeeViewState& viewState() { return runState().view; }
+
+int rowsPerPage(int screenRows) { return std::max(1, screenRows - 8); }
+
+int32_t pageStartOf(int32_t position, int rowsPerPage) {
+    if (position < 0) return 0;
+    return position / rowsPerPage * rowsPerPage;
+}
+
+std::string_view layoutHeading(int layout) {
+    switch (layout) {
+        case 1: return "Employee name           Phone #       D.O.B.      Times        Off   Cd Pr";
+        case 2: return "Employee name                  Address 1               Address 2";
+        default: return "Employee name            City      State   Zip       Tax        Soc #";
+    }
+}
+
+std::string layoutOneTail(const records::EmployeeRecord& employee, bool deleted) {
+    if (deleted) return kit::padRight("Deleted...", 13);
+    return kit::padRight(employee.daysOff, 8) + kit::padRight(std::to_string(employee.employeeCode), 4) +
+           std::to_string(employee.preferenceCode);
+}
+
+std::string layoutRowText(int layout, const records::EmployeeRecord& e, bool deleted) {
+    std::string text;
+    switch (layout) {
+        case 1:
+            text = kit::padRight(e.fullName, 24) + kit::padRight(timeutil::formatPhone(e.phone), 16) +
+                   timeutil::formatBirthDate(e.dateOfBirth) + "  " + "Press <Alt-D> " + layoutOneTail(e, deleted);
+            break;
+        case 2: text = kit::padRight(e.fullName, 28) + kit::padRight(e.address1, 23) + kit::padRight(e.address2, 20); break;
+        default:
+            text = kit::padRight(e.fullName, 25) + kit::padRight(e.city, 14) + kit::padRight(e.state, 4) +
+                   kit::padRight(e.zipCode, 12) + kit::padRight(e.taxId, 9) +
+                   kit::padRight(timeutil::formatSocialSecurity(e.socialSecurity), 12);
+            break;
+    }
+    return text.substr(0, 80);
+}
+
+void drawPage(int32_t start) {
+    for (int layout = 1; layout <= kLayouts; ++layout) {
+        if (kit::Screen* page = pageOf(layout)) {
+            page->clear(ui::colour(ui::role::Text));
+            page->fastWrite(layoutHeading(layout), 1, 5, ui::colour(ui::role::Prompt));
+        }
+    }
+    files::EmployeeFiles files;
+    files.open(true, true, platform::kReadDenyWrite);
+    files.seekKey(start);
+    records::KeyRecord key;
+    records::EmployeeRecord employee;
+    for (int pageRow = 3; pageRow < screenRows() - 5 && !files.endOfKeyFile(); ++pageRow) {
+        files.readKey(key);
+        files.readEmployee(employee, true, key.recordNumber);
+        writeRowOnPages(pageRow, employee, key.deleted != 0);
+    }
+    viewState().lastShown = files.keyPosition() - 1;
+    files.close();
+}
+
+void highlightCurrentRow(bool on) {
+    if (viewState().lastShown < 0) return;
+    kit::screen().changeAttribute(kBarWidth, viewState().currentRow, 2,
+                                  ui::colour(on ? ui::role::Highlight : ui::role::Text));
+}
+
+void showPage(int32_t start) {
+    drawPage(start);
+    ui::showPage(layoutPage(viewState().layout));
+    highlightCurrentRow(true);
+}
+
+void showPageOfLastShown() { showPage(pageStartOf(std::max(viewState().lastShown, 0), rows())); }
+
+void redrawCurrentRow(uint8_t attr) {
+    EmployeeViewState& v = viewState();
+    if (v.currentPosition < 0) return;
+    files::EmployeeFiles files;
+    files.open(true, true, platform::kReadDenyWrite);
+    records::KeyRecord key;
+    files.readKey(key, true, v.currentPosition);
+    records::EmployeeRecord employee;
+    files.readEmployee(employee, true, key.recordNumber);
+    files.close();
+    writeRowOnPages(v.currentRow - 4, employee, false);
+    kit::screen().fastWrite(kit::fitRight(layoutRowText(v.layout, employee, false), kRowWidth), v.currentRow, 3, attr);
+}
+
+void clearTagMarks() {
+    for (int row = kFirstDataRow - 1; row <= lastDataRow(); ++row) putMark(row, kFrameLine, ui::role::Frame);
+}
+
+void redrawTagMarks() {
+    clearTagMarks();
+    const EmployeeViewState& v = viewState();
+    if (v.lastShown < 0) return;
+    const int32_t first = pageStartOf(v.lastShown, rows());
+    for (const Tag& tag : v.tags)
+        if (tag.position >= first && tag.position <= v.lastShown) putMark(tag.row, kTagMark, ui::role::Prompt);
+}
+
+void untagAll() {
+    EmployeeViewState& v = viewState();
+    v.tags.clear();
+    v.tagMode = false;
+    clearTagMarks();
+}
+
+void writeLayoutOneTail(const std::string& tail) {
+    const EmployeeViewState& v = viewState();
+    if (v.layout == 1) kit::screen().fastWrite(tail, v.currentRow, 67, ui::colour(ui::role::Highlight));
+    if (kit::Screen* page = pageOf(1)) page->fastWrite(tail, v.currentRow - 4, 66, ui::colour(ui::role::Text));
+}
+
+void resetToFirstPage() {
+    EmployeeViewState& v = viewState();
+    v.currentRow = kFirstDataRow;
+    v.currentPosition = employeeCount() > 0 ? 0 : -1;
+    drawPage(0);
+    if (viewIsCurrent()) {
+        ui::showPage(layoutPage(v.layout));
+        highlightCurrentRow(true);
+        if (v.tagMode) redrawTagMarks();
+    }
+}
+
+void drawFirstPage() {
+    EmployeeViewState& v = viewState();
+    v.currentPosition = -1;
+    v.currentRow = kFirstDataRow;
+    drawPage(0);
+    if (v.lastShown >= 0) v.currentPosition = 0;
+}
+
+void showTimes(int32_t keyPosition) {
+    files::EmployeeFiles files;
+    files.open(true, true, platform::kReadDenyNone);
+    records::KeyRecord key;
+    files.readKey(key, true, keyPosition);
+    records::EmployeeRecord employee;
+    files.readEmployee(employee, true, key.recordNumber);
+    files.close();
+
+    ui::openDialog(ui::Dialog::Information, "Times for: " + kit::trim(employee.fullName));
+    const uint8_t mode = files::business().timeDisplayMode;
+    auto draw = [&] {
+        ui::writeInWindow("Monday  Tuesday  Wednesday Thursday Friday  Saturday  Sunday", 1, 9, ui::colour(ui::role::Prompt));
+        for (int day = 1; day <= records::kEmployeeDays; ++day) {
+            const int x = day == 1 ? 2 : 9 * day - 7;
+            for (int b = 1; b <= records::kBlocksPerDay; ++b) {
+                const records::TimeBlock& block = employee.block(day, b);
+                ui::writeInWindow(timeutil::displayTime(block.start, mode), 3 * b, x + 7, ui::colour(ui::role::Text));
+                ui::writeInWindow(timeutil::displayTime(block.end, mode), 3 * b + 1, x + 7, ui::colour(ui::role::Text));
+                if (day == 1) {
+                    ui::writeInWindow("Start: ", 3 * b, 2, ui::colour(ui::role::Prompt));
+                    ui::writeInWindow("End  : ", 3 * b + 1, 2, ui::colour(ui::role::Prompt));
+                }
+            }
+        }
+        if (kit::Window* top = kit::topWindow())
+            ui::writeAt("Press any key when finished", top->insideBottom(), 25, ui::colour(ui::role::MenuHelp));
+    };
+    draw();
+    ui::flushKeyboard();
+    for (;;) {
+        const kit::KeyWord k = kit::readKey();
+        if (k == key::Alt('M')) {
+            ui::moveWindow();
+            continue;
+        }
+        if (k == key::Alt('X')) ui::session().exitRequest = true;
+        break;
+    }
+    ui::closeDialog();
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+namespace {
+
+bool refuseEmpty() {
+    if (employeeCount() > 0) return false;
+    ui::errorBox("No employees to manipulate....Press <Esc>");
+    return true;
+}
+
+void toWindowLine() {
+    if (kit::Window* top = kit::topWindow()) kit::screen().setCursor(top->insideTop(), top->insideLeft());
+}
+
+}  // namespace
+
+void addEmployeesCommand(bool several) {
+    if (addEmployees(several) == 0) return;
+    EmployeeViewState& v = viewState();
+    if (v.currentPosition < 0) v.currentPosition = 0;
+    const bool notFull = v.lastShown < 0 || (v.lastShown + 1) % rows() != 0;
+    if (!notFull) return;
+    if (viewIsCurrent()) {
+        showPageOfLastShown();
+        if (v.tagMode) redrawTagMarks();
+    } else {
+        drawPage(pageStartOf(std::max(v.lastShown, 0), rows()));
+    }
+}
+
+void sortEmployeesCommand(int order) {
+    if (refuseEmpty()) return;
+    ui::openDialog(ui::Dialog::Message, "Sort status");
+    ui::writeInWindow("Sort started.......please wait", 1, 9, ui::colour(ui::role::Prompt));
+    const SortStatus status = sortKeyFile(order);
+    toWindowLine();
+    if (status != SortStatus::Success) {
+        ui::waitForEsc("Sort error, no update........Press <Esc>", 2, ui::role::Prompt);
+        ui::closeDialog();
+        return;
+    }
+    ui::beep();
+    ui::flushKeyboard();
+    ui::waitForEsc("Sort successful.........Press <Esc>", 2, ui::role::Prompt);
+    ui::closeDialog();
+    resetToFirstPage();
+}
+
+void packEmployeesCommand() {
+    if (refuseEmpty()) return;
+    if (files::packEmployeeFile(true) == files::PackOutcome::Packed) resetToFirstPage();
+}
+
+// ---- The view ------------------------------------------------------------------------------
+
+namespace {
+
+class EmployeeView : public ui::ViewScreen {
+public:
+    void draw() override {
+        EmployeeViewState& v = viewState();
+        drawPage(pageStartOf(std::max(v.currentPosition, 0), rows()));
+    }
+
+    int page() const override { return layoutPage(viewState().layout); }
+
+    void run() override {
+        ui::HelpTopicScope topic(ui::topic::EmployeeView);
+        EmployeeViewState& v = viewState();
+        // The file may have changed under the view (another copy, a pack): the page is read
+        // afresh and the bar kept on an employee that is there.
+        if (v.currentPosition >= employeeCount()) v.currentPosition = employeeCount() - 1;
+        if (v.currentPosition < 0 && employeeCount() > 0) v.currentPosition = 0;
+        v.currentRow = kFirstDataRow + (v.currentPosition - pageStartOf(std::max(v.currentPosition, 0), rows()));
+        draw();
+        ui::viewEnter(page());
+        highlightCurrentRow(true);
+        if (v.tagMode) redrawTagMarks();
+        for (;;) {
+            const kit::KeyWord k = ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::employeeKeyHelp(), variant); });
+            if (k == key::Esc || k == key::Tab || k == key::F(10)) break;
+            if (k == key::Alt('X')) {
+                ui::session().exitRequest = true;
+                break;
+            }
+            if (!handle(k)) break;
+        }
+        ui::viewLeave();
+    }
+
+private:
+    // One key; false when the view is to be left.
+    bool handle(kit::KeyWord k) {
+        EmployeeViewState& v = viewState();
+        if (k == key::Enter) {
+            if (editEmployee(v.currentPosition)) redrawCurrentRow(ui::colour(ui::role::Highlight));
+        } else if (kit::charCode(k) == ' ' && !kit::isExtended(k)) {
+            toggleTag();
+        } else if (k == key::Alt('U')) {
+            untagAll();
+        } else if (k == key::Del) {
+            if (v.tagMode) {
+                if (deleteTagged()) afterTaggedChange();
+            } else {
+                deleteOne(v.currentPosition);
+            }
+            if (v.lastShown == -1) return false;
+        } else if (k == key::Alt('R')) {
+            if (v.tagMode) {
+                if (restoreTagged()) afterTaggedChange();
+            } else {
+                restoreOne(v.currentPosition, true);
+            }
+        } else if (k == key::Ins) {
+            addEmployeesCommand(false);
+        } else if (k == key::Alt('S')) {
+            askDefaultSort();
+        } else if (k == key::Alt('D')) {
+            showTimes(v.currentPosition);
+        } else if (k == key::Alt('P')) {
+            if (runState().printEmployeeList) runState().printEmployeeList();
+            else ui::beep();
+        } else if (k == key::Alt('T')) {
+            files::lockEmployeeFiles();
+            ui::errorBox("Files have been locked.....Press <Esc>");
+        } else if (k == key::Alt('Y')) {
+            files::unlockEmployeeFiles();
+            ui::errorBox("Files have been unlocked...Press <Esc>");
+        } else if (k == key::CtrlEnter) {
+            ui::toggleMacroRecording();
+        } else if (k == key::F(9)) {
+            ui::runDosShell();
+        } else if (k == key::AltF(10)) {
+            if (runState().titleWindow) runState().titleWindow();
+        } else if (!navigate(k)) {
+            ui::beep();
+        }
+        return true;
+    }
+
+    void toggleTag() {
+        EmployeeViewState& v = viewState();
+        v.tagMode = true;
+        auto it = std::find_if(v.tags.begin(), v.tags.end(), [&](const Tag& t) { return t.position == v.currentPosition; });
+        if (it != v.tags.end()) {
+            v.tags.erase(it);
+            putMark(v.currentRow, kFrameLine, ui::role::Frame);
+            if (v.tags.empty()) v.tagMode = false;
+        } else {
+            v.tags.push_back({v.currentPosition, v.currentRow});
+            putMark(v.currentRow, kTagMark, ui::role::Prompt);
+        }
+    }
+
+    // After tagged employees were deleted or restored, the page shows their new state.
+    void afterTaggedChange() {
+        showPageOfLastShown();
+        clearTagMarks();
+    }
+
+    void askDefaultSort() {
+        ui::openDialog(ui::Dialog::Message, "Confirm");
+        toWindowLine();
+        const int answer = ui::ask("Perform default sort? (Y/N/Esc)", kit::KeySet{'Y', 'N', 27}, 2, ui::role::Prompt);
+        ui::closeDialog();
+        if (answer == 'Y') sortEmployeesCommand(files::business().defaultSort);
+    }
+
+    // Moves the bar to a row of the page shown.
+    void moveBar(int row, int32_t position) {
+        EmployeeViewState& v = viewState();
+        highlightCurrentRow(false);
+        v.currentRow = row;
+        v.currentPosition = position;
+        highlightCurrentRow(true);
+    }
+
+    void pageChanged() {
+        if (viewState().tagMode) redrawTagMarks();
+    }
+
+    bool navigate(kit::KeyWord k) {
+        EmployeeViewState& v = viewState();
+        const int32_t n = employeeCount();
+        const int r = rows();
+        if (k == key::Up) {
+            if (v.currentPosition <= 0) return true;
+            if (v.currentRow != kFirstDataRow) {
+                moveBar(v.currentRow - 1, v.currentPosition - 1);
+            } else {
+                v.currentRow = lastDataRow();
+                --v.currentPosition;
+                showPage((v.lastShown / r - 1) * r);
+                pageChanged();
+            }
+        } else if (k == key::Down) {
+            if (v.currentPosition != v.lastShown) {
+                moveBar(v.currentRow + 1, v.currentPosition + 1);
+            } else if (v.lastShown != n - 1) {
+                v.currentRow = kFirstDataRow;
+                ++v.currentPosition;
+                showPage(v.lastShown + 1);
+                pageChanged();
+            }
+        } else if (k == key::PgUp) {
+            if (v.lastShown < r) return true;
+            v.currentPosition -= r;
+            showPage((v.lastShown / r - 1) * r);
+            pageChanged();
+        } else if (k == key::PgDn) {
+            if (v.lastShown == n - 1) return true;
+            v.currentPosition += r;
+            drawPage(v.lastShown + 1);
+            if (v.currentPosition > v.lastShown) {
+                v.currentPosition = v.lastShown;
+                v.currentRow = kFirstDataRow + (v.lastShown - pageStartOf(v.lastShown, r));
+            }
+            ui::showPage(layoutPage(v.layout));
+            highlightCurrentRow(true);
+            pageChanged();
+        } else if (k == key::Home) {
+            if (v.currentPosition == 0) return true;
+            if (v.lastShown / r > 0) {
+                v.currentRow = kFirstDataRow;
+                v.currentPosition = 0;
+                showPage(0);
+                pageChanged();
+            } else {
+                moveBar(kFirstDataRow, 0);
+            }
+        } else if (k == key::End) {
+            if (v.currentPosition == n - 1) return true;
+            const int32_t start = pageStartOf(n - 1, r);
+            if (v.lastShown != n - 1) {
+                highlightCurrentRow(false);
+                drawPage(start);
+                ui::showPage(layoutPage(v.layout));
+                pageChanged();
+                v.currentRow = kFirstDataRow + (v.lastShown - start);
+                v.currentPosition = v.lastShown;
+                highlightCurrentRow(true);
+            } else {
+                moveBar(kFirstDataRow + (v.lastShown - start), v.lastShown);
+            }
+        } else if (k == key::Left || k == key::Right) {
+            const int wanted = v.layout + (k == key::Left ? -1 : 1);
+            if (wanted < 1 || wanted > kLayouts) {
+                ui::beep();
+                return true;
+            }
+            v.layout = wanted;
+            ui::showPage(layoutPage(v.layout));
+            highlightCurrentRow(true);
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ui::ViewScreen> makeEmployeeView() { return std::make_unique<EmployeeView>(); }
+
+}  // namespace employees

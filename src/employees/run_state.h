@@ -1,0 +1,35 @@
+// The employees layer's program-wide state in one object: the employee view's state (current
+// position, the page shown, layout, tags) and the hook through which Alt-P prints the list.
+// employees::resetState() starts a run from the start-up values.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace employees {
+
+// A tagged employee: its key position and the screen row it was tagged on.
+struct Tag {
+    int32_t position = 0;
+    int row = 0;
+};
+
+struct EmployeeViewState {
+    int32_t currentPosition = -1;  // key position of the highlighted employee; -1 none yet
+    int32_t lastShown = -1;        // key position of the last row of the page drawn; -1 empty
+    int currentRow = 7;            // screen row of the highlight bar
+    int layout = 1;                // 1 to 3
+    bool tagMode = false;          // at least one employee tagged
+    std::vector<Tag> tags;         // in the order they were tagged
+};
+
+struct RunState {
+    EmployeeViewState view;
+    std::function<void()> printEmployeeList;  // Alt-P; installed by the printing
+    std::function<void()> titleWindow;        // Alt-F10; installed by the shell
+};
+
+RunState& runState();
+void resetState();
+
+}  // namespace employees

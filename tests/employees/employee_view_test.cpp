@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "employees/employee_delete.h"
+#include "employees/employee_view.h"
+#include "employees/employees_fixture.h"
+#include "files/employee_pack.h"
+#include "kit/virtual_screen.h"
+#include "support/record_test_bytes.h"
+
+namespace {
+
+using namespace employeestest;
+using filestest::kSnapshot;
+using kit::key::Del;
+using kit::key::Down;
+using kit::key::Esc;
+using kit::key::PgDn;
+using kit::key::PgUp;
+using kit::key::Right;
+using record_test::littleEndianAt;
+
+class EmployeeViewTest : public EmployeesFixture {
+protected:
+    void SetUp() override {
+        EmployeesFixture::SetUp();
+        employees::resetState();
+        ui::session().currentView = ui::View::Employee;
+    }
+    void TearDown() override {
+        files::unlockEmployeeFiles();
+        EmployeesFixture::TearDown();
+    }
+    // Runs the view over the keys typed; Esc at the end leaves it.
+    void runView(std::initializer_list<kit::KeyWord> keys) {
+        type(keys);
+        type({Esc});
+        employees::drawFirstPage();
+        employees::makeEmployeeView()->run();
+    }
+    void runViewFrom(int32_t position, std::initializer_list<kit::KeyWord> keys) {
+        employees::drawFirstPage();
+        employees::viewState().currentPosition = position;
+        type(keys);
+        type({Esc});
+        employees::makeEmployeeView()->run();
+    }
+    int16_t storedCode(std::size_t position) {
+        return static_cast<int16_t>(littleEndianAt(keyBytes(), 60 * position + 37, 2));
+    }
+};
+
+TEST_F(EmployeeViewTest, DownOnTheLastRowShowsTheNextPageAndPgDnKeepsTheBarOnAnEmployee) {
+    writeStaff(18);
+    ASSERT_EQ(employees::rowsPerPage(25), 17);
+    EXPECT_EQ(employees::rowsPerPage(50), 42);
+    std::initializer_list<kit::KeyWord> sixteenDowns = {Down, Down, Down, Down, Down, Down, Down, Down,
+                                                        Down, Down, Down, Down, Down, Down, Down, Down};
+    type(sixteenDowns);
+    type({kSnapshot, Down, kSnapshot});
+    runView({});
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_NE(snapshots[0].rowText(23).find("First16"), std::string::npos);
+    EXPECT_NE(snapshots[1].rowText(7).find("First17"), std::string::npos);
+    EXPECT_EQ(snapshots[1].rowText(8).find("First"), std::string::npos);
+    EXPECT_EQ(employees::viewState().currentPosition, 17);
+    EXPECT_EQ(employees::viewState().currentRow, 7);
+
+    snapshots.clear();
+    runView({Down, Down, Down, PgDn, kSnapshot});  // the bar on row 10, then the second page
+    EXPECT_EQ(employees::viewState().currentPosition, 17);
+    EXPECT_EQ(employees::viewState().currentRow, 7);
+    EXPECT_EQ(snapshots[0].get(7, 3).attr, ui::colour(ui::role::Highlight));
+    runView({Down, Down, PgDn, PgUp});  // the bar was brought to 17 on row 7: back to 0
+    EXPECT_EQ(employees::viewState().currentPosition, 0);
+    EXPECT_EQ(employees::viewState().currentRow, 7);
+    runView({kit::key::End, kSnapshot, kit::key::Up, kit::key::Home});
+    EXPECT_NE(snapshots.back().rowText(7).find("First17"), std::string::npos);
+    EXPECT_EQ(employees::viewState().currentPosition, 0);
+}
+
+TEST_F(EmployeeViewTest, TimesOfTheEmployeeAtKeyPosition300) {
+    std::vector<records::EmployeeRecord> staff = writeStaff(301);
+    staff[300].block(3, 2) = {"07:15a", "11:45a", 1};
+    std::vector<records::KeyRecord> keys;
+    for (const records::EmployeeRecord& e : staff) keys.push_back(records::keyForEmployee(e, e.recordNumber));
+    writeDatabase(staff, keys);
+    runViewFrom(300, {kit::key::Alt('D'), kSnapshot, kit::charKey('x')});
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(contains(snapshots[0], "Times for: First300     Last300"));
+    EXPECT_TRUE(contains(snapshots[0], "Monday  Tuesday  Wednesday Thursday Friday  Saturday  Sunday"));
+    // Wednesday (x = 20) block 2: the start on window row 6 at column 27, the end below it.
+    const kit::Window* info = &ui::dialogWindow(ui::Dialog::Information);
+    const int top = info->insideTop(), left = info->insideLeft();
+    EXPECT_EQ(snapshots[0].rowText(top + 5, left + 26, 6), "07:15a");
+    EXPECT_EQ(snapshots[0].rowText(top + 6, left + 26, 6), "11:45a");
+    EXPECT_TRUE(contains(snapshots[0], "Press any key when finished"));
+}
+
+TEST_F(EmployeeViewTest, DeletedShowsOnlyInLayoutOne) {
+    writeStaff(3);
+    files::markEmployeeDeleted(1);
+    runView({kSnapshot, Right, kSnapshot, Right, kSnapshot});
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[0].rowText(8, 67, 10), "Deleted...");
+    EXPECT_NE(snapshots[0].rowText(5).find("Employee name           Phone #"), std::string::npos);
+    EXPECT_NE(snapshots[0].rowText(7).find("(555) 123-1001"), std::string::npos);
+    EXPECT_NE(snapshots[0].rowText(7).find("Press <Alt-D> SU      1   1"), std::string::npos);
+    EXPECT_EQ(snapshots[1].rowText(8).find("Deleted"), std::string::npos);
+    EXPECT_NE(snapshots[1].rowText(8).find("Street 2"), std::string::npos);
+    EXPECT_EQ(snapshots[2].rowText(8).find("Deleted"), std::string::npos);
+    EXPECT_NE(snapshots[2].rowText(8).find("123-45-6712"), std::string::npos);
+}
+
+TEST_F(EmployeeViewTest, TaggingTwiceUntagsAndTagsComeBackAfterPaging) {
+    writeStaff(20);
+    const kit::KeyWord space = kit::charKey(' ');
+    runView({space, space, kSnapshot, Down, space, PgDn, kSnapshot, PgUp, kSnapshot});
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[0].get(7, 1).ch, 179);
+    EXPECT_EQ(snapshots[1].get(8, 1).ch, 179);  // not on the second page
+    EXPECT_EQ(snapshots[2].get(8, 1).ch, 251);
+    EXPECT_EQ(snapshots[2].get(7, 1).ch, 179);
+    ASSERT_EQ(employees::viewState().tags.size(), 1u);
+    EXPECT_EQ(employees::viewState().tags[0].position, 1);
+    runView({kit::key::Alt('U')});
+    EXPECT_FALSE(employees::viewState().tagMode);
+}
+
+TEST_F(EmployeeViewTest, DeletingCode7Stores9NegativeAndRestoringBrings7Back) {
+    writeStaff(8);
+    runView({Down, Down, Down, Down, Down, Down, Del, kit::charKey('Y'), kSnapshot});
+    EXPECT_EQ(storedCode(6), -9);
+    EXPECT_EQ(keyBytes()[60 * 6 + 44], 1);
+    EXPECT_EQ(snapshots[0].rowText(13, 67, 10), "Deleted...");
+    runViewFrom(6, {Del, kSnapshot, Esc});  // already deleted
+    EXPECT_TRUE(anySnapshotContains("Employee already deleted...Press <Esc>"));
+    runViewFrom(6, {kit::key::Alt('R'), kSnapshot});
+    EXPECT_EQ(storedCode(6), 7);
+    EXPECT_EQ(keyBytes()[60 * 6 + 44], 0);
+    EXPECT_EQ(snapshots.back().rowText(13, 67, 8), "SU      ");
+    runViewFrom(6, {kit::key::Alt('R'), kSnapshot, Esc});
+    EXPECT_TRUE(contains(snapshots.back(), " Employee not deleted......Press <Esc>"));
+}
+
+TEST_F(EmployeeViewTest, DeletingTaggedSkipsTheDeletedAndRestoringTaggedClearsTheMarks) {
+    writeStaff(4);
+    files::markEmployeeDeleted(1);  // code 2 is stored as -4
+    const kit::KeyWord space = kit::charKey(' ');
+    runView({space, Down, space, Down, space, Del, kit::charKey('Y')});
+    EXPECT_EQ(storedCode(0), -3);
+    EXPECT_EQ(storedCode(1), -4);
+    EXPECT_EQ(storedCode(2), -5);
+    EXPECT_EQ(storedCode(3), 4);
+    EXPECT_TRUE(employees::viewState().tags.empty());
+    runView({space, Down, space, kit::key::Alt('R'), kit::key::Enter});
+    EXPECT_EQ(storedCode(0), 1);
+    EXPECT_EQ(storedCode(1), 2);
+    EXPECT_EQ(storedCode(2), -5);
+}
+
+TEST_F(EmployeeViewTest, PackAfterDeletingPositionZeroPutsTheFormerSecondOnRecordZeroAndRow7) {
+    writeStaff(5);
+    runView({Del, kit::charKey('Y')});
+    type({kit::charKey('Y'), Esc});
+    employees::packEmployeesCommand();
+    ASSERT_EQ(employeeBytes().size(), 4u * 786);
+    EXPECT_EQ(storedEmployee(0).firstName, "First1");
+    EXPECT_EQ(storedEmployee(0).recordNumber, 0);
+    EXPECT_EQ(storedKey(0).recordNumber, 0);
+    EXPECT_EQ(files::employeeRecordCount(), 4);
+    EXPECT_EQ(employees::viewState().currentPosition, 0);
+    EXPECT_NE(kit::screen().rowText(7).find("First1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file("TERVA.EMP.NEW")));
+}
+
+TEST_F(EmployeeViewTest, DefaultSortFromTheViewAndSortOrPackOfAnEmptyFileRefused) {
+    std::vector<records::EmployeeRecord> staff = writeStaff(4);
+    std::vector<records::KeyRecord> keys;
+    for (auto it = staff.rbegin(); it != staff.rend(); ++it) keys.push_back(records::keyForEmployee(*it, it->recordNumber));
+    writeDatabase(staff, keys);
+    files::business().defaultSort = 3;
+    runView({kit::key::Alt('S'), kit::charKey('Y'), Esc});
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(storedCode(k), static_cast<int16_t>(k + 1));
+    EXPECT_NE(kit::screen().rowText(7).find("First0"), std::string::npos);
+
+    writeDatabase({}, {});
+    type({kSnapshot, Esc, kSnapshot, Esc});
+    employees::sortEmployeesCommand(1);
+    employees::packEmployeesCommand();
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_TRUE(contains(snapshots[0], "No employees to manipulate....Press <Esc>"));
+    EXPECT_TRUE(contains(snapshots[1], "No employees to manipulate....Press <Esc>"));
+}
+
+// Whether another process may open TERVA.EMP for reading right now.
+bool otherProcessCanRead(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::RecordFile f;
+        _exit(f.open(path, 786, platform::kReadDenyNone) == platform::result::Ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(EmployeeViewTest, AltTHoldsTheFilesAgainstAnotherCopyUntilAltYOrTheNextOwnOperation) {
+    writeStaff(3);
+    const std::string emp = file("TERVA.EMP").string();
+    runView({kit::key::Alt('T'), kSnapshot, Esc});
+    EXPECT_TRUE(contains(snapshots[0], "Files have been locked.....Press <Esc>"));
+    EXPECT_TRUE(files::employeeFilesLocked());
+    EXPECT_FALSE(otherProcessCanRead(emp));
+
+    // The program's own next add works, and ends the lock.
+    records::EmployeeRecord added = makeEmployee("New", "One", 9, 0);
+    files::appendEmployee(added);
+    EXPECT_EQ(employeeBytes().size(), 4u * 786);
+    EXPECT_FALSE(files::employeeFilesLocked());
+    EXPECT_TRUE(otherProcessCanRead(emp));
+
+    runView({kit::key::Alt('T'), Esc, kit::key::Alt('Y'), kSnapshot, Esc});
+    EXPECT_TRUE(contains(snapshots.back(), "Files have been unlocked...Press <Esc>"));
+    EXPECT_TRUE(otherProcessCanRead(emp));
+}
+
+}  // namespace
