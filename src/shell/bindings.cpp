@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "external/run_external.h"
+#include "checking/automation.h"
 #include "checking/error_review.h"
 #include "checking/verification.h"
 #include "employees/employee_view.h"
@@ -128,6 +129,7 @@ void registerCommands() {
         output::showProgramInformation(std::string(kProgramName) + " version " + kVersion,
                                        std::string("Released ") + kReleaseDate);
     });
+    table.add(command::AutomateSchedule, [] { checking::automateScheduleCommand(); });
     for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
 }

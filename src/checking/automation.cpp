@@ -1,0 +1,186 @@
+#include "checking/automation.h"
+
+#include "checking/automation_rules.h"
+#include "checking/employee_index.h"
+#include "checking/verification.h"
+#include "checking/week_locations.h"
+#include "checking/work_files.h"
+#include "files/business_file.h"
+#include "files/holidays.h"
+#include "files/location_file.h"
+#include "files/record_open.h"
+#include "kit/window.h"
+#include "ui/colour_roles.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/entry_fields.h"
+#include "ui/error_box.h"
+#include "ui/file_error_handler.h"
+#include "ui/help_topics.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+
+namespace checking {
+
+namespace {
+
+constexpr const char* kSummaryFileName = "TERVA.TMP";
+constexpr int kStartDateLength = 8;
+
+platform::RecordFile& summaryFile() {
+    static platform::RecordFile file;
+    return file;
+}
+
+void clearWindow() {
+    if (kit::Window* top = kit::topWindow()) {
+        top->clear();
+        top->placeCursor(1, 1);
+    }
+}
+
+// TERVA.TMP brought in step with the summaries: changed ones written in place, new ones
+// appended, the file cut where the store was cut back.
+void writeSummaries(SummaryStore& store) {
+    platform::RecordFile& file = summaryFile();
+    const bool cut = store.takeCut();
+    for (std::size_t index : store.takeChanged()) {
+        const records::SummaryBytes bytes = records::encodeBookingSummary(store.at(index));
+        ui::retry([&] {
+            platform::Result r = file.seek(static_cast<int32_t>(index));
+            return r != platform::result::Ok ? r : file.write(bytes);
+        });
+    }
+    if (cut) {
+        ui::retry([&] {
+            platform::Result r = file.seek(static_cast<int32_t>(store.size()));
+            return r != platform::result::Ok ? r : file.truncate();
+        });
+    }
+}
+
+// The holiday list for one pass.
+struct PassHolidays {
+    PassHolidays() { files::loadHolidays(); }
+    ~PassHolidays() { files::freeHolidays(); }
+    PassHolidays(const PassHolidays&) = delete;
+    PassHolidays& operator=(const PassHolidays&) = delete;
+};
+
+bool runPass(Scheduler& scheduler, SummaryStore& store, bool partTime) {
+    PassHolidays holidays;
+    const bool done = scheduler.fillPass(partTime);
+    writeSummaries(store);
+    return done;
+}
+
+void addOtherLocations(Scheduler& scheduler, SummaryStore& store) {
+    const std::string picture = files::datePicture();
+    clearWindow();
+    const ui::FieldAnswer date = ui::askEntry({"Enter start date to check from: ", kStartDateLength, 0, 1, 1},
+                                              kit::dateToString(files::location().record.weekStartDate, picture));
+    if (date.escaped) return;
+    const kit::DateNumber from = kit::dateFromStringNearToday(date.text, picture);
+    clearWindow();
+    ui::writeInWindow("Reading other locations..Please wait", 1, 5, ui::colour(ui::role::Prompt));
+    if (from == kit::kNoDate) return;
+    const kit::DateNumber last = kit::addDays(from, 6);
+    for (const LocationFileFound& found : otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
+        platform::RecordFile file;
+        // Read only: the other copy of the program that saves a location at this moment holds
+        // it deny all, and the open waits in the handler's locked window.
+        if (files::openWaitingWhileLocked(file, found.path, static_cast<int>(records::kLocationRecordSize),
+                                          platform::kReadDenyWrite) != platform::result::Ok)
+            continue;
+        records::LocationBytes bytes{};
+        platform::Result r = platform::result::Ok;
+        ui::retry([&] {
+            r = file.read(bytes);
+            return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+        });
+        file.close();
+        if (r != platform::result::Ok) continue;  // no whole location record
+        const records::LocationRecord other = records::decodeLocationRecord(bytes);
+        if (other.weekStartDate < from || other.weekStartDate > last) continue;
+        scheduler.addOtherLocation(other);
+    }
+    writeSummaries(store);
+}
+
+}  // namespace
+
+bool runAutomation() {
+    ui::HelpTopicScope topic(ui::topic::AutomaticScheduling);
+    ui::openDialog(ui::Dialog::Message, "Automatic scheduling");
+    if (!ui::askYesNo("Schedule automatically? (Y/N)", 'Y')) {
+        ui::closeDialog();
+        return false;
+    }
+    platform::RecordFile& file = summaryFile();
+    file.close();
+    ui::AbortHookScope hook([] { summaryFile().close(); });
+    if (!createWorkFile(file, kSummaryFileName, records::kBookingSummarySize)) {
+        clearWindow();
+        ui::waitForEsc("Error creating temp file...Press <Esc>", 0, ui::role::Message);
+        ui::closeDialog();
+        return false;
+    }
+    EmployeeIndex employees;
+    SummaryStore store;
+    Scheduler scheduler(files::business(), employees, [](int day, uint16_t week) { return files::isHoliday(day, week); },
+                        files::location().record, store);
+
+    clearWindow();
+    if (ui::askYesNo("Use other location info.? (Y/N) ", 'Y')) {
+        employees.load();
+        addOtherLocations(scheduler, store);
+    } else {
+        employees.load();
+    }
+    scheduler.takeMark();
+    clearWindow();
+    ui::writeInWindow("Scheduling proceeding....Please wait", 1, 5, ui::colour(ui::role::Prompt));
+
+    bool done = runPass(scheduler, store, false);
+    ui::flushKeyboard();
+    if (!done) {
+        clearWindow();
+        ui::waitForEsc("Could not automate scheduling...Press <Esc>", 0, ui::role::Message);
+        clearWindow();
+        const int answer = ui::ask("  Attempt to part time schedule? (Y/N/Esc) ", kit::KeySet{'Y', 'N', 27}, 0,
+                                   ui::role::Prompt);
+        if (answer == 'Y') {
+            clearWindow();
+            ui::writeInWindow("  Scheduling proceeding......Please wait", 1, 3, ui::colour(ui::role::Prompt));
+            // The part-time pass starts from the summaries as they were read.
+            scheduler.cutBackToMark();
+            done = runPass(scheduler, store, true);
+            if (!done) {
+                clearWindow();
+                ui::waitForEsc("Could not automate scheduling...Press <Esc>", 0, ui::role::Message);
+            }
+        }
+    }
+    ui::retry([&] { return file.close(); });
+    if (done) {
+        clearWindow();
+        ui::waitForEsc("   Scheduling completed........Press <Esc>", 0, ui::role::Prompt);
+    }
+    ui::closeDialog();
+    const platform::Result erased = platform::eraseFile(kSummaryFileName);
+    if (erased != platform::result::Ok && erased != platform::result::FileNotFound)
+        ui::errorBox("Error erasing temp file.....Press <Esc>");
+    return true;
+}
+
+void automateScheduleCommand() {
+    if (!runAutomation()) return;
+    ui::Session& session = ui::session();
+    if (session.currentView == ui::View::Schedule) {
+        if (files::locationHooks().drawSchedule) files::locationHooks().drawSchedule();
+    } else {
+        session.redrawPending = true;
+    }
+}
+
+}  // namespace checking
