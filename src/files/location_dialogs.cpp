@@ -103,7 +103,6 @@ bool isReadOnlyFile(const std::string& path) {
 
 }  // namespace
 
-// The dialogue on a record: true unless it was left with Esc in the name.
 bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText) {
     ui::HelpTopicScope topic(ui::topic::LocationName);
     if (kit::Window* top = kit::topWindow()) top->clearRow(1);
@@ -113,7 +112,10 @@ bool defineLocationOf(records::LocationRecord& record, std::string_view startDat
     if (!escaped) record.locationName = kit::trimRight(name);
     if (record.locationName.empty()) record.locationName = std::string(records::kNoLocationName);
     if (escaped) return false;
-    if (std::optional<kit::DateNumber> date = askWeekStart(record, startDateText)) record.weekStartDate = *date;
+    // Esc at the date (or no date given) keeps the week start date and ends the dialogue there.
+    const std::optional<kit::DateNumber> date = askWeekStart(record, startDateText);
+    if (!date) return false;
+    record.weekStartDate = *date;
     return true;
 }
 
@@ -158,7 +160,11 @@ bool weekSwitch() {
     ui::openDialog(ui::Dialog::Message, "Week switch");
     ui::beep();
     ui::flushKeyboard();
-    const int answer = ui::ask("Save (Y/N)....<Esc> to abort", kit::KeySet{27, 'N', 'Y'});
+    int answer = 0;
+    {
+        ui::HelpTopicScope topic(ui::topic::ScheduleView);  // the topic that explains week switching
+        answer = ui::ask("Save (Y/N)....<Esc> to abort", kit::KeySet{27, 'N', 'Y'});
+    }
     if (answer == 27) {
         ui::closeDialog();
         return true;

@@ -12,7 +12,8 @@ namespace files {
 void defineLocation(bool inOwnWindow, std::string_view startDateText);
 
 // The dialogue on a record in the window that is up: its name, then its week start date
-// (asked, or startDateText when the record has none). False when it was left with Esc.
+// (asked, or startDateText when the record has none). False when it was left with Esc in
+// either entry (or no date was given); the date is then kept as it was.
 bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText);
 
 // The "Define start date" entry: "Starting date: " in 8 characters starting with initial; the

@@ -131,7 +131,7 @@ private:
 
     void drawFrame() {
         kit::drawFrame(box_.left, box_.top, box_.right, box_.bottom, FrameKind::Single, frameAttr_,
-                       " Macro: " + keyName(key_), frameAttr_);
+                       " Macro: " + keyName(key_) + " ", frameAttr_);
         Screen& s = screen();
         std::string status = insert_ ? " Insert " : " Overtype ";
         if (literalToggle_ || scrollLock()) status += " Literal ";

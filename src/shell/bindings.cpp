@@ -139,10 +139,12 @@ void installSettingsRedraw(kit::Menu& menu) {
         ui::setUpScreen(windowPositions());
         menu.setColours(mainMenuColours());
         menu.draw();
+        // The screen set-up cleared the view area: the current view is drawn again at once.
         ui::Session& session = ui::session();
-        if (session.currentView == ui::View::Schedule) {
-            viewOf(ui::View::Schedule).draw();
-        } else {
+        ui::ViewScreen& view = viewOf(session.currentView);
+        view.draw();
+        if (session.currentView != ui::View::Schedule) {
+            ui::showPage(view.page());
             session.redrawPending = true;
             session.scheduleFrameFullRedraw = true;
         }

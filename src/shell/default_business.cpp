@@ -71,12 +71,23 @@ std::string dataDirectoryFromEnvironment() {
 }
 
 InitResult initBusinessFile(const std::string& dataDirectory) {
-    std::string existing = platform::findFileAnyCase(dataDirectory, "TERVA.BUS");
-    if (platform::fileExists(existing)) return {true, existing + " is already there; nothing was changed.\n"};
-    records::BusinessBytes bytes = records::encodeBusinessRecord(defaultBusinessRecord());
-    std::string path = dataDirectory + "TERVA.BUS";
-    if (!writeWholeFile(path, bytes.data(), bytes.size())) return {false, "Could not write " + path + ".\n"};
-    return {true, "Wrote a default business file " + path + ".\n"};
+    InitResult result{true, ""};
+    const std::string existing = platform::findFileAnyCase(dataDirectory, "TERVA.BUS");
+    if (platform::fileExists(existing)) {
+        result.message = existing + " is already there; nothing was changed.\n";
+    } else {
+        const records::BusinessBytes bytes = records::encodeBusinessRecord(defaultBusinessRecord());
+        const std::string path = dataDirectory + "TERVA.BUS";
+        if (!writeWholeFile(path, bytes.data(), bytes.size())) return {false, "Could not write " + path + ".\n"};
+        result.message = "Wrote a default business file " + path + ".\n";
+    }
+    // An empty holiday file reads as no holidays; without one every load says it cannot open it.
+    if (!platform::fileExists(platform::findFileAnyCase(dataDirectory, "TERVA.HOL"))) {
+        const std::string path = dataDirectory + "TERVA.HOL";
+        if (!writeWholeFile(path, nullptr, 0)) return {false, result.message + "Could not write " + path + ".\n"};
+        result.message += "Wrote an empty holiday file " + path + ".\n";
+    }
+    return result;
 }
 
 }  // namespace shell

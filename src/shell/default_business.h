@@ -9,7 +9,8 @@ namespace shell {
 records::BusinessRecord defaultBusinessRecord();
 
 // --init: writes a default TERVA.BUS into dataDirectory (ending in '/') unless one is there,
-// whatever its letter case. The message is the sentence to tell the user.
+// whatever its letter case, and an empty TERVA.HOL (no holidays) unless one is there, so that
+// the first load finds a holiday file. The message is what to tell the user.
 struct InitResult {
     bool ok;
     std::string message;

@@ -50,6 +50,7 @@ constexpr std::string_view kFilePrompt = "Macro file name: ";
 constexpr std::string_view kCannotRead = "Cannot read macro file........Press <Esc>";
 constexpr std::string_view kCannotWrite = "Cannot write macro file.......Press <Esc>";
 constexpr std::string_view kSaved = "Macros have been saved........Press <Esc>";
+constexpr std::string_view kNoMacros = "No macros are defined.";
 constexpr std::string_view kSaveQuestion = "Save new macros? (Y/N)";
 
 constexpr int kNameLength = 25;          // kit::kMaxMacroName
@@ -193,9 +194,10 @@ std::optional<kit::KeyWord> askAssignedKey() {
 
 void defineRecording(kit::KeyWord key, const std::vector<kit::KeyWord>& keys, const std::string& name) {
     const int answer = kit::macros().define(key, keys, name);
+    // An empty recording (answer 3) defines nothing but still counts as a change.
     if (answer == 1 || answer == 2)
         errorBox(kSaveError);
-    else if (answer == 0)
+    else
         state().changed = true;
 }
 
@@ -340,11 +342,12 @@ void listMacros() {
     std::vector<int> used;
     for (int slot = 1; slot <= kit::kMacroSlots; ++slot)
         if (kit::macros().slot(slot).used()) used.push_back(slot);
+    if (used.empty()) window.write(kNoMacros, 1, 1, colour(role::Prompt));
     int row = 1;
     for (size_t i = 0; i < used.size(); ++i) {
         window.write(macroListEntry(kit::macros().slot(used[i])), row++, 1, colour(role::Prompt));
-        // A full page waits before the next one (not before the end of the list).
-        if (row > kEntriesPerPage && i + 1 < used.size()) {
+        // Every full page waits, also the last one.
+        if (row > kEntriesPerPage) {
             window.write(kContinue, 17, 1, colour(role::MenuHelp));
             flushKeyboard();
             kit::readKey();

@@ -67,10 +67,14 @@ TEST_F(Cli, InitWritesTheBusinessFileOnceIntoTheDataDirectory) {
     std::ifstream in(dir / "data" / "TERVA.BUS", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.substr(1021, 3), "200");
+    // And an empty holiday file, which the first load reads as no holidays without a message.
+    ASSERT_TRUE(std::filesystem::exists(dir / "data" / "TERVA.HOL")) << first.output;
+    EXPECT_EQ(std::filesystem::file_size(dir / "data" / "TERVA.HOL"), 0u);
 
     Result second = run("--init", dir, "TERVA='" + (dir / "data").string() + "'");
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.output.find("already there"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("holiday"), std::string::npos) << second.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.BUS"));
 }
 

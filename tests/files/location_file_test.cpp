@@ -9,6 +9,7 @@
 #include "files/location_file.h"
 #include "support/record_test_bytes.h"
 #include "platform/record_file.h"
+#include "ui/help_topics.h"
 
 namespace {
 
@@ -217,6 +218,28 @@ TEST_F(WeekSwitchTest, YesSavesTheCurrentWeekFirstAndEscStaysPut) {
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
 }
 
+// Seven days from "no date" would be 8 January 1900: the new week's date is asked instead.
+TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
+    writeLocation("STORE.LOC", namedLocation("Undated", 0));
+    files::loadLocation("STORE", false, "");
+    files::requestWeekSwitch(true);
+    type({'N', Enter, kSnapshot, Enter});  // not saved; the name left; today's date taken
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(anySnapshotContains("Starting date: 12/22/26"));
+    EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
+    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 22));
+}
+
+TEST_F(WeekSwitchTest, HelpAtTheSaveQuestionIsTheScheduleViewsTopic) {
+    loadStore("STORE");
+    uint16_t topicAtQuestion = ui::topic::None;
+    kit::keyboard().setHotKey(kit::key::F12, [&] { topicAtQuestion = ui::currentHelpTopic(); });
+    files::requestWeekSwitch(true);
+    type({kit::key::F12, Esc});
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_EQ(topicAtQuestion, ui::topic::ScheduleView);
+}
+
 TEST_F(WeekSwitchTest, RefusalsKeepTheLocationAndResumeEditing) {
     struct Case {
         std::string name;
@@ -317,9 +340,18 @@ TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAske
     const uint16_t date = kit::dateFromParts(2026, 12, 21);
     writeLocation("STORE.LOC", namedLocation("Name", date));
     files::loadLocation("STORE", false, "");
+    // Esc at "Starting date:" stops there: the date stays and the new name is not shown.
+    ui::session().currentView = ui::View::Employee;
+    ui::writeAt("employee heading", 5, 2, 0x17);
+    type({kit::key::Ctrl('y')});
+    typeText("Renamed");
     type({Enter, Esc});
     files::defineLocation(true, "");
     EXPECT_EQ(files::location().record.weekStartDate, date);
+    EXPECT_EQ(kit::screen().rowText(5, 2, 16), "employee heading");
+    EXPECT_FALSE(ui::session().redrawPending);
+    EXPECT_EQ(kit::topWindow(), nullptr);
+    ui::session().currentView = ui::View::Schedule;
 
     type({Enter, kit::key::Ctrl('y')});
     typeText("99/99/99");

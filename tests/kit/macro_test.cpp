@@ -317,7 +317,7 @@ TEST_F(MacroEditorTest, BoxShowsTheKeyNamesAndIsRemovedAfterwards) {
     screen().fill(1, 1, 25, 80, Cell{'.', 0x07});
     edit({ch('a'), key::F(1), key::Enter}, {key::Right, key::Enter});
     Screen shown = headless.lastFrame();
-    EXPECT_NE(shown.rowText(7).find(" Macro: <AltF2>"), std::string::npos);
+    EXPECT_NE(shown.rowText(7).find(" Macro: <AltF2> "), std::string::npos);  // a blank before the frame line
     EXPECT_EQ(shown.get(7, 2).ch, 218);
     EXPECT_EQ(shown.get(15, 77).ch, 217);
     EXPECT_EQ(shown.get(7, 2).attr, 0x1E);

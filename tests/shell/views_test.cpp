@@ -112,6 +112,22 @@ TEST_F(Views, JobViewAndBackPutsTheScheduleAreaBackExactly) {
     EXPECT_EQ(run.finish().exitCode, 0);
 }
 
+// Change business data clears the screen for its new settings; the job view is drawn again.
+TEST_F(Views, ChangingBusinessDataDrawsTheCurrentJobViewAgain) {
+    ASSERT_TRUE(typeUntil(run, key::Alt('J'), "Home-First")) << run.dump();
+    run.type(key::Esc);
+    ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('o'), "Change business data")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('b'), "Business name")) << run.dump();
+    run.type(key::F(10));
+    ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    EXPECT_TRUE(run.screen().frameContains("Description....15")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("View test")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
 }  // namespace
 
 namespace {

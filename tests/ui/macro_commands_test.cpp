@@ -232,6 +232,33 @@ TEST_F(MacroCommandsTest, ListMacrosShowsFifteenAPageThenWaitsToReturn) {
     EXPECT_EQ(kit::windows().count(), 0);
 }
 
+TEST_F(MacroCommandsTest, ListMacrosWaitsAfterAFullLastPageAndSaysWhenThereAreNone) {
+    type({kSnapshot, Esc});
+    ui::listMacros();
+    ASSERT_EQ(snapshots.size(), 1u);
+    const kit::Window& list = ui::dialogWindow(ui::Dialog::List);
+    const int top = list.insideTop(), left = list.insideLeft();
+    EXPECT_EQ(snapshots[0].rowText(top, left, 22), "No macros are defined.");
+
+    for (int i = 0; i < 15; ++i) ASSERT_EQ(kit::macros().define(ch(static_cast<char>('a' + i)), {ch('x')}, "m"), 0);
+    snapshots.clear();
+    type({kSnapshot, ch(' '), kSnapshot, Esc});
+    ui::listMacros();
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0].rowText(top + 16, left, 29), "Press any key to continue....");
+    EXPECT_EQ(snapshots[1].rowText(top, left, 34), std::string(34, ' '));  // nothing follows the full page
+    EXPECT_EQ(snapshots[1].rowText(top + 16, left, 36), kit::centre("Press any key to return", 36));
+}
+
+TEST_F(MacroCommandsTest, AnEmptyRecordingDefinesNothingButCountsAsAChange) {
+    ui::startMacroRecording();
+    type({CtrlEnter, Enter, AltQ, ch('.')});  // stopped at once: no keys
+    readUntil(ch('.'));
+    EXPECT_EQ(kit::macros().find(AltQ), 0);
+    EXPECT_TRUE(ui::macrosChanged());
+    EXPECT_EQ(kit::windows().count(), 0);
+}
+
 TEST_F(MacroCommandsTest, WriteMacroFileWritesTheDocumentedBytes) {
     ASSERT_EQ(kit::macros().define(AltQ, {ch('a'), Enter}, "Hi"), 0);
     ASSERT_EQ(kit::macros().define(kit::key::F(5), {ch(' ')}, ""), 0);
