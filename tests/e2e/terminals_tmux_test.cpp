@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "kit/terminfo.h"
 #include "e2e/tmux_session.h"
 
 namespace {
@@ -347,5 +348,71 @@ TEST(TerminalsOnAPty, MouseReportingIsAskedForUnlessTurnedOff) {
         EXPECT_NE(demo.output().find("\x1b[?2004l"), std::string::npos);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The kit under each terminal description a user may have, on a pty that plays the terminal:
+// it starts, asks for what the terminal answered, draws, and ends with the terminal given
+// back through the entry's own strings.
+struct EntryCase {
+    const char* term;
+    bool kitty;  // answers the keyboard protocol's query
+};
+
+class TerminalEntries : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(TerminalEntries, StartsDrawsAndGivesTheTerminalBack) {
+    const EntryCase& c = GetParam();
+    if (!e2e::terminfoEntryExists(c.term)) GTEST_SKIP() << "no terminfo entry " << c.term;
+    const bool console = std::string_view(c.term) == "linux";
+    e2e::PtySession demo(kKitdemo, c.term);
+    ASSERT_TRUE(demo.started());
+    if (!console) {
+        ASSERT_TRUE(demo.readUntil("\x1b[?u\x1b[c")) << demo.output();
+        demo.type(c.kitty ? "\x1b[?0u\x1b[?62c" : "\x1b[?62c");
+    }
+    ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
+    const std::string started = demo.output();
+    EXPECT_NE(started.find("\xe2\x96\x92"), std::string::npos) << "the desk's shade";
+    if (console) {
+        EXPECT_EQ(started.find("\x1b[>"), std::string::npos) << "nothing asked of the console";
+    } else {
+        EXPECT_NE(started.find(c.kitty ? "\x1b[>15u" : "\x1b[>4;2m"), std::string::npos);
+    }
+    // What such a terminal then sends for Ctrl-Backspace.
+    demo.type(c.kitty ? "\x1b[57442;5u\x1b[127;5u\x1b[57442;1:3u" : "\x1b[27;5;127~");
+    if (!console) {
+        EXPECT_TRUE(demo.readUntil("0E7F")) << demo.output();  // only what changed is written
+    }
+    demo.type("\x1bx");
+    ASSERT_TRUE(demo.readUntil("kitdemo ended.")) << demo.output();
+    std::string ending = demo.output().substr(started.size());
+    std::optional<std::vector<std::string>> strings = kit::readTerminfoStrings(c.term, {"rmcup", "cnorm"});
+    ASSERT_TRUE(strings.has_value());
+    for (const std::string& s : *strings) {
+        if (!s.empty()) {
+            EXPECT_NE(ending.find(s), std::string::npos) << "restores with " << s;
+        }
+    }
+    if (!console) {
+        EXPECT_NE(ending.find(c.kitty ? "\x1b[<u" : "\x1b[>4m"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalEntries,
+                         ::testing::Values(EntryCase{"xterm-256color", false}, EntryCase{"xterm-kitty", true},
+                                           EntryCase{"foot", true}, EntryCase{"vte-256color", false},
+                                           EntryCase{"rxvt-unicode-256color", false},
+                                           EntryCase{"screen-256color", false}, EntryCase{"tmux-256color", false},
+                                           EntryCase{"linux", false}, EntryCase{"vt100", false},
+                                           EntryCase{"xterm-mono", false}),
+                         [](const auto& info) {
+                             std::string name = info.param.term;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
 
 }  // namespace

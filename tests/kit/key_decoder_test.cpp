@@ -84,6 +84,7 @@ TEST(KeyDecoder, KeyStringsOfRealTerminfoEntries) {
     const std::vector<std::pair<const char*, const std::vector<Case>*>> terminals = {
         {"xterm-256color", &xtermLike}, {"tmux-256color", &xtermLike}, {"screen-256color", &screen},
         {"linux", &linuxConsole},       {"rxvt-unicode", &rxvt},       {"vt220", &vt220},
+        {"xterm-kitty", &xtermLike},    {"foot", &xtermLike},          {"vte-256color", &xtermLike},
     };
     int checked = 0;
     for (auto [term, cases] : terminals) {
