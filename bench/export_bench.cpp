@@ -10,41 +10,20 @@
 #include <sstream>
 #include <vector>
 
+#include "bench_data.h"
 #include "kit/dates.h"
-#include "records/business_record.h"
-#include "records/employee_record.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
-#include "shell/default_business.h"
 
 namespace {
-
-void writeBytes(const std::filesystem::path& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 struct ExportDataSet {
     std::filesystem::path dir;
     ExportDataSet() {
         char pattern[] = "/tmp/terva-export-bench-XXXXXX";
         dir = mkdtemp(pattern);
-        records::BusinessBytes business = records::encodeBusinessRecord(shell::defaultBusinessRecord());
-        writeBytes(dir / "TERVA.BUS", business.data(), business.size());
-        std::vector<uint8_t> employees, keys;
-        for (int i = 0; i < 999; ++i) {
-            records::EmployeeRecord employee = records::newEmployeeRecord();
-            employee.firstName = "First" + std::to_string(i);
-            employee.lastName = "Last" + std::to_string(i);
-            employee.employeeCode = static_cast<int16_t>(i + 1);
-            employee.recordNumber = i;
-            records::EmployeeBytes e = records::encodeEmployeeRecord(employee);
-            records::KeyBytes k = records::encodeKeyRecord(records::keyForEmployee(employee, i));
-            employees.insert(employees.end(), e.begin(), e.end());
-            keys.insert(keys.end(), k.begin(), k.end());
-        }
-        writeBytes(dir / "TERVA.EMP", employees.data(), employees.size());
-        writeBytes(dir / "TERVA.KEY", keys.data(), keys.size());
+        bench_data::writeBusiness(dir);
+        bench_data::writeEmployees(dir, 999);
         for (int n = 0; n < 100; ++n) {
             records::LocationRecord location = records::newLocationRecord();
             location.locationName = "Location " + std::to_string(n);
@@ -60,7 +39,7 @@ struct ExportDataSet {
                 }
             }
             records::LocationBytes bytes = records::encodeLocationRecord(location);
-            writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
+            bench_data::writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
         }
     }
     ~ExportDataSet() {
