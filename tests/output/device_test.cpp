@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "output/device.h"
+#include "output_fixture.h"
+
+using namespace outputtest;
+using output::Destination;
+using output::PageWidth;
+
+namespace {
+
+output::EnvLookup environment(std::map<std::string, std::string> values) {
+    return [values](const std::string& name) -> std::optional<std::string> {
+        auto found = values.find(name);
+        if (found == values.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+class DeviceFiles : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        char pattern[] = "/tmp/terva-device-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST(OutputDevice, UnsetDevicesAreTheSpoolerAndTheSystemsPortsAndVariablesNameFilesOrCommands) {
+    const auto none = environment({});
+    struct Case {
+        uint8_t device;
+        Destination::Kind kind;
+        const char* path;
+    };
+    for (const Case& c : {Case{1, Destination::Kind::Device, "/dev/lp0"}, Case{3, Destination::Kind::Device, "/dev/lp2"},
+                          Case{4, Destination::Kind::Device, "/dev/ttyS0"}, Case{6, Destination::Kind::Device, "/dev/ttyS2"}}) {
+        Destination d = output::destinationOf(c.device, PageWidth::Normal, none);
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_EQ(d.path, c.path);
+        EXPECT_FALSE(d.utf8());
+        EXPECT_TRUE(d.takesSetupText());
+    }
+    Destination prn = output::destinationOf(0, PageWidth::Wide, none);
+    EXPECT_TRUE(prn.spooler);
+    ASSERT_FALSE(prn.argv.empty());
+    EXPECT_EQ(prn.argv[0], "lp");
+    EXPECT_NE(std::find(prn.argv.begin(), prn.argv.end(), "landscape"), prn.argv.end());
+    EXPECT_TRUE(prn.utf8());
+    EXPECT_FALSE(prn.takesSetupText());
+    EXPECT_EQ(output::destinationOf(9, PageWidth::Normal, none).argv, output::destinationOf(0, PageWidth::Normal, none).argv);
+
+    const auto set = environment({{"TERVA_LPT2", "/srv/print/lpt2.txt"}, {"TERVA_COM1", "|nc  -q 1 printer 9100 "}});
+    Destination file = output::destinationOf(2, PageWidth::Normal, set);
+    EXPECT_EQ(file.kind, Destination::Kind::File);
+    EXPECT_EQ(file.path, "/srv/print/lpt2.txt");
+    EXPECT_TRUE(file.utf8());
+    EXPECT_TRUE(file.takesSetupText());
+    Destination command = output::destinationOf(4, PageWidth::Normal, set);
+    EXPECT_EQ(command.kind, Destination::Kind::Command);
+    EXPECT_EQ(command.argv, (std::vector<std::string>{"nc", "-q", "1", "printer", "9100"}));
+    EXPECT_FALSE(command.spooler);
+    EXPECT_EQ(output::deviceVariable(5), "TERVA_COM2");
+}
+
+TEST_F(DeviceFiles, AFileGetsUtf8LinesAndTheRawSetUpADeviceGetsCp437WithCarriageReturns) {
+    const std::string line = std::string("\xDA\xC4\xBF caf\x82", 8);  // ┌─┐ café
+    Destination file{Destination::Kind::File, (dir / "out.txt").string()};
+    Destination device{Destination::Kind::Device, (dir / "device.bin").string()};
+    writeBytes(dir / "out.txt", {'o', 'l', 'd', '\n'});
+    writeBytes(dir / "device.bin", {});
+    for (Destination* d : {&file, &device}) {
+        output::OutputChannel channel;
+        ASSERT_EQ(channel.open(*d), 0);
+        EXPECT_EQ(channel.writeSetup("\x1b(s16H", true), 0);
+        EXPECT_EQ(channel.writeLine(line), 0);
+        EXPECT_EQ(channel.writeLine("\f"), 0);
+        EXPECT_EQ(channel.close(), 0);
+    }
+    EXPECT_EQ(readText(dir / "out.txt"), "old\n\x1b(s16H\n\u250C\u2500\u2510 caf\u00E9\n\f\n");  // appended
+    EXPECT_EQ(readText(dir / "device.bin"), "\x1b(s16H\r\n" + line + "\r\n\f\r\n");
+}
+
+TEST_F(DeviceFiles, ACommandGetsEachPrintAsOneJobAndItsFailuresAreResults) {
+    const std::string target = (dir / "job.txt").string();
+    Destination tee{Destination::Kind::Command, "", {"tee", "-a", target}};
+    {
+        output::OutputChannel channel;
+        ASSERT_EQ(channel.open(tee), 0);
+        EXPECT_EQ(channel.writeSetup("\x1b" "E", true), 0);  // no printer codes for a command
+        EXPECT_EQ(channel.writeLine("\xC4 line"), 0);
+        EXPECT_EQ(channel.close(), 0);
+    }
+    EXPECT_EQ(readText(target), "\u2500 line\n");
+
+    output::OutputChannel channel;
+    Destination missing{Destination::Kind::Command, "", {"no-such-printer-program-here"}};
+    ASSERT_EQ(channel.open(missing), 0);  // started with the first line
+    EXPECT_EQ(channel.writeLine("x"), platform::result::FileNotFound);
+
+    Destination refusing{Destination::Kind::Command, "", {"false"}};
+    ASSERT_EQ(channel.open(refusing), 0);
+    channel.writeLine("x");
+    EXPECT_NE(channel.close(), 0);  // a job the command refused
+
+    // A command that ends early: the writes fail (and SIGPIPE does not end the program).
+    struct sigaction defaultAction {}, previous {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &defaultAction, &previous);
+    Destination early{Destination::Kind::Command, "", {"true"}};
+    ASSERT_EQ(channel.open(early), 0);
+    platform::Result result = 0;
+    for (int i = 0; i < 200 && result == 0; ++i) {
+        result = channel.writeLine(std::string(4000, 'x'));
+        if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(result, 0);
+    channel.close();
+    sigaction(SIGPIPE, &previous, nullptr);
+
+    Destination nowhere{Destination::Kind::File, (dir / "missing" / "out.txt").string()};
+    EXPECT_NE(channel.open(nowhere), 0);
+}
