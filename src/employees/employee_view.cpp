@@ -1,9 +1,12 @@
 #include "employees/employee_view.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 
 #include "employees/employee_delete.h"
 #include "employees/employee_form.h"
+#include "employees/employee_search.h"
 #include "employees/employee_sort.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
@@ -131,18 +134,47 @@ void showPage(int32_t start) {
 
 void showPageOfLastShown() { showPage(pageStartOf(std::max(viewState().lastShown, 0), rows())); }
 
+namespace {
+
+struct RowRead {
+    records::KeyRecord key;
+    records::EmployeeRecord employee;
+};
+
+RowRead readRow(int32_t position) {
+    RowRead r;
+    files::EmployeeFiles files;
+    files.open(true, true, platform::kReadDenyWrite);
+    files.readKey(r.key, true, position);
+    files.readEmployee(r.employee, true, r.key.recordNumber);
+    files.close();
+    return r;
+}
+
+}  // namespace
+
 void redrawCurrentRow(uint8_t attr) {
     EmployeeViewState& v = viewState();
     if (v.currentPosition < 0) return;
-    files::EmployeeFiles files;
-    files.open(true, true, platform::kReadDenyWrite);
-    records::KeyRecord key;
-    files.readKey(key, true, v.currentPosition);
-    records::EmployeeRecord employee;
-    files.readEmployee(employee, true, key.recordNumber);
-    files.close();
-    writeRowOnPages(v.currentRow - 4, employee, false);
-    kit::screen().fastWrite(kit::fitRight(layoutRowText(v.layout, employee, false), kRowWidth), v.currentRow, 3, attr);
+    const RowRead r = readRow(v.currentPosition);
+    writeRowOnPages(v.currentRow - 4, r.employee, false);
+    kit::screen().fastWrite(kit::fitRight(layoutRowText(v.layout, r.employee, false), kRowWidth), v.currentRow, 3, attr);
+}
+
+bool onPageDrawn(int32_t position) {
+    const EmployeeViewState& v = viewState();
+    return v.lastShown >= 0 && position >= pageStartOf(v.lastShown, rows()) && position <= v.lastShown;
+}
+
+int rowOf(int32_t position) { return kFirstDataRow + (position - pageStartOf(position, rows())); }
+
+void redrawRow(int32_t position, bool onScreen) {
+    const RowRead r = readRow(position);
+    const bool deleted = r.key.deleted != 0;
+    writeRowOnPages(rowOf(position) - 4, r.employee, deleted);
+    if (onScreen)
+        kit::screen().fastWrite(kit::fitRight(layoutRowText(viewState().layout, r.employee, deleted), kRowWidth),
+                                rowOf(position), 3, ui::colour(ui::role::Text));
 }
 
 void clearTagMarks() {
@@ -261,6 +293,79 @@ void addEmployeesCommand(bool several) {
     } else {
         drawPage(pageStartOf(std::max(v.lastShown, 0), rows()));
     }
+}
+
+namespace {
+
+bool refuseWithoutCurrent() {
+    if (employeeCount() > 0 && viewState().currentPosition >= 0) return false;
+    ui::errorBox("No employees to edit/delete...Press <Esc>");
+    return true;
+}
+
+}  // namespace
+
+void editEmployeeCommand() {
+    if (refuseWithoutCurrent()) return;
+    const std::optional<ChosenKey> chosen = searchForEmployee(SearchPurpose::Edit);
+    if (!chosen) return;
+    if (chosen->key.deleted != 0) {
+        ui::HelpTopicScope topic(ui::topic::RestoringEmployee);
+        ui::openDialog(ui::Dialog::Message, "Employee status");
+        ui::flushKeyboard();
+        toWindowLine();
+        const bool restore = ui::askYesNo("Employee deleted...Restore? (Y/N)", 'N');
+        ui::closeDialog();
+        if (!restore) return;
+        restoreOne(chosen->position, false);
+    }
+    editEmployee(chosen->position);
+    // The row shows what was stored, also when the edit was cancelled after a restore.
+    if (!onPageDrawn(chosen->position)) return;
+    if (viewIsCurrent()) {
+        redrawRow(chosen->position, true);
+        highlightCurrentRow(true);
+    } else {
+        drawPage(pageStartOf(viewState().lastShown, rows()));
+    }
+}
+
+void deleteEmployeeCommand() {
+    if (refuseWithoutCurrent()) return;
+    const std::optional<ChosenKey> chosen = searchForEmployee(SearchPurpose::Delete);
+    if (!chosen) return;
+    if (chosen->key.deleted != 0) {
+        ui::errorBox("Employee already deleted....Press <Esc>");
+        return;
+    }
+    EmployeeViewState& v = viewState();
+    const bool current = viewIsCurrent();
+    const EmployeeViewState saved = v;
+    kit::SavedRect area;
+    if (!current) {
+        const ui::ViewArea a = ui::viewArea();
+        try {
+            area = kit::screen().saveRect(a.top, a.left, a.bottom, a.right);
+        } catch (const std::bad_alloc&) {
+            ui::outOfMemoryStop();
+        }
+    } else {
+        highlightCurrentRow(false);
+    }
+    // The chosen employee is shown in layout 1 with the bar on its row while it is confirmed.
+    v.layout = 1;
+    v.currentPosition = chosen->position;
+    v.currentRow = rowOf(chosen->position);
+    showPage(pageStartOf(chosen->position, rows()));
+    if (current && v.tagMode) redrawTagMarks();
+    deleteOne(chosen->position);
+    if (current) return;
+    kit::screen().restoreRect(area);
+    v.layout = saved.layout;
+    v.currentRow = saved.currentRow;
+    v.currentPosition = saved.currentPosition;
+    v.lastShown = saved.lastShown;
+    drawPage(pageStartOf(std::max(v.lastShown, 0), rows()));
 }
 
 void sortEmployeesCommand(int order) {

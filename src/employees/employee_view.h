@@ -45,6 +45,12 @@ void showPageOfLastShown();
 // Re-reads the current employee and rewrites its row in all three layouts and, for the current
 // layout, on the screen in attr.
 void redrawCurrentRow(uint8_t attr);
+// Whether the position is on the page drawn, and the screen row it has there.
+bool onPageDrawn(int32_t position);
+int rowOf(int32_t position);
+// Re-reads the employee at a position of the page drawn and rewrites its row in the three
+// layouts; onScreen also on the screen in the current layout, in colour 1.
+void redrawRow(int32_t position, bool onScreen);
 void highlightCurrentRow(bool on);
 // The frame character on column 1 of every data row (the tag list is kept), and the marks of
 // the tagged employees on the page shown.
@@ -70,6 +76,10 @@ std::unique_ptr<ui::ViewScreen> makeEmployeeView();
 // Commands the menu and the view share. Adding redraws a page that was not full; sorting and
 // packing go back to the first page.
 void addEmployeesCommand(bool several);
+// Commands 9 and 10: the search for an employee, then the edit (a deleted one may be restored
+// first: "Employee status") or the delete of the one chosen.
+void editEmployeeCommand();
+void deleteEmployeeCommand();
 void sortEmployeesCommand(int order);
 void packEmployeesCommand();
 

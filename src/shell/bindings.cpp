@@ -107,6 +107,8 @@ void registerCommands() {
     table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
     table.add(command::AddEmployee, [] { employees::addEmployeesCommand(false); });
     table.add(command::AddEmployees, [] { employees::addEmployeesCommand(true); });
+    table.add(command::EditEmployee, [] { employees::editEmployeeCommand(); });
+    table.add(command::DeleteEmployee, [] { employees::deleteEmployeeCommand(); });
     table.add(command::PackEmployeeFile, [] { employees::packEmployeesCommand(); });
     for (int order = 1; order <= 5; ++order)
         table.add(command::SortFirstName + order - 1, [order] { employees::sortEmployeesCommand(order); });

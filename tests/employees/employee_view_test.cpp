@@ -227,3 +227,54 @@ TEST_F(EmployeeViewTest, AltTHoldsTheFilesAgainstAnotherCopyUntilAltYOrTheNextOw
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmployeeViewTest, EditFoundAskedToRestoreADeletedEmployeeFirst) {
+    writeStaff(5);
+    files::markEmployeeDeleted(3);  // "First3"
+    employees::drawFirstPage();
+    // N: nothing changes.
+    typeText("first3");
+    type({kit::key::F(10), kit::key::Enter, kSnapshot, kit::charKey('N')});
+    employees::editEmployeeCommand();
+    EXPECT_TRUE(anySnapshotContains("Employee deleted...Restore? (Y/N)"));
+    EXPECT_TRUE(anySnapshotContains("Employee status"));
+    EXPECT_EQ(storedCode(3), -6);
+    // Y: restored, then edited.
+    typeText("first3");
+    type({kit::key::F(10), kit::key::Enter, kit::charKey('Y')});
+    for (int i = 0; i < 10; ++i) type({kit::key::Backspace});
+    typeText("Fourth");
+    type({kit::key::F(10)});
+    employees::editEmployeeCommand();
+    EXPECT_EQ(storedCode(3), 4);
+    EXPECT_EQ(storedEmployee(3).firstName, "Fourth");
+    // The page drawn off-screen shows it.
+    EXPECT_NE(kit::virtualScreens().get(ui::kEmployeePageFirst)->rowText(6).find("Fourth"), std::string::npos);
+}
+
+TEST_F(EmployeeViewTest, DeleteFoundFromAnotherViewLeavesThatViewsScreenAsItWas) {
+    writeStaff(30);
+    employees::drawFirstPage();
+    ui::session().currentView = ui::View::Schedule;
+    kit::screen().fastWrite("the schedule", 10, 10, 0x07);
+    const kit::Screen before = kit::screen();
+    typeText("first25");
+    type({kit::key::F(10), kit::key::Enter, kSnapshot, kit::charKey('Y')});
+    employees::deleteEmployeeCommand();
+    EXPECT_EQ(storedCode(25), -28);
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_NE(snapshots[0].rowText(15).find("First25"), std::string::npos);  // row 7 + 25 - 17
+    EXPECT_EQ(snapshots[0].get(15, 3).attr, ui::colour(ui::role::Highlight));
+    EXPECT_EQ(kit::screen().rowText(10), before.rowText(10));
+    EXPECT_EQ(employees::viewState().currentPosition, 0);
+    EXPECT_EQ(employees::viewState().lastShown, 16);
+
+    typeText("first25");
+    type({kit::key::F(10), kit::key::Enter, kSnapshot, Esc});
+    employees::deleteEmployeeCommand();
+    EXPECT_TRUE(contains(snapshots.back(), "Employee already deleted....Press <Esc>"));
+}
+
+}  // namespace
