@@ -32,19 +32,18 @@ TEST(Dispatcher, EditingAnEmployeeWithoutEmployeesIsRefused) {
     EXPECT_EQ(run.finish().exitCode, 0);
 }
 
-// A command whose subsystem is still to come says so inside the message window, whose frame
-// stays whole ("Add a new employee" has none yet).
-TEST(Dispatcher, CommandStillToComeSaysSoInsideTheMessageWindow) {
+// A command's error is shown inside the message window, whose frame stays whole ("Edit a
+// employee" without employees).
+TEST(Dispatcher, ACommandsErrorStaysInsideTheMessageWindow) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
     writeLocationFile(dir.path(), "TEST", "Dispatcher test");
     ProgramRun run;
     run.start();
     ASSERT_TRUE(run.waitFor("Dispatcher test")) << run.dump();
-    run.type({key::Right, key::Right, key::Right});
-    ASSERT_TRUE(typeUntil(run, key::Enter, "Automate schedule")) << run.dump();
-    run.type({key::Down, key::Down, key::Down});
-    ASSERT_TRUE(typeUntil(run, key::Enter, "Error detected")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Add a new employee")) << run.dump();
+    run.type({key::Down, key::Down});
+    ASSERT_TRUE(typeUntil(run, key::Enter, "No employees to edit/delete...Press <Esc>")) << run.dump();
     kit::Screen frame = run.screen().lastFrame();
     int row = 1;
     while (row < frame.rows() && frame.rowText(row).find("Error detected") == std::string::npos) ++row;
