@@ -627,6 +627,10 @@ std::optional<KeyEvent> KeyDecoder::codePointKey(long code, long shiftedCode, ui
         code = shiftedCode;
         mods &= static_cast<uint8_t>(~modifier::Shift);
     }
+    // Ctrl-J is the byte of Ctrl-Enter wherever keys come as bytes, and the program's help
+    // names it so: where the terminal reports the key itself, it stays Ctrl-Enter.
+    if ((code == 'j' || code == 'J') && (mods & (modifier::Ctrl | modifier::Alt)) == modifier::Ctrl)
+        return named(NamedKey::Enter, modifier::Ctrl);
     // The protocol reports the key, not the text: Caps Lock turns the case of letters.
     if ((mods & modifier::CapsLock) && code < 128 && std::isalpha(static_cast<int>(code))) {
         const bool shifted = (mods & modifier::Shift) || std::isupper(static_cast<int>(code));

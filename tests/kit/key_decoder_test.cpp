@@ -354,6 +354,8 @@ TEST(KeyDecoder, KittyProtocolWithEveryKeyAsAnEscapeCode) {
         // modifyOtherKeys, as xterm (level 2) and tmux's extended keys send them.
         {"\x1b[27;5;13~", {key::CtrlEnter}}, {"\x1b[27;5;9~", {0x9400}}, {"\x1b[27;5;127~", {key::CtrlBackspace}},
         {"\x1b[27;5;97~", {key::Ctrl('a')}}, {"\x1b[27;2;33~", {0x0221}}, {"\x1b[27;6;97~", {key::Ctrl('a')}},
+        // Ctrl-J stays Ctrl-Enter, as its byte is everywhere else.
+        {"\x1b[106;5u", {key::CtrlEnter}},  {"\x1b[27;5;106~", {key::CtrlEnter}}, {"\x1b[106;7u", {0x2400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(printable(c.bytes));
