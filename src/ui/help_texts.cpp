@@ -44,12 +44,38 @@ constexpr TopicText kTopics[] = {
      "F1 shows help for the screen you are on, wherever the program waits for a key."},
 
     {topic::ScheduleView, "Schedule view screen",
-     "The schedule view shows the week of the loaded location. A week has 60 schedule lines; each "
-     "line is for one job and one employee and holds a start and an end time for every day from "
-     "Monday to Sunday. The location's description is on the top line of the view.\n"
+     "The schedule view shows the week of the loaded location: 60 schedule lines, a page at a "
+     "time (8 on a 25-row screen, 21 on 50 rows). Each line takes two rows: the job and the "
+     "seven start times on the first, the employee and the end times on the second. The "
+     "location's description and the week's first and last date are on the top line.\n"
      "\n"
      "Tab on the menu bar, Alt-S, or Schedule view in the {Change view|7} menu brings you here. "
-     "Esc or F10 goes back to the menu, Alt-X to {program exit|11}.\n"
+     "The cursor is always in one cell, which you edit in place:\n"
+     "- Job: a number from 0 (no job) to 30; the job's description is shown.\n"
+     "- Employee: an employee code, -1 for nobody, or part of a name. A name lists the "
+     "employees whose names contain it in the {found employees window|20}; pick one with "
+     "Enter. Alt-F10 opens the {search|14} instead.\n"
+     "- Times: such as 9:00a, 17:30 or Off.\n"
+     "\n"
+     "Enter and Tab go to the next cell, Shift-Tab to the previous one; Up and Down go to the "
+     "same cell of the line above or below, PgUp and PgDn a page up or down, Ctrl-PgUp and "
+     "Ctrl-PgDn to line 1 and line 60. Alt-C clears the line: no job, no employee, every time "
+     "Off (the text you were typing stays in the cell). Alt-J opens the {job view|4} over the "
+     "schedule. F9 runs the {DOS shell|34}.\n"
+     "\n"
+     "Messages and what to do:\n"
+     "- Invalid job number: type 0 to 30.\n"
+     "- Invalid employee code: no employee has that code (or the employee is deleted); type "
+     "another code, -1, or part of the name.\n"
+     "- Employee not found: no name contains what you typed; the cell holds -1 again.\n"
+     "- Invalid time entered!: the cell shows its time as before; type the time again.\n"
+     "\n"
+     "An employee code that no longer belongs to anybody shows as No employee designated; the "
+     "line keeps the code until you change it.\n"
+     "\n"
+     "Esc or F10 goes back to the menu, Alt-X to {program exit|11}; the text in the cell is "
+     "checked and kept first (Esc also keeps the cell for your next visit). Edits change the "
+     "week in memory; it is saved when you switch weeks or leave the program with Y.\n"
      "\n"
      "Alt-N goes to the next week and Alt-P to the previous one. Each week of a location is a "
      "file of its own: STORE.LOC is the first week, STORE0.LOC the second, up to STORE9.LOC. You "
@@ -73,24 +99,36 @@ constexpr TopicText kTopics[] = {
      "Employees are added, edited and removed from the {Employees menu|6}."},
 
     {topic::JobView, "Job view screen",
-     "The job view lists the 30 jobs of the loaded location: number, description, the "
-     "preference level an employee needs for the job, and the job's default start and end "
-     "times. A new location has the jobs Description....1 to Description....30 with no times "
-     "(Off).\n"
+     "The job view lists the 30 jobs of the loaded location: number, description, default "
+     "start and end times, and the preference level an employee needs for the job with that "
+     "level's description. A new location has the jobs Description....1 to Description....30 "
+     "with no times (Off).\n"
      "\n"
-     "Alt-J or Job view in the {Change view|7} menu brings you here. Esc or F10 goes back to "
-     "the menu, Alt-X to {program exit|11}. The bottom line of the screen lists the keys of the "
-     "view.\n"
+     "Alt-J or Job view in the {Change view|7} menu brings you here; Alt-J in the {schedule "
+     "view|2} opens it over the schedule. Up and Down move the bar, PgUp and PgDn go a page up "
+     "or down, Home and End to job 1 and job 30.\n"
+     "- Enter edits the highlighted job ({Editing a job record|17}).\n"
+     "- Del resets it at once, without asking: description Description.... and its number, "
+     "times Off, level 0. Schedule lines on the job keep their times until Clear schedule.\n"
+     "- Alt-P opens the {preference window|5}.\n"
+     "- F9 runs the {DOS shell|34}; Alt-F10 shows the title window.\n"
      "\n"
-     "See also {Editing a job record|17} and the {Preference window|5}."},
+     "Default times are what Clear schedule puts into the lines of a job. Job changes are kept "
+     "with the week and saved with it. Tab, Esc or F10 go back to the menu, Alt-X to {program "
+     "exit|11}."},
 
     {topic::PreferenceWindow, "Preference window",
-     "The preference window lists the preference levels of the business with their "
-     "descriptions. A job names the level an employee needs to work it; an employee's "
-     "preference code says which level the employee has. The descriptions are kept in the "
-     "business file, TERVA.BUS.\n"
+     "The preference window lists the ten preference levels, 0 to 9, with their descriptions. "
+     "A job names the level an employee needs to work it; an employee's preference code says "
+     "which level the employee has.\n"
      "\n"
-     "The window is opened from the {job view|4}."},
+     "Up, Down, Home and End choose a level. Enter edits its description (up to 25 "
+     "characters; Esc keeps the old one); the description is written to the business file, "
+     "TERVA.BUS, at once. Del empties the description; that is written only with the next "
+     "change that saves the business file. Alt-M moves the window, F9 runs the {DOS shell|34}, "
+     "Esc or F10 close the window and Alt-X goes to {program exit|11}.\n"
+     "\n"
+     "The window is opened with Alt-P in the {job view|4}."},
 
     {topic::EmployeeMenu, "Employee menu",
      "The Employees menu on the menu bar works on the employee file, which all locations "
@@ -222,9 +260,15 @@ constexpr TopicText kTopics[] = {
      "employee|13}."},
 
     {topic::EditingJob, "Editing a job record",
-     "A job record holds the job's description, its default start and end times and the "
-     "preference level an employee needs for it. Jobs are edited in the {job view|4}; the "
-     "levels are listed in the {preference window|5}."},
+     "The Edit job form holds the job's description (up to 20 characters), its default start "
+     "and end times and the preference code (0 to 9) an employee needs for it.\n"
+     "\n"
+     "Tab, Enter or Down go to the next field, Shift-Tab or Up to the previous one. F10 keeps "
+     "the changes; Esc leaves the form and changes nothing. Alt-M moves the window.\n"
+     "\n"
+     "Times are typed as 9:00a, 17:30 or Off. Invalid time entered! means the time cannot be "
+     "read: type it again in the same field. The levels are described in the {preference "
+     "window|5}; a changed job is shown in the {schedule view|2} when you go back there."},
 
     {topic::ChangingBusinessData, "Changing business data",
      "Change business data in the {Options menu|9} edits the settings of the business, kept "
@@ -273,9 +317,15 @@ constexpr TopicText kTopics[] = {
      "{Options menu|9}. Alt-M moves the window ({Moving windows|29})."},
 
     {topic::FoundEmployees, "Found employees window",
-     "When a {search|14} finds several employees, they are listed in this window. Up and Down "
+     "When a {search|14} or a name typed into the employee cell of the {schedule view|2} finds "
+     "employees, they are listed in this window with address, phone, code, preference code and "
+     "days off (deleted employees, where a search lists them, as Deleted.....). Up and Down "
      "move the bar, Home and End go to the first and the last, Enter chooses the highlighted "
-     "employee and Esc leaves without a choice."},
+     "employee and Esc leaves without a choice.\n"
+     "\n"
+     "The window has room for a fixed number of rows (15 on a 25-row screen); Too many matches "
+     "means more employees matched: the ones listed can still be chosen, or search with a "
+     "longer part of the name."},
 
     {topic::Contacting, "Contacting Quillabytes",
      "To report a problem or ask for help, contact Quillabytes or whoever set Tervalonplan up "
@@ -361,12 +411,28 @@ constexpr TopicText kTopics[] = {
      "place, with the text typed so far."},
 
     {topic::ImportingLocation, "Importing a location",
-     "Import a location in the {Options menu|9} makes the loaded location look exactly like "
-     "another location file: its jobs and schedule are copied into the loaded location."},
+     "Import a location in the {Options menu|9} makes the loaded location an exact copy of "
+     "another location file: its jobs, description, schedule lines and week start date.\n"
+     "\n"
+     "Pick the file from the list, which shows each file with the description stored in it; "
+     "Enter on a directory shows the files there, Esc leaves. Answer Y to the confirmation. "
+     "The other file is not changed, and the copy is saved under the loaded location's own "
+     "file name when you next save (week switch, or program exit with Y).\n"
+     "\n"
+     "- Cannot import current: the file has the loaded location's name (in any directory).\n"
+     "- Import error: the file is not a whole location file; nothing was changed.\n"
+     "- NETWORK HAS FILE LOCKED in the list: another station holds the file; try again later.\n"
+     "- Can not access file: the file cannot be opened."},
 
     {topic::DeletingLocation, "Deleting a location",
-     "Delete a location in the {Options menu|9} removes a location file from the disk, after "
-     "you picked it from the list of location files."},
+     "Delete a location in the {Options menu|9} removes a location file and its backup (the "
+     "same name with .BAK) from the disk.\n"
+     "\n"
+     "Pick the file from the list, which shows each file with the description stored in it, "
+     "and answer Y to the confirmation; N or Esc keeps the file. Cannot delete current means "
+     "the file has the loaded location's name (in any directory): load another location "
+     "first. A file another station holds shows NETWORK HAS FILE LOCKED and cannot be deleted "
+     "until it is free."},
 
     {topic::CriticalFileError, "",
      "A Critical file error window comes up when a file could not be opened, read or written. "
