@@ -74,15 +74,7 @@ bool runPass(Scheduler& scheduler, SummaryStore& store, bool partTime) {
     return done;
 }
 
-void addOtherLocations(Scheduler& scheduler, SummaryStore& store) {
-    const std::string picture = files::datePicture();
-    clearWindow();
-    const ui::FieldAnswer date = ui::askEntry({"Enter start date to check from: ", kStartDateLength, 0, 1, 1},
-                                              kit::dateToString(files::location().record.weekStartDate, picture));
-    if (date.escaped) return;
-    const kit::DateNumber from = kit::dateFromStringNearToday(date.text, picture);
-    clearWindow();
-    ui::writeInWindow("Reading other locations..Please wait", 1, 5, ui::colour(ui::role::Prompt));
+void readOtherLocations(Scheduler& scheduler, SummaryStore& store, kit::DateNumber from) {
     if (from == kit::kNoDate) return;
     const kit::DateNumber last = kit::addDays(from, 6);
     for (const LocationFileFound& found : otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
@@ -107,7 +99,41 @@ void addOtherLocations(Scheduler& scheduler, SummaryStore& store) {
     writeSummaries(store);
 }
 
+void addOtherLocations(Scheduler& scheduler, SummaryStore& store) {
+    const std::string picture = files::datePicture();
+    clearWindow();
+    const ui::FieldAnswer date = ui::askEntry({"Enter start date to check from: ", kStartDateLength, 0, 1, 1},
+                                              kit::dateToString(files::location().record.weekStartDate, picture));
+    if (date.escaped) return;
+    const kit::DateNumber from = kit::dateFromStringNearToday(date.text, picture);
+    clearWindow();
+    ui::writeInWindow("Reading other locations..Please wait", 1, 5, ui::colour(ui::role::Prompt));
+    readOtherLocations(scheduler, store, from);
+}
+
 }  // namespace
+
+AutomateOutcome automateWithoutDialogue(const AutomateRequest& request) {
+    AutomateOutcome outcome;
+    platform::RecordFile& file = summaryFile();
+    file.close();
+    ui::AbortHookScope hook([] { summaryFile().close(); });
+    if (!createWorkFile(file, kSummaryFileName, records::kBookingSummarySize)) return outcome;
+    EmployeeIndex employees;
+    employees.load();
+    SummaryStore store;
+    Scheduler scheduler(files::business(), employees, [](int day, uint16_t week) { return files::isHoliday(day, week); },
+                        files::location().record, store);
+    if (request.useOtherLocations) readOtherLocations(scheduler, store, request.from);
+    scheduler.takeMark();
+    outcome.firstPass = runPass(scheduler, store, false);
+    if (!outcome.firstPass && request.partTime) {
+        scheduler.cutBackToMark();
+        outcome.partTimePass = runPass(scheduler, store, true);
+    }
+    closeAndErase(file, kSummaryFileName);
+    return outcome;
+}
 
 bool runAutomation() {
     ui::HelpTopicScope topic(ui::topic::AutomaticScheduling);
@@ -131,12 +157,9 @@ bool runAutomation() {
                         files::location().record, store);
 
     clearWindow();
-    if (ui::askYesNo("Use other location info.? (Y/N) ", 'Y')) {
-        employees.load();
-        addOtherLocations(scheduler, store);
-    } else {
-        employees.load();
-    }
+    const bool useOthers = ui::askYesNo("Use other location info.? (Y/N) ", 'Y');
+    employees.load();
+    if (useOthers) addOtherLocations(scheduler, store);
     scheduler.takeMark();
     clearWindow();
     ui::writeInWindow("Scheduling proceeding....Please wait", 1, 5, ui::colour(ui::role::Prompt));

@@ -98,6 +98,39 @@ std::string loadedFileName() {
 
 VerifyOutcome verifyWithoutDialogue(const VerifyRequest& request) { return verify(request, {}); }
 
+namespace {
+// The sinks that write the work files: bookings after each location, errors in batches.
+VerifySinks workFileSinks(VerificationFiles& work, std::vector<records::ErrorRecord>& pendingErrors) {
+    VerifySinks sinks;
+    sinks.error = [&](const records::ErrorRecord& record) { pendingErrors.push_back(record); };
+    sinks.bookings = [&](std::span<const records::BookingRecord> fresh) { appendBookings(work.bookings, fresh); };
+    sinks.flush = [&] {
+        appendErrors(work.errors, pendingErrors);
+        pendingErrors.clear();
+    };
+    return sinks;
+}
+}  // namespace
+
+uint64_t verifyWithWorkFiles(const VerifyRequest& request) {
+    VerificationFiles& work = verificationFiles();
+    work.closeAll();
+    ui::AbortHookScope hook([] { verificationFiles().closeAll(); });
+    if (!createWorkFile(work.bookings, kBookingFileName, records::kBookingRecordSize)) return 0;
+    if (!createWorkFile(work.errors, kErrorFileName, records::kErrorRecordSize)) {
+        work.closeAndErase(work.bookings, kBookingFileName);
+        return 0;
+    }
+    std::vector<records::ErrorRecord> pendingErrors;
+    const VerifyOutcome outcome = verify(request, workFileSinks(work, pendingErrors));
+    work.closeAndErase(work.bookings, kBookingFileName);
+    if (outcome.errors.empty())
+        work.closeAndErase(work.errors, kErrorFileName);
+    else
+        ui::retry([&] { return work.errors.close(); });
+    return outcome.errors.size();
+}
+
 bool runVerification() {
     ui::setCurrentHelpTopic(ui::topic::None);
     VerificationFiles& work = verificationFiles();
@@ -142,14 +175,8 @@ bool runVerification() {
         ui::writeInWindow("  Schedules being verified...Please wait", 1, 1, ui::colour(ui::role::Prompt));
     }
 
-    VerifySinks sinks;
     std::vector<records::ErrorRecord> pendingErrors;
-    sinks.error = [&](const records::ErrorRecord& record) { pendingErrors.push_back(record); };
-    sinks.bookings = [&](std::span<const records::BookingRecord> fresh) { appendBookings(work.bookings, fresh); };
-    sinks.flush = [&] {
-        appendErrors(work.errors, pendingErrors);
-        pendingErrors.clear();
-    };
+    VerifySinks sinks = workFileSinks(work, pendingErrors);
     sinks.checkingLoaded = [] {
         if (kit::Window* top = kit::topWindow()) top->clear();
         ui::writeInWindow("  Schedule being verified...Please wait ", 1, 1, ui::colour(ui::role::Prompt));

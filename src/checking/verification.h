@@ -28,6 +28,11 @@ struct VerifyOutcome {
 // them to TERVA.ERR. The loaded location is only read.
 VerifyOutcome verifyWithoutDialogue(const VerifyRequest& request);
 
+// The same check writing the work files as the command does, without dialogue (the benchmark):
+// TERVA.TMP made and deleted, TERVA.ERR kept when errors were found. Answers the number of
+// errors; 0 also when a work file could not be made.
+uint64_t verifyWithWorkFiles(const VerifyRequest& request);
+
 // The verification command's check: true when no error was recorded, and also when the user
 // cancelled or a work file could not be created; false when errors were recorded, TERVA.ERR
 // then being kept for reviewErrors.

@@ -64,7 +64,19 @@ std::string errorMessage(char code, int jobNumber) {
     return "Unknown error code............Press <Esc>";
 }
 
-int32_t checkSeconds(std::string_view timeText) { return timeutil::secondsOfDay(timeText); }
+int32_t checkSeconds(std::string_view timeText) {
+    // A week holds few distinct times, each read thousands of times: the reading of the
+    // picture is remembered per text (up to 6 characters, packed with the length into a key).
+    if (timeText.size() > timeutil::kTimeTextCapacity) return timeutil::secondsOfDay(timeText);
+    uint64_t key = timeText.size();
+    for (char ch : timeText) key = (key << 8) | static_cast<uint8_t>(ch);
+    thread_local std::unordered_map<uint64_t, int32_t> known;
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    const int32_t seconds = timeutil::secondsOfDay(timeText);
+    if (known.size() < 4096) known.emplace(key, seconds);
+    return seconds;
+}
 
 bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd) {
     return (start < bookedStart && end > bookedStart) || (start > bookedStart && start < bookedEnd) ||
