@@ -109,8 +109,10 @@ TEST_F(DeviceFiles, ACommandGetsEachPrintAsOneJobAndItsFailuresAreResults) {
 
     Destination refusing{Destination::Kind::Command, "", {"false"}};
     ASSERT_EQ(channel.open(refusing), 0);
-    channel.writeLine("x");
-    EXPECT_NE(channel.close(), 0);  // a job the command refused
+    // A job the command refused: the line fails when the command is gone already, else the close.
+    const platform::Result written = channel.writeLine("x");
+    const platform::Result closed = channel.close();
+    EXPECT_TRUE(written != 0 || closed != 0);
 
     // A command that ends early: the writes fail (and SIGPIPE does not end the program).
     struct sigaction defaultAction {}, previous {};
