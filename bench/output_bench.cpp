@@ -1,0 +1,138 @@
+// Printing every location of a week (100 locations of 60 lines, 999 employees) to a file
+// through the whole dialogue, mode A; target under 200 ms. The managers report's reading and
+// summing of a journal of 10 000 records; target under 100 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "bench_data.h"
+#include "files/business_file.h"
+#include "files/employee_file.h"
+#include "files/location_file.h"
+#include "files/run_state.h"
+#include "kit/backend.h"
+#include "kit/headless_backend.h"
+#include "kit/keyboard.h"
+#include "kit/screen.h"
+#include "kit/window.h"
+#include "output/journal.h"
+#include "output/managers_report.h"
+#include "output/run_state.h"
+#include "output/schedule_print.h"
+#include "records/journal_record.h"
+#include "records/location_record.h"
+#include "ui/screen_setup.h"
+#include "ui/state.h"
+
+namespace {
+
+constexpr kit::DateNumber kWeek = 46010;
+
+records::LocationRecord fullLocation(int n) {
+    records::LocationRecord location = records::newLocationRecord();
+    location.locationName = "Location " + std::to_string(n);
+    location.weekStartDate = kWeek;
+    for (int j = 1; j <= 30; ++j) location.jobs[static_cast<std::size_t>(j)].description = "Job " + std::to_string(j);
+    for (int l = 1; l <= 60; ++l) {
+        records::ScheduleLine& line = location.line(l);
+        line.jobNumber = static_cast<uint8_t>((l - 1) % 30 + 1);
+        line.employeeCode = static_cast<int16_t>((n * 60 + l) % 999 + 1);
+        for (int d = 1; d <= 7; ++d) {
+            line.start(d) = "09:00a";
+            line.end(d) = l % 5 == 0 ? "02:00a" : "05:00p";
+        }
+    }
+    return location;
+}
+
+// A data directory with the files, made current, and the program's state set up on the
+// headless screen.
+struct PrintDataSet {
+    std::filesystem::path dir;
+    kit::HeadlessBackend backend{25};
+
+    PrintDataSet() {
+        char pattern[] = "/tmp/terva-print-bench-XXXXXX";
+        dir = mkdtemp(pattern);
+        bench_data::writeBusiness(dir);
+        bench_data::writeEmployees(dir, 999);
+        for (int n = 0; n < 100; ++n) {
+            records::LocationBytes bytes = records::encodeLocationRecord(fullLocation(n));
+            bench_data::writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
+        }
+        std::filesystem::current_path(dir);
+        kit::installBackend(&backend);
+        backend.setKeepTypeAhead(true);
+        kit::screen().resize(25, 80);
+        ui::resetState();
+        files::resetState();
+        output::resetState();
+        ui::session().startupDirectory = dir.string() + "/";
+        ui::session().dataDirectory = dir.string() + "/";
+        files::readBusinessRecord();
+        files::createEmployeeFilesWhenMissing();
+        ui::setUpScreen(ui::WindowPositions{});
+        files::location().record = fullLocation(0);
+        files::location().path = (dir / "LOC0.LOC").string();
+        files::location().loaded = true;
+        setenv("TERVA_PRN", (dir / "printed.txt").c_str(), 1);
+    }
+    ~PrintDataSet() {
+        unsetenv("TERVA_PRN");
+        while (kit::topWindow()) kit::eraseTopWindow();
+        kit::installBackend(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+void PrintWeekModeA(benchmark::State& state) {
+    PrintDataSet data;
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        data.backend.type({'A', kit::key::Enter, kit::key::Esc});
+        output::printSchedule(false);
+        state.PauseTiming();
+        bytes = std::filesystem::file_size(data.dir / "printed.txt");
+        std::filesystem::remove(data.dir / "printed.txt");
+        std::filesystem::remove(data.dir / "TERVA.JNL");
+        state.ResumeTiming();
+    }
+    state.counters["printed_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(PrintWeekModeA)->Unit(benchmark::kMillisecond);
+
+void ManagersReportOf10000Records(benchmark::State& state) {
+    char pattern[] = "/tmp/terva-report-bench-XXXXXX";
+    std::filesystem::path dir = mkdtemp(pattern);
+    ui::resetState();
+    files::resetState();
+    ui::session().dataDirectory = dir.string() + "/";
+    std::vector<uint8_t> journal;
+    for (int n = 0; journal.size() < 10000 * records::kJournalRecordSize; ++n) {
+        const records::LocationRecord location = fullLocation(n);
+        for (int l = 1; l <= 60 && journal.size() < 10000 * records::kJournalRecordSize; ++l) {
+            records::JournalBytes bytes = records::encodeJournalRecord(records::journalRecordOf(location, l));
+            journal.insert(journal.end(), bytes.begin(), bytes.end());
+        }
+    }
+    bench_data::writeBytes(dir / "TERVA.JNL", journal.data(), journal.size());
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        output::JournalReader reader;
+        reader.open();
+        const output::ReportTotals totals = output::sumJournal(reader.readAll());
+        reader.close();
+        lines = output::reportLines(totals, kWeek, "MM/DD/YY", {}).size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["report_lines"] = static_cast<double>(lines);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(ManagersReportOf10000Records)->Unit(benchmark::kMillisecond);
+
+}  // namespace
