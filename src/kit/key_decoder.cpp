@@ -653,7 +653,14 @@ std::optional<KeyEvent> KeyDecoder::csiMeaning(std::string_view sequence) {
     if (!params.valid()) return std::nullopt;  // intermediate bytes: not a key
     const uint8_t mods = params.modifiers(1);
     const int eventType = static_cast<int>(params.get(1, 1, 1));
-    if (finalByte == 'u') return codePointKey(params.get(0, 0), params.get(0, 1), mods, eventType);
+    if (finalByte == 'u') {
+        // The text the key produced (the protocol's associated text) is what was typed, on any
+        // keyboard layout (AltGr letters, dead keys); keys with Ctrl or Alt are keys, not text.
+        const long text = params.get(2, 0);
+        if (text >= 32 && (mods & (modifier::Ctrl | modifier::Alt)) == 0 && eventType != 3)
+            return codePointKey(text, -1, 0, eventType);
+        return codePointKey(params.get(0, 0), params.get(0, 1), mods, eventType);
+    }
     if (eventType == 3) return std::nullopt;  // a key release (kitty's protocol)
     switch (finalByte) {
         case 'A': return named(NamedKey::Up, mods);

@@ -56,11 +56,12 @@ constexpr std::string_view kAltModesBack = "\033[?1036;1039r";
 // themselves can be told apart. The terminal is asked whether it speaks the kitty keyboard
 // protocol (CSI ? u), with a device-attributes request behind it that every terminal answers,
 // so the wait ends either way. Where it does, its flags are pushed (disambiguate, event types,
-// alternate keys, all keys as escape codes: the last one brings the modifier key events) and
-// popped at the end; elsewhere xterm's modifyOtherKeys is set and reset.
+// alternate keys, all keys as escape codes, which brings the modifier key events, and the text
+// a key produced, so that any keyboard layout types what it shows) and popped at the end;
+// elsewhere xterm's modifyOtherKeys is set and reset.
 constexpr std::string_view kKeyboardQuery = "\033[?u\033[c";
 constexpr int kKeyboardQueryWaitMs = 300;
-constexpr std::string_view kKittyPush = "\033[>15u";
+constexpr std::string_view kKittyPush = "\033[>31u";
 constexpr std::string_view kKittyPop = "\033[<u";
 constexpr std::string_view kModifyOtherKeysOn = "\033[>4;2m";
 constexpr std::string_view kModifyOtherKeysOff = "\033[>4m";

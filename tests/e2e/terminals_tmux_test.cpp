@@ -259,7 +259,7 @@ TEST_P(KeyboardProtocol, PushedAtStartPoppedAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyboardProtocol,
-                         ::testing::Values(ProtocolCase{"kitty", "\x1b[?0u\x1b[?62;22c", "\x1b[>15u", "\x1b[<u"},
+                         ::testing::Values(ProtocolCase{"kitty", "\x1b[?0u\x1b[?62;22c", "\x1b[>31u", "\x1b[<u"},
                                            ProtocolCase{"xterm", "\x1b[?64;1;2;6;9;15;18;21;22c", "\x1b[>4;2m",
                                                         "\x1b[>4m"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -379,7 +379,7 @@ TEST_P(TerminalEntries, StartsDrawsAndGivesTheTerminalBack) {
     if (console) {
         EXPECT_EQ(started.find("\x1b[>"), std::string::npos) << "nothing asked of the console";
     } else {
-        EXPECT_NE(started.find(c.kitty ? "\x1b[>15u" : "\x1b[>4;2m"), std::string::npos);
+        EXPECT_NE(started.find(c.kitty ? "\x1b[>31u" : "\x1b[>4;2m"), std::string::npos);
     }
     // What such a terminal then sends for Ctrl-Backspace.
     demo.type(c.kitty ? "\x1b[57442;5u\x1b[127;5u\x1b[57442;1:3u" : "\x1b[27;5;127~");

@@ -354,6 +354,10 @@ TEST(KeyDecoder, KittyProtocolWithEveryKeyAsAnEscapeCode) {
         // modifyOtherKeys, as xterm (level 2) and tmux's extended keys send them.
         {"\x1b[27;5;13~", {key::CtrlEnter}}, {"\x1b[27;5;9~", {0x9400}}, {"\x1b[27;5;127~", {key::CtrlBackspace}},
         {"\x1b[27;5;97~", {key::Ctrl('a')}}, {"\x1b[27;2;33~", {0x0221}}, {"\x1b[27;6;97~", {key::Ctrl('a')}},
+        // With the text a key produced: the text is what was typed (AltGr-q on a German
+        // layout is '@'; a dead key's e acute), a key with Ctrl or Alt stays the key.
+        {"\x1b[113;1;64u", {0x0340}},      {"\x1b[101;1;233u", {0x0082}},  {"\x1b[97;2;65u", {0x1E41}},
+        {"\x1b[97;5;1u", {key::Ctrl('a')}}, {"\x1b[120;3;120u", {key::Alt('x')}}, {"\x1b[97;1:3;97u", {}},
         // Ctrl-J stays Ctrl-Enter, as its byte is everywhere else.
         {"\x1b[106;5u", {key::CtrlEnter}},  {"\x1b[27;5;106~", {key::CtrlEnter}}, {"\x1b[106;7u", {0x2400}},
     };
