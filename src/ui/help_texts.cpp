@@ -88,15 +88,32 @@ constexpr TopicText kTopics[] = {
      "Alt and Ctrl keys, holding one shows the keys that go with it."},
 
     {topic::EmployeeView, "Employee view screen",
-     "The employee view is the window on the employee file, which all locations share: "
-     "TERVA.EMP, with its key file TERVA.KEY, in the data directory.\n"
+     "The employee view lists the employee file, which all locations share (TERVA.EMP with "
+     "its key file TERVA.KEY, in the data directory), one employee a row in the order of the "
+     "last sort, a page at a time. The highlighted row is the current employee.\n"
      "\n"
-     "Alt-E or Employee view in the {Change view|7} menu brings you here; with an empty "
-     "employee file the program says \"No employees to manipulate\" instead. Esc or F10 goes "
-     "back to the menu, Alt-X to {program exit|11}. The bottom line of the screen lists the keys "
-     "of the view.\n"
+     "  Up Down PgUp PgDn Home End  move\n"
+     "  Left Right  the three layouts: phone and\n"
+     "              birth date, addresses, city\n"
+     "              to social security number\n"
+     "  Enter       {edit the employee|12}\n"
+     "  Ins         add an employee\n"
+     "  Spacebar    tag or untag ({Tagging|24})\n"
+     "  Alt-U       untag all\n"
+     "  Del         {delete|13} (the tagged ones)\n"
+     "  Alt-R       {restore|16} (the tagged ones)\n"
+     "  Alt-D       the employee's available times\n"
+     "  Alt-S       sort in the default sort order\n"
+     "  Alt-P       print the employee list\n"
+     "  Alt-T       lock the employee files\n"
+     "  Alt-Y       unlock them\n"
      "\n"
-     "Employees are added, edited and removed from the {Employees menu|6}."},
+     "A deleted employee shows \"Deleted...\" in the first layout until the file is "
+     "{packed|15}. Alt-T keeps every other copy of the program on the network out of the "
+     "employee files until Alt-Y, or until this copy's next employee operation, which ends the "
+     "lock. Esc, Tab or F10 goes back to the menu, Alt-X to {program exit|11}. With an empty "
+     "employee file the program says \"No employees to manipulate\" instead of showing the "
+     "view."},
 
     {topic::JobView, "Job view screen",
      "The job view lists the 30 jobs of the loaded location: number, description, default "
@@ -133,15 +150,15 @@ constexpr TopicText kTopics[] = {
     {topic::EmployeeMenu, "Employee menu",
      "The Employees menu on the menu bar works on the employee file, which all locations "
      "share:\n"
-     "- Add a new employee: enter one new employee.\n"
-     "- Add a few employees: enter several, one after the other.\n"
-     "- Edit a employee: {find|14} an employee and change the recorded data ({Editing an "
-     "employee|12}).\n"
+     "- Add a new employee: enter one new employee ({the entry screen|12}).\n"
+     "- Add a few employees: enter several, one after the other, until Esc.\n"
+     "- Edit a employee: {find|14} an employee and change the recorded data.\n"
      "- Delete a employee: find an employee and delete it ({Deleting an employee|13}).\n"
      "- Print Employee File: print the employee list.\n"
      "- Pack employee file: erase the deleted employees for good ({File packing|15}).\n"
      "- Sort employee file: sort by first name, last name, employee code, preference code or "
-     "social security number.\n"
+     "social security number. Only the order of the list changes; schedules keep naming their "
+     "employees by code.\n"
      "\n"
      "Back to {the main menu|1}."},
 
@@ -233,13 +250,27 @@ constexpr TopicText kTopics[] = {
      "functions|10}."},
 
     {topic::EditingEmployee, "Editing an employee",
-     "The employee entry screen holds an employee's personal data, employee code, preference "
-     "code, days off and the blocks of time the employee is available on each weekday. It is "
-     "reached from the {Employees menu|6} and the {employee view|3}."},
+     "The entry screen holds an employee's personal data, employee code (1 to 999), preference "
+     "code (0 to 9) and days off. Tab, Enter or Down go to the next field, Shift-Tab or Up "
+     "back; F10 saves the employee, Esc leaves without saving anything, the times included. "
+     "Phone, birth date and social security number are typed as digits only; the screen shows "
+     "them with their dashes and slashes. A new employee is offered the next free code.\n"
+     "\n"
+     "Days to edit times for: type day letters (M T W R F S U) and Enter, or A for all seven "
+     "days; a window opens for each day in turn with five blocks of available time, each a "
+     "start, an end and All. A time is typed as 900a, 9:00a or 1730; any holds Any (available "
+     "all day), off or NONE an unused block. All = Y copies the block into the first free block "
+     "of every day when F10 closes the window; Esc there forgets that day's changes.\n"
+     "\n"
+     "Days off: day letters, such as SU. A deleted employee cannot be edited until it is "
+     "{restored|16}."},
 
     {topic::DeletingEmployee, "Deleting an employee",
-     "Delete a employee in the {Employees menu|6} marks an employee of the employee file as "
-     "deleted, after a confirmation. A deleted employee can be {restored|16} until the file is "
+     "Delete a employee in the {Employees menu|6} {finds|14} an employee and, after \"Confirm "
+     "delete Y/N\", marks it as deleted; in the {employee view|3} Del does the same for the "
+     "employee on the bar, or for all {tagged|24} employees. A deleted employee stays in the "
+     "file, shows \"Deleted...\" in the view and is no longer found by its code, so schedule "
+     "lines that name it find no employee. It can be {restored|16} until the file is "
      "{packed|15}."},
 
     {topic::EmployeeSearching, "Employee searching",
@@ -249,14 +280,22 @@ constexpr TopicText kTopics[] = {
 
     {topic::FilePacking, "File packing",
      "Pack employee file in the {Employees menu|6} erases the employees marked as deleted from "
-     "the employee file for good and rebuilds the key file. Deleted employees cannot be "
-     "restored after packing."},
+     "the employee file for good, after \"Confirm file packing (Y/N)\". The others keep their "
+     "codes and their order. Deleted employees cannot be restored after packing.\n"
+     "\n"
+     "The new files are written beside the old ones and put in their place only when they are "
+     "complete, so a power cut or a crash during the pack leaves the old file or the packed "
+     "one, never part of either; the next start finishes a pack that was stopped at its very "
+     "end. When the program starts and finds the employee file and the key file of different "
+     "sizes, it says \"File error, packing needed\" and rebuilds the key file from the employee "
+     "file: every employee comes back, deleted ones included."},
 
     {topic::RestoringEmployee, "Restoring an employee",
-     "An employee marked as deleted can be restored, so that it counts as an employee again, "
-     "until the employee file is {packed|15}. When you choose to edit a deleted employee, the "
-     "program asks \"Employee deleted...Restore? (Y/N)\" first. In the {employee view|3}, "
-     "Alt-R restores the employee on the bar or the {tagged ones|24}. See {Deleting an "
+     "An employee marked as deleted can be restored, so that it counts as an employee again "
+     "with its own code, until the employee file is {packed|15}. When you choose to edit a "
+     "deleted employee, the program asks \"Employee deleted...Restore? (Y/N)\" first; Y "
+     "restores it and goes on to the {entry screen|12}. In the {employee view|3}, Alt-R "
+     "restores the employee on the bar or the {tagged ones|24}. See {Deleting an "
      "employee|13}."},
 
     {topic::EditingJob, "Editing a job record",
@@ -363,8 +402,11 @@ constexpr TopicText kTopics[] = {
      "Quillabytes|21}."},
 
     {topic::TaggingEmployees, "Tagging employees",
-     "In the {employee view|3} employees can be tagged, so that several are deleted or "
-     "restored at once; the program asks for a confirmation first."},
+     "In the {employee view|3} the Spacebar tags the employee on the bar (a check mark at the "
+     "left edge) or, when it is tagged, untags it; Alt-U untags all. Tags stay while you page "
+     "through the list. With tags set, Del {deletes|13} and Alt-R {restores|16} all tagged "
+     "employees at once, after a confirmation, and the tags are gone afterwards. Employees "
+     "already deleted are left as they are."},
 
     {topic::AutomaticScheduling, "Automatic scheduling",
      "Automate schedule in the {Options menu|9} lets the program fill the schedule lines of "
