@@ -1,0 +1,90 @@
+// The whole program on the demo data set with one of its files replaced by the input: it
+// starts headless, a few keys are played (into the schedule view, about, to the employee view,
+// program exit with a save), and whatever the file holds it ends through its own endings, never
+// a sanitizer's. The first byte chooses the file, the rest is its content.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "kit/headless_backend.h"
+#include "kit/keys.h"
+#include "shell/demo_data.h"
+#include "shell/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[] = {"TERVA.BUS", "TERVA.EMP", "TERVA.KEY", "TERVA.HOL", "TERVA.MAC", "STORE.LOC", "STORE.BAK"};
+
+struct DataSet {
+    fs::path work;
+    std::map<std::string, std::vector<char>> files;
+};
+
+// The demo data set, made once and kept in memory.
+const DataSet& dataSet() {
+    static const DataSet set = [] {
+        DataSet made;
+        char pattern[] = "/tmp/terva-fuzz-program-XXXXXX";
+        const char* directory = mkdtemp(pattern);
+        if (!directory) std::abort();
+        const fs::path demo = fs::path(directory) / "demo";
+        if (!shell::makeDemoData(demo.string()).empty()) std::abort();
+        for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            made.files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        made.work = fs::path(directory) / "work";
+        unsetenv("TERVA");
+        unsetenv("PROMPT");
+        return made;
+    }();
+    return set;
+}
+
+void writeFile(const fs::path& path, const char* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const DataSet& set = dataSet();
+    std::error_code ignored;
+    fs::remove_all(set.work, ignored);
+    fs::create_directories(set.work);
+    for (const auto& [name, bytes] : set.files) writeFile(set.work / name, bytes.data(), bytes.size());
+    const std::string chosen = kFiles[data[0] % (sizeof kFiles / sizeof kFiles[0])];
+    writeFile(set.work / chosen, reinterpret_cast<const char*>(data + 1), size - 1);
+    const fs::path previous = fs::current_path();
+    fs::current_path(set.work);
+
+    kit::HeadlessBackend backend(25);
+    backend.setIdleLimitMs(0);       // the keys run out: the run ends there
+    backend.setKeepTypeAhead(true);  // every key is typed ahead of the questions
+    namespace key = kit::key;
+    backend.type({key::Tab, key::Down, key::Down, key::Right, key::Esc, key::Alt('E'), key::Esc, key::Esc,
+                  kit::charKey('Y'), kit::charKey('Y'), key::Esc, key::Esc});
+    shell::ProgramArgs args;
+    args.programPath = "tervalonplan";
+    args.location = "STORE";
+    try {
+        (void)shell::runProgram(args, backend);
+    } catch (const kit::NoMoreKeys&) {
+        // The program asked for more keys than were played: a question the file led to.
+    }
+    fs::current_path(previous);
+    return 0;
+}
