@@ -6,6 +6,7 @@
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "platform/record_file.h"
+#include "schedule/schedule_grid.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
@@ -52,6 +53,24 @@ ReviewHooks& reviewHooks() {
     return hooks;
 }
 
+namespace {
+void drawPage(int first) {
+    if (reviewHooks().drawPage)
+        reviewHooks().drawPage(first);
+    else
+        schedule::scheduleDrawPage(first);
+}
+
+// The grid's editing loop begins one field after the one given; its entry is shown in the
+// colour the cell was given.
+void editCell(int field, int line, uint8_t attribute) {
+    if (reviewHooks().editCell)
+        reviewHooks().editCell(field, line);
+    else
+        schedule::editCellAt(line, field + 1, attribute);
+}
+}  // namespace
+
 int scheduleLinesPerPage(int screenRows) { return (screenRows - 6) / 2 - 1; }
 
 int pageStartOf(int line, int linesPerPage) {
@@ -97,21 +116,23 @@ void reviewErrors() {
     ui::session().currentView = ui::View::Schedule;
     const int perPage = scheduleLinesPerPage(ui::session().screenRows());
     int shown = 1;
-    if (hooks.drawPage) hooks.drawPage(1);
+    drawPage(1);
     for (; next < errors.size(); ++next) {
         const records::ErrorRecord& error = errors[next];
         if (error.line == 0) break;
         if (error.locationFile != loaded || !validCell(error)) continue;
         const int pageStart = pageStartOf(error.line, perPage);
         if (pageStart != shown) {
-            if (hooks.drawPage) hooks.drawPage(pageStart);
+            drawPage(pageStart);
             shown = pageStart;
         }
         const bool marked = error.code != 'V';
         const CellMark mark = cellMarkOf(error, perPage);
         if (marked) kit::screen().changeAttribute(mark.count, mark.row, mark.col, ui::colour(kErrorColourRole));
         stop = ui::errorBox(errorMessage(error.code, error.line), accepted) == altX;
-        if (!stop && hooks.editCell) hooks.editCell(error.day == 0 ? 0 : 2 * error.day - 1, error.line);
+        if (!stop)
+            editCell(error.day == 0 ? 0 : 2 * error.day - 1, error.line,
+                     ui::colour(marked ? kErrorColourRole : kLineColourRole));
         if (stop || ui::session().exitRequest) {
             if (marked)
                 kit::screen().changeAttribute(mark.count, mark.row, mark.col,

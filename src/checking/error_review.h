@@ -9,7 +9,8 @@
 
 namespace checking {
 
-// What the review needs of the schedule view; the program installs the schedule grid's.
+// What the review needs of the schedule view. The shell installs the switch to the view; the
+// page drawing and the cell editor are the schedule grid's unless a test puts its own here.
 struct ReviewHooks {
     // Makes the schedule view the current one (its frame on the screen).
     std::function<void()> showScheduleView;

@@ -178,8 +178,7 @@ void installViews() {
 
     checking::ReviewHooks& review = checking::reviewHooks();
     review.showScheduleView = [] { viewOf(ui::View::Schedule).draw(); };
-    review.drawPage = [](int first) { schedule::scheduleDrawPage(first); };
-    review.editCell = [](int field, int line) { schedule::scheduleEdit(field, line); };
+    // The pages and the cell editor are the grid's own (the editor in the error colour).
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };
