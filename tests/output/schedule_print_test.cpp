@@ -274,3 +274,16 @@ TEST_F(SchedulePrint, WithoutAHookTheLinesPrintInTheEmployeeSortOfTheBusinessRec
     EXPECT_LT(lineWith("Dunn"), printed.size());
     EXPECT_EQ(files::location().record, before);
 }
+
+TEST_F(SchedulePrint, PrintScheduleVerifiesFirstAndAFindingVerificationLeadsToTheReviewInsteadOfPaper) {
+    output::schedulePrintHooks() = {};  // the real verification and review
+    // The fixture's employees have no available time, so every booked day is an error.
+    writeBytes(file("TERVA.HOL"), {});
+    type({'N', kSnapshot, kit::key::Alt('X')});
+    output::printScheduleCommand(true);
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(contains(snapshots[0], "Error detected"));
+    EXPECT_FALSE(std::filesystem::exists(printFile));
+    EXPECT_FALSE(std::filesystem::exists(file("TERVA.JNL")));
+    EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
+}
