@@ -24,6 +24,9 @@ int32_t readWhole(platform::RecordFile& file, std::size_t recordSize, std::vecto
 }  // namespace
 
 void EmployeeIndex::load() {
+    // Like every employee operation, this ends a lock the user holds from the employee view, so
+    // the program is never kept out of its own files.
+    files::unlockEmployeeFiles();
     ui::retry([&] {
         return keyFile_.open(files::keyFilePath(), static_cast<int>(records::kKeyRecordSize), platform::kReadDenyWrite);
     });

@@ -278,3 +278,48 @@ TEST_F(EmployeeViewTest, DeleteFoundFromAnotherViewLeavesThatViewsScreenAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmployeeViewTest, GarbageRecordsAreDrawnAndAKeyPastTheEndGoesToTheHandlerWithNothingWritten) {
+    std::vector<uint8_t> emp(786 * 3), key(60 * 3);
+    record_test::fillPattern(emp, 11);
+    record_test::fillPattern(key, 12);
+    for (int k = 0; k < 3; ++k) record_test::putLittleEndian(key, 60 * static_cast<std::size_t>(k) + 40, static_cast<uint32_t>(k), 4);
+    writeBytes(file("TERVA.EMP"), emp);
+    writeBytes(file("TERVA.KEY"), key);
+    files::employeeRecordCount() = 3;
+    employees::drawPage(0);  // every field garbage: drawn, no crash
+    EXPECT_EQ(employees::viewState().lastShown, 2);
+    type({kit::key::Right, kit::key::Right, Esc});
+    employees::makeEmployeeView()->run();
+
+    record_test::putLittleEndian(key, 60 + 40, 40, 4);  // the second key points past the end
+    writeBytes(file("TERVA.KEY"), key);
+    type({kSnapshot, kit::charKey('A')});
+    EXPECT_THROW(employees::drawPage(0), ui::AbortToMainMenu);
+    EXPECT_TRUE(anySnapshotContains("Disk read error on default drive"));  // a short read, 100
+    EXPECT_EQ(employeeBytes(), emp);
+    EXPECT_EQ(keyBytes(), key);
+}
+
+TEST_F(EmployeeViewTest, APackWithMoreKeysThanEmployeesEndsWith29AndKeepsBothFiles) {
+    std::vector<records::EmployeeRecord> staff = writeStaff(3);
+    std::vector<records::KeyRecord> keys;
+    for (const records::EmployeeRecord& e : staff) keys.push_back(records::keyForEmployee(e, e.recordNumber));
+    keys.push_back(keys[0]);
+    writeDatabase(staff, keys);
+    const std::vector<uint8_t> emp = employeeBytes(), key = keyBytes();
+    type({kit::charKey('Y'), kSnapshot, Esc});
+    try {
+        employees::packEmployeesCommand();
+        FAIL() << "the program should have ended";
+    } catch (const filestest::ProgramEnded& ended) {
+        EXPECT_EQ(ended.code, files::kSeriousEmployeeFileErrorExitCode);
+    }
+    EXPECT_TRUE(anySnapshotContains("Serious employee file error...Press <Esc>"));
+    EXPECT_EQ(employeeBytes(), emp);
+    EXPECT_EQ(keyBytes(), key);
+}
+
+}  // namespace
