@@ -229,6 +229,11 @@ platform::Result OutputChannel::writeSetup(std::string_view raw, bool withLineEn
     return writeAll(bytes);
 }
 
+void OutputChannel::abandon() {
+    if (child_ >= 0) kill(child_, SIGTERM);
+    close();
+}
+
 platform::Result OutputChannel::close() {
     platform::Result result = platform::result::Ok;
     pending_ = false;

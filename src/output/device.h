@@ -71,6 +71,9 @@ public:
     // Closes; for a command, waits for it: an exit status other than 0 is an error
     // (a spooler that refused the job).
     platform::Result close();
+    // Gives up a print half-way (an abort to the main menu): a command is stopped before it
+    // sees the end of its input, so a spooler does not print the part it got.
+    void abandon();
     bool isOpen() const { return fd_ >= 0 || pending_; }
 
 private:

@@ -12,6 +12,7 @@
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
+#include "ui/program_end.h"
 #include "ui/state.h"
 
 namespace output {
@@ -72,6 +73,7 @@ void printEmployeeList() {
     ui::writeAt("......Printing in progress......", 14, 22, ui::colour(ui::role::Prompt));
 
     PrintState& state = printState();
+    ui::AbortHookScope cleanUp(abandonPrint);
     openOutputDevice(PageWidth::Normal);
     printSetupLine();
     {

@@ -58,6 +58,11 @@ bool closeOutputDevice() {
     return false;
 }
 
+void abandonPrint() {
+    printState().channel.abandon();
+    printState().stop = true;
+}
+
 void printLine(std::string_view text) {
     PrintState& state = printState();
     while (!state.stop) {

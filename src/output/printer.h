@@ -30,6 +30,9 @@ bool openOutputDevice(PageWidth width);
 // stop flag. Answers whether everything went out.
 bool closeOutputDevice();
 
+// The abort hook of a print: the output device given up (a spooler job is cancelled).
+void abandonPrint();
+
 // While the stop flag is clear: writes the text and a line end, through the printer error
 // check, until it goes through or the user gives up.
 void printLine(std::string_view text);

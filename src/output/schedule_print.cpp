@@ -164,7 +164,10 @@ bool printSchedule(bool verify) {
     }
 
     JournalWriter journal;
-    ui::AbortHookScope cleanUp([&journal] { journal.closeDeletingWhenEmpty(); });
+    ui::AbortHookScope cleanUp([&journal] {
+        abandonPrint();
+        journal.closeDeletingWhenEmpty();
+    });
     journal.open();
 
     const PageSettings settings = pageSettingsOf(files::business(), files::datePicture());

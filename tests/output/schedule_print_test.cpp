@@ -6,6 +6,7 @@
 #include "output/schedule_page.h"
 #include "output/schedule_print.h"
 #include "output_fixture.h"
+#include "ui/program_end.h"
 
 using namespace outputtest;
 
@@ -286,4 +287,32 @@ TEST_F(SchedulePrint, PrintScheduleVerifiesFirstAndAFindingVerificationLeadsToTh
     EXPECT_FALSE(std::filesystem::exists(printFile));
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.JNL")));
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
+}
+
+TEST_F(SchedulePrint, ACommandThatRefusesTheJobIsReportedAndShowsNoCompletion) {
+    setenv("TERVA_PRN", "|false", 1);
+    type({'Y', kSnapshot, Esc, 'X'});
+    output::printSchedule(false);
+    ASSERT_EQ(snapshots.size(), 1u);
+    // Gone before the page was written: a printer error; gone after it: the refused job.
+    EXPECT_TRUE(contains(snapshots[0], "Printer error... Press <Esc> or <R>") ||
+                contains(snapshots[0], "Print job was not accepted...Press <Esc>"));
+    EXPECT_EQ(backend.pendingKeys(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(file("TERVA.JNL")));  // the lines meant for paper stay journaled
+}
+
+TEST_F(SchedulePrint, AnAbortHalfWayStopsTheCommandAndPutsTheLocationBack) {
+    const std::string target = (dir / "job.txt").string();
+    setenv("TERVA_PRN", ("|tee " + target).c_str(), 1);
+    const records::LocationRecord before = files::location().record;
+    output::schedulePrintHooks().sortLines = [](records::LocationRecord& location) {
+        location.line(1).employeeCode = 12;
+        ui::abortToMainMenu();
+        return true;
+    };
+    type({'Y'});
+    EXPECT_THROW(output::printSchedule(false), ui::AbortToMainMenu);
+    EXPECT_FALSE(output::printState().channel.isOpen());
+    EXPECT_EQ(files::location().record, before);
+    EXPECT_FALSE(std::filesystem::exists(file("TERVA.JNL")));  // empty, so deleted
 }
