@@ -380,10 +380,37 @@ constexpr TopicText kTopics[] = {
      "SAVED.LOC, and load that location."},
 
     {topic::VerificationErrors, "Verification errors",
-     "Verification checks the schedule against the business hours and closed days, holidays, "
-     "the jobs' lengths, the employees' preference codes, days off and available times, and "
-     "the other locations of the same week. The errors it finds are shown one by one on their "
-     "cell of the {schedule view|2}, where they can be corrected."},
+     "Verify schedule in the {Options menu|9} checks the schedule of the loaded location "
+     "against the business hours and closed days, the holidays, the jobs' times and "
+     "preference levels, the employees' preference codes, days off and time blocks, and what "
+     "the employees are booked for elsewhere.\n"
+     "\n"
+     "\"Check all schedules? (Y/N/Esc)\": N checks the loaded location alone. Y asks for a "
+     "start date (the location's own week is offered) and first checks every other location "
+     "whose week starts within seven days of it: the .LOC files beside the loaded one and in "
+     "the data directory. Only then can an employee booked in two places at once be found. Esc "
+     "checks nothing.\n"
+     "\n"
+     "When nothing is wrong, \"No errors found\" says so. Otherwise the errors are shown one "
+     "at a time: an error of another location only by its file name (\"Error found in:\"); an "
+     "error of the loaded location on its cell of the {schedule view|2}, coloured, with its "
+     "message. After Esc the cell editor opens on that cell so you can correct it; leave it "
+     "with Esc or F10 to go on to the next error. Errors of the whole day (no time starting at "
+     "the business start or ending at the business end, not enough time scheduled) come last. "
+     "Alt-X in a message ends the review; corrections made so far stay.\n"
+     "\n"
+     "The messages: job already filled (the same job overlaps on two lines), employee already "
+     "scheduled (the employee works elsewhere at that time, in this or another location), "
+     "start before the business start or end after its end, start the same as or after the "
+     "end, business closed or holiday on the day, employee off that day, employee not "
+     "defined, preference too low for the job, no time block of the employee's covers the "
+     "time, a job without an employee, an employee on a job without times, more or less time "
+     "than the job's length on a day, and a job that is on no line. Times that only touch "
+     "(one ends at 01:00p, the other starts at 01:00p) are no conflict.\n"
+     "\n"
+     "Verification writes TERVA.TMP and TERVA.ERR in the current directory while it runs and "
+     "deletes them when it is done; a second copy of the program verifying from the same "
+     "directory at that moment has to wait."},
 
     {topic::ErrorConditions, "Error conditions",
      "When something you asked for cannot be done, the program beeps (when sound is on) and "
@@ -409,10 +436,26 @@ constexpr TopicText kTopics[] = {
      "already deleted are left as they are."},
 
     {topic::AutomaticScheduling, "Automatic scheduling",
-     "Automate schedule in the {Options menu|9} lets the program fill the schedule lines of "
-     "the loaded location with employees who are available, qualified for the job and not "
-     "working elsewhere at the time. The result can be checked and changed in the "
-     "{schedule view|2}."},
+     "Automate schedule in the {Options menu|9} builds the week of the loaded location anew: "
+     "its 60 schedule lines are replaced. Jobs are filled in order of their preference level, "
+     "highest first (equal levels by job number); a job with neither time set is left out. "
+     "Each job gets one main employee on its own line, the first in the order of the employee "
+     "file who is qualified, available and free; sorting the employee file changes who comes "
+     "first. A day the main employee cannot work goes to a fill-in employee on a line of its "
+     "own, reused for that employee's other days of the same job. Closed days and holidays "
+     "stay \"  Off \". An employee whose time booked on a day reaches the day total of his "
+     "availability gets nothing more that day.\n"
+     "\n"
+     "\"Use other location info.? (Y/N)\": Y asks for a start date and takes into account "
+     "what the employees are booked for in the other locations whose week starts within seven "
+     "days of it, so that no one is booked twice.\n"
+     "\n"
+     "When the whole schedule cannot be built, \"Attempt to part time schedule?\" offers a "
+     "second try in which a job's day may be split between employees: one works until his "
+     "time block ends or his other booking begins, and the rest goes to another. N or Esc keeps "
+     "what the first try built. Either way the schedule in memory is the result; check it with "
+     "{Verify schedule|22} and change it in the {schedule view|2}. It is saved like any edit. "
+     "The program uses a work file TERVA.TMP in the current directory meanwhile."},
 
     {topic::SchedulePrinting, "Schedule printing",
      "Print schedule in the {Options menu|9} first {verifies|22} the schedule: when errors are "
