@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "employees/run_state.h"
 #include "files/employee_file.h"
 #include "kit/keyboard.h"
 #include "kit/screen.h"
@@ -69,10 +70,7 @@ Matches findMatches(std::span<const records::KeyRecord> keys, const SearchCriter
     return matches;
 }
 
-std::vector<int32_t>& foundList() {
-    static std::vector<int32_t> list;
-    return list;
-}
+std::vector<int32_t>& foundList() { return runState().foundList; }
 
 int search(const SearchCriteria& criteria) {
     std::vector<int32_t>& found = foundList();

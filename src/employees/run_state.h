@@ -27,6 +27,7 @@ struct RunState {
     EmployeeViewState view;
     std::function<void()> printEmployeeList;  // Alt-P; installed by the printing
     std::function<void()> titleWindow;        // Alt-F10; installed by the shell
+    std::vector<int32_t> foundList;           // the last search's matches (employee_search.h)
 };
 
 RunState& runState();

@@ -234,6 +234,25 @@ TEST_F(ScheduleFixture, EscAndTheWeekKeysEndTheLoopAndKeepTheField) {
     }
 }
 
+TEST_F(ScheduleFixture, AltF10FindsAnEmployeeForTheLineAndAltJEditsAJobOverTheGrid) {
+    record().line(5).jobNumber = 1;
+    // Alt-F10 on the job field: the search dialogue, Baker picked; the name is shown at once.
+    type({key::AltF(10)});
+    typeText("bak");
+    type({key::F(10), key::Enter, kSnapshot});
+    // Alt-J: job 1 renamed in the job view; back in the grid its line shows the new name.
+    type({key::Alt('J'), key::Enter, key::Ctrl('Y')});
+    typeText("Greeter");
+    type({key::F(10), key::Esc, kSnapshot, key::Esc});
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
+    EXPECT_EQ(record().line(1).employeeCode, 8);
+    EXPECT_NE(snapshots.at(0).rowText(8).find("Baker"), std::string::npos);
+    EXPECT_EQ(record().jobs[1].description, "Greeter");
+    EXPECT_NE(snapshots.at(1).rowText(15).find("Greeter"), std::string::npos);  // line 5, on job 1 too
+    EXPECT_FALSE(ui::session().redrawPending);
+    EXPECT_EQ(ui::session().currentView, ui::View::Schedule);
+}
+
 TEST_F(ScheduleFixture, TheReviewOpensTheEditorOnAColouredCell) {
     const uint8_t error = ui::colour(ui::role::Message);
     type({kSnapshot, key::Esc});
