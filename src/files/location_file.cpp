@@ -42,12 +42,24 @@ void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& 
     ui::retry([&] { return file.write(bytes); });
 }
 
+// The backup is written whole beside NAME.BAK and then put in its place, so that a program
+// stopped on the way leaves the earlier backup, never an empty or half one.
 bool writeBackup(const std::string& locationPath, const records::LocationRecord& record) {
+    const std::string backupPath = records::backupPathOf(locationPath);
+    const std::string newPath = backupPath + "~";
+    // A ReadOnly backup stays as it is, as it did when it was written in place.
+    uint8_t attributes = 0;
+    if (platform::fileExists(backupPath) && platform::getAttributes(backupPath, attributes) == platform::result::Ok &&
+        (attributes & platform::attr::ReadOnly) != 0)
+        return false;
     platform::RecordFile backup;
     const records::LocationBytes bytes = records::encodeLocationRecord(record);
-    const bool written = backup.create(records::backupPathOf(locationPath), kLocationBytes) == platform::result::Ok &&
-                         backup.write(bytes) == platform::result::Ok;
-    return backup.close() == platform::result::Ok && written;
+    bool written = backup.create(newPath, kLocationBytes) == platform::result::Ok &&
+                   backup.write(bytes) == platform::result::Ok && backup.flush() == platform::result::Ok;
+    written = backup.close() == platform::result::Ok && written;
+    if (written && platform::replaceFile(newPath, backupPath) == platform::result::Ok) return true;
+    (void)platform::eraseFile(newPath);  // a part-written copy is of no use to anyone
+    return false;
 }
 
 void resetLines(records::LocationRecord& record) {

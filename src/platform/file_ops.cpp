@@ -87,7 +87,7 @@ Result renameFile(const std::string& from, const std::string& to) {
 }
 
 Result replaceFile(const std::string& from, const std::string& to) {
-    noteShareOutcome(false);
+    startOperation();
     if (rename(from.c_str(), to.c_str()) != 0) return pathErrorResult(to, errno, false);
     // The rename is durable only once the directory is; a directory that cannot be synced (some
     // network file systems) is taken as done.

@@ -213,7 +213,7 @@ Result RecordFile::write(std::span<const uint8_t> record) {
 }
 
 Result RecordFile::readRecords(std::span<uint8_t> buffer, int32_t& count) {
-    noteShareOutcome(false);
+    startOperation();
     count = 0;
     if (fd_ < 0) return result::FileNotOpen;
     if (!canRead_) return result::AccessDenied;
@@ -236,7 +236,7 @@ Result RecordFile::readRecords(std::span<uint8_t> buffer, int32_t& count) {
 }
 
 Result RecordFile::writeRecords(std::span<const uint8_t> records) {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (records.size() % size_t(recordSize_) != 0) return result::InvalidFunction;
     if (!canWrite_) return result::AccessDenied;
@@ -284,7 +284,7 @@ Result RecordFile::size(int32_t& records) {
 }
 
 Result RecordFile::flush() {
-    noteShareOutcome(false);
+    startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (fsync(fd_) != 0 && errno != EINVAL) return resultFromErrno(errno, false);
     return result::Ok;

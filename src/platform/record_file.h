@@ -144,6 +144,12 @@ struct DenialDetail {
 };
 const DenialDetail& lastDenial();
 
+// The seam of the kill tests: the process kills itself with SIGKILL as it starts its file
+// operation number n (any call above, counted from this call: 1 is the next), so that a test
+// can stop it between any two of its steps. 0 (the default) never does.
+void killAtOperation(long n);
+long operationsStarted();  // calls above since the last killAtOperation
+
 // True when the last file operation of this process (any call above) was refused by sharing:
 // the DOS extended error 32, class 10. Ask right after the failed call; the next call clears it.
 bool lockedTest();

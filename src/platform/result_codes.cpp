@@ -1,5 +1,6 @@
 // DOS result codes from errno values.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,11 +67,22 @@ DenialDetail& denial() {
     static DenialDetail instance;
     return instance;
 }
+
+long killPoint = 0;
+long operationCount = 0;
 }  // namespace
 
 const DenialDetail& lastDenial() { return denial(); }
 
+void killAtOperation(long n) {
+    killPoint = n;
+    operationCount = 0;
+}
+
+long operationsStarted() { return operationCount; }
+
 void startOperation() {
+    if (++operationCount == killPoint) ::raise(SIGKILL);
     noteShareOutcome(false);
     denial().kind = Denial::None;
     denial().path.clear();

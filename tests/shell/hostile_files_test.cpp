@@ -16,7 +16,7 @@ namespace {
 
 const std::vector<uint8_t> kPrecious = {'u', 's', 'e', 'r', ' ', 'd', 'a', 't', 'a'};
 
-TEST(HostileFiles, ALinkNamedLikeTheBackupIsNotWrittenThrough) {
+TEST(HostileFiles, ALinkNamedLikeTheBackupIsReplacedNotWrittenThrough) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
     writeLocationFile(dir.path(), "STORE", "Linked store");
@@ -26,13 +26,13 @@ TEST(HostileFiles, ALinkNamedLikeTheBackupIsNotWrittenThrough) {
     shell::ProgramArgs args;
     args.location = "STORE";
     run.start(args);
-    ASSERT_TRUE(run.waitFor("Could not make backup file....Press <Esc>")) << run.dump();
-    run.type(key::Esc);
     ASSERT_TRUE(run.waitFor("Linked store")) << run.dump();
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
     EXPECT_EQ(readBytes(dir / "precious"), kPrecious);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "STORE.BAK"));
+    // The backup took the link's place instead.
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "STORE.BAK"));
+    EXPECT_EQ(readBytes(dir / "STORE.BAK"), readBytes(dir / "STORE.LOC"));
 }
 
 TEST(HostileFiles, APipeNamedLikeADataFileIsRefusedAtOnceWithWhatItIs) {
