@@ -302,6 +302,12 @@ Result RecordFile::close() {
     return result::Ok;
 }
 
+bool RecordFile::isFileAt(const std::string& path) const {
+    struct stat open {}, named {};
+    if (fd_ < 0 || fstat(fd_, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 bool lockedTest() { return lastShareRefused(); }
 
 }  // namespace platform

@@ -96,6 +96,9 @@ public:
     // Operations on a file that is not open are 103.
 
     bool isOpen() const { return fd_ >= 0; }
+    // Whether path still names the file this one has open: a writer that replaces a file with
+    // a finished copy while it holds the old one locked leaves a waiting opener with the old.
+    bool isFileAt(const std::string& path) const;
     int32_t position() const { return position_; }
     int recordSize() const { return recordSize_; }
     const std::string& path() const { return path_; }
