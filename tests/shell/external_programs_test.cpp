@@ -70,12 +70,12 @@ TEST(DosShell, RunsTheShellWithItsPromptAndTheStartUpDirectoryFollows) {
                 "{ echo \"PROMPT=$PROMPT\"; echo \"PS1=$PS1\"; echo \"PWD=$(pwd)\"; } > '" + record.string() +
                     ".part'\n"
                     "mv '" + record.string() + ".part' '" + record.string() + "'\n"
-                    "cd elsewhere\nsleep 0.4\nexit 3\n");
+                    "cd elsewhere\nsleep 0.6\nexit 3\n");
     ShellEnvironment environment(dir / "stand-in-shell");
     ProgramRun run;
     startAt(run);
+    ASSERT_TRUE(run.idle());
     const std::string before = run.dump();
-    run.idle();
     run.type(key::F(9));
     ASSERT_TRUE(waitForFile(record)) << run.dump();
     const std::string seen = fileText(record);
