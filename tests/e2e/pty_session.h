@@ -24,7 +24,12 @@ namespace e2e {
 class PtySession {
 public:
     PtySession(const std::string& program, const char* term,
-               const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+               const std::vector<std::pair<std::string, std::string>>& environment = {})
+        : PtySession(std::vector<std::string>{program}, term, environment, {}) {}
+
+    // argv[0] is the program; it runs in directory (empty: the test's own).
+    PtySession(const std::vector<std::string>& argv, const char* term,
+               const std::vector<std::pair<std::string, std::string>>& environment, const std::string& directory) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         std::string slave = ptsname(master_);
@@ -42,7 +47,11 @@ public:
             setenv("LANG", "C.UTF-8", 1);
             unsetenv("LC_ALL");
             for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
             _exit(127);
         }
     }
@@ -59,10 +68,11 @@ public:
     bool started() const { return master_ >= 0 && pid_ > 0; }
     void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
     bool signal(int number) { return pid_ > 0 && kill(pid_, number) == 0; }
-    // Reads until text has been written (true) or the program ended or timeoutMs passed.
-    bool readUntil(std::string_view text, int timeoutMs = 5000) {
+    // Reads until text has been written (at or after offset from in the output: true) or the
+    // program ended or timeoutMs passed.
+    bool readUntil(std::string_view text, int timeoutMs = 5000, size_t from = 0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (output_.find(text) == std::string::npos) {
+        while (output_.find(text, from) == std::string::npos) {
             int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                             deadline - std::chrono::steady_clock::now()).count());
             if (left <= 0) return false;

@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -414,5 +417,52 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalEntries,
                                  if (ch == '-') ch = '_';
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// The program on a pty: the keyboard reporting it asked for is undone while the shell (F9)
+// runs, asked for again afterwards, and undone at the end.
+TEST(TerminalsOnAPty, KeyboardReportingIsUndoneAroundTheShellAndAtTheEnd) {
+    char pattern[] = "/tmp/terva-ptyshell-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    ASSERT_EQ(e2e::runCommand({kProgram, "--make-demo", dir}).status, 0);
+    const std::string shell = dir + "/stand-in-shell";
+    {
+        std::ofstream script(shell);
+        script << "#!/bin/sh\necho SHELL-RAN\n";
+    }
+    chmod(shell.c_str(), 0755);
+    e2e::PtySession program({kProgram, "STORE"}, "xterm-256color",
+                            {{"TERVA", dir}, {"SHELL", shell}, {"COMSPEC", ""}}, dir);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.readUntil("\x1b[?u\x1b[c", 8000)) << program.output();
+    program.type("\x1b[?62c");
+    ASSERT_TRUE(program.readUntil("help index", 8000)) << program.output();
+    // F9 until the shell runs: keys typed while the title window stays are dropped.
+    bool ran = false;
+    for (int i = 0; i < 16 && !ran; ++i) {
+        program.type("\x1b[20~");
+        ran = program.readUntil("SHELL-RAN", 500);
+    }
+    ASSERT_TRUE(ran) << program.output();
+    const std::string& out = program.output();
+    const size_t shellAt = out.find("SHELL-RAN");
+    const size_t on = out.find("\x1b[>4;2m");
+    const size_t off = out.rfind("\x1b[>4m", shellAt);
+    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(off, std::string::npos) << "undone before the shell";
+    EXPECT_LT(on, off);
+    EXPECT_TRUE(program.readUntil("\x1b[>4;2m", 3000, shellAt)) << "asked for again after it";
+    ASSERT_TRUE(program.readUntil("help index", 3000, shellAt)) << out;
+    const size_t back = out.size();
+    program.type("\x1bx");
+    ASSERT_TRUE(program.readUntil("Save (Y/N)", 3000, back)) << out;
+    program.type("n");
+    program.readToEnd(3000);
+    EXPECT_NE(program.output().find("\x1b[>4m", back), std::string::npos) << "undone at the end";
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace
