@@ -73,7 +73,8 @@ records::LocationRecord bookedLocation(int number, int employees) {
 }
 
 // The location to schedule: 29 jobs of four hours, and one from 06:00a to 11:30p that no one
-// covers whole, so that the first pass fails and the part-time pass splits it.
+// covers whole, so that the first pass fails and the part-time pass runs (and fails too: no
+// one's time block starts where the first part ends).
 records::LocationRecord locationToSchedule() {
     records::LocationRecord l = records::newLocationRecord();
     l.weekStartDate = kWeek;
@@ -122,7 +123,7 @@ DataSet& dataSet(int locations, int employees) {
             // Half the staff works mornings, half all day; a few late evenings.
             e.block(d, 1) = i % 2 ? records::TimeBlock{clock(6), clock(14), 1} : records::TimeBlock{clock(6), clock(23), 1};
             if (i % 2) e.block(d, 2) = {clock(12), clock(23), 1};
-            if (i % 20 == 0) e.block(d, 3) = {clock(23), "11:30p", 1};
+            if (i % 20 == 0) e.block(d, 2) = {clock(23), "11:30p", 1};  // (these are all even)
             e.dayTotal(d) = 16 * 3600;
         }
         append(emp, records::encodeEmployeeRecord(e));
@@ -212,3 +213,35 @@ BENCHMARK(readFloor)->Apply(shapes);
 BENCHMARK(verifyOne)->Apply(shapes);
 BENCHMARK(verifyAll)->Apply(shapes);
 BENCHMARK(automate)->Apply(shapes);
+
+namespace {
+// The same check without the work files: what creating, writing and deleting them costs.
+void verifyAllInMemory(benchmark::State& state) {
+    DataSet& set = dataSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    enter(set);
+    for (auto _ : state) benchmark::DoNotOptimize(checking::verifyWithoutDialogue({true, kWeek}).errors.size());
+}
+void verifyOneInMemory(benchmark::State& state) {
+    DataSet& set = dataSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    enter(set);
+    for (auto _ : state) benchmark::DoNotOptimize(checking::verifyWithoutDialogue({false, kWeek}).errors.size());
+}
+}  // namespace
+BENCHMARK(verifyOneInMemory)->Args({100, 999})->Unit(benchmark::kMillisecond);
+BENCHMARK(verifyAllInMemory)->Args({100, 999})->Unit(benchmark::kMillisecond);
+
+namespace {
+// The same without the other locations' bookings.
+void automateAlone(benchmark::State& state) {
+    DataSet& set = dataSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    enter(set);
+    checking::AutomateOutcome outcome;
+    for (auto _ : state) {
+        files::location().record = set.toSchedule;
+        outcome = checking::automateWithoutDialogue({false, kWeek, true});
+    }
+    state.counters["firstPass"] = outcome.firstPass;
+    state.counters["partTimePass"] = outcome.partTimePass;
+}
+}  // namespace
+BENCHMARK(automateAlone)->Args({100, 999})->Args({100, 1998})->Unit(benchmark::kMillisecond);

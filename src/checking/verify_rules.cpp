@@ -1,5 +1,6 @@
 #include "checking/verify_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "timeutil/days.h"
@@ -39,20 +40,20 @@ constexpr CodeMessage kMessages[] = {
 bool isOff(std::string_view text) { return text == timeutil::kOff; }
 bool isAny(std::string_view text) { return text == timeutil::kAny; }
 
-uint32_t employeeKey(int16_t employee, uint8_t day) { return (uint32_t(uint16_t(employee)) << 8) | day; }
-uint32_t jobKey(uint8_t job, uint8_t location, uint8_t day) {
-    return (uint32_t(job) << 16) | (uint32_t(location) << 8) | day;
+constexpr int kTabledCodes = 1024;
+std::size_t jobSlot(uint8_t job, uint8_t location, uint8_t day) {
+    return ((std::size_t(job) << 8 | location) << 3) | (day & 7);
 }
 
-// The first record of the list (in booking order) that overlaps; -1 when none.
-int64_t firstOverlap(const std::vector<records::BookingRecord>& all, const std::vector<uint32_t>* list,
+// The earliest record of a chain (which runs from the latest back) that overlaps; -1 when none.
+int64_t firstOverlap(const std::vector<records::BookingRecord>& all, const std::vector<int32_t>& next, int32_t head,
                      const records::BookingRecord& booking) {
-    if (!list) return -1;
-    for (uint32_t index : *list) {
-        const records::BookingRecord& booked = all[index];
-        if (bookingsOverlap(booking.start, booking.end, booked.start, booked.end)) return index;
+    int64_t first = -1;
+    for (int32_t index = head; index >= 0; index = next[static_cast<std::size_t>(index)]) {
+        const records::BookingRecord& booked = all[static_cast<std::size_t>(index)];
+        if (bookingsOverlap(booking.start, booking.end, booked.start, booked.end)) first = index;
     }
-    return -1;
+    return first;
 }
 
 }  // namespace
@@ -66,16 +67,19 @@ std::string errorMessage(char code, int jobNumber) {
 
 int32_t checkSeconds(std::string_view timeText) {
     // A week holds few distinct times, each read thousands of times: the reading of the
-    // picture is remembered per text (up to 6 characters, packed with the length into a key).
+    // picture is remembered per text (up to 6 characters, packed with the length into a key)
+    // in a small direct-mapped table.
     if (timeText.size() > timeutil::kTimeTextCapacity) return timeutil::secondsOfDay(timeText);
-    uint64_t key = timeText.size();
+    uint64_t key = timeText.size() + 1;
     for (char ch : timeText) key = (key << 8) | static_cast<uint8_t>(ch);
-    thread_local std::unordered_map<uint64_t, int32_t> known;
-    auto found = known.find(key);
-    if (found != known.end()) return found->second;
-    const int32_t seconds = timeutil::secondsOfDay(timeText);
-    if (known.size() < 4096) known.emplace(key, seconds);
-    return seconds;
+    struct Slot {
+        uint64_t key = 0;
+        int32_t seconds = 0;
+    };
+    thread_local std::array<Slot, 1024> known{};
+    Slot& slot = known[(key * 0x9E3779B97F4A7C15ull) >> 54];
+    if (slot.key != key) slot = {key, timeutil::secondsOfDay(timeText)};
+    return slot.seconds;
 }
 
 bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd) {
@@ -83,24 +87,31 @@ bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bo
            start == bookedStart;
 }
 
+BookingStore::BookingStore()
+    : employeeHead_(std::size_t(kTabledCodes) << 3, -1), jobHead_(std::size_t(records::kJobSlotCount) << 11, -1) {}
+
+int32_t& BookingStore::employeeHead(int16_t code, uint8_t day) {
+    if (code >= 0 && code < kTabledCodes) return employeeHead_[(std::size_t(code) << 3) | (day & 7)];
+    return otherEmployeeHead_.try_emplace((uint32_t(uint16_t(code)) << 3) | (day & 7), -1).first->second;
+}
+
 BookingAnswer BookingStore::checkBooking(const records::BookingRecord& booking) {
-    const uint32_t byEmployee = employeeKey(booking.employee, booking.day);
-    const uint32_t byJob = jobKey(booking.job, booking.location, booking.day);
-    auto employeeList = byEmployee_.find(byEmployee);
-    auto jobList = byJob_.find(byJob);
-    const int64_t a = firstOverlap(bookings_, employeeList == byEmployee_.end() ? nullptr : &employeeList->second, booking);
-    const int64_t b = firstOverlap(bookings_, jobList == byJob_.end() ? nullptr : &jobList->second, booking);
-    int64_t first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+    // A job number beyond the slots cannot come from a decoded line; it would share no chain.
+    int32_t& employeeHead = this->employeeHead(booking.employee, booking.day);
+    const std::size_t byJob = jobSlot(std::min<uint8_t>(booking.job, records::kJobCount), booking.location, booking.day);
+    const int64_t a = firstOverlap(bookings_, employeeNext_, employeeHead, booking);
+    const int64_t b = firstOverlap(bookings_, jobNext_, jobHead_[byJob], booking);
+    const int64_t first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
     if (first >= 0) {
         const records::BookingRecord& booked = bookings_[static_cast<std::size_t>(first)];
         return {true, booked.job == booking.job && booked.location == booking.location};
     }
-    const uint32_t index = static_cast<uint32_t>(bookings_.size());
+    const int32_t index = static_cast<int32_t>(bookings_.size());
     bookings_.push_back(booking);
-    byEmployee_[byEmployee].push_back(index);
-    // A record of the same employee and job is listed under both; the earlier index decides
-    // either way, so a repeat does no harm.
-    byJob_[byJob].push_back(index);
+    employeeNext_.push_back(employeeHead);
+    employeeHead = index;
+    jobNext_.push_back(jobHead_[byJob]);
+    jobHead_[byJob] = index;
     return {};
 }
 
@@ -112,8 +123,11 @@ std::span<const records::BookingRecord> BookingStore::takeNew() {
 
 void BookingStore::clear() {
     bookings_.clear();
-    byEmployee_.clear();
-    byJob_.clear();
+    std::fill(employeeHead_.begin(), employeeHead_.end(), -1);
+    otherEmployeeHead_.clear();
+    std::fill(jobHead_.begin(), jobHead_.end(), -1);
+    employeeNext_.clear();
+    jobNext_.clear();
     written_ = 0;
 }
 

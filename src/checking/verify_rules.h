@@ -45,10 +45,11 @@ struct BookingAnswer {
 // interval, or both start at once; intervals that only touch do not overlap. A booking without
 // conflict is added, one with a conflict is not.
 //
-// Records are indexed by employee and day and by job, location and day, so that a test looks
-// only at the records that can take part.
+// Records are indexed by employee and day and by job, location and day (chains from the
+// latest record back), so that a test looks only at the records that can take part.
 class BookingStore {
 public:
+    BookingStore();
     BookingAnswer checkBooking(const records::BookingRecord& booking);
     // Every booking, in the order booked.
     const std::vector<records::BookingRecord>& bookings() const { return bookings_; }
@@ -58,8 +59,12 @@ public:
 
 private:
     std::vector<records::BookingRecord> bookings_;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> byEmployee_;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> byJob_;
+    std::vector<int32_t> employeeHead_;  // [code * 8 + day] -> latest record, or -1 (codes 0..1023)
+    std::unordered_map<uint32_t, int32_t> otherEmployeeHead_;  // the same for other codes
+    std::vector<int32_t> jobHead_;       // [(job * 256 + location) * 8 + day]
+    std::vector<int32_t> employeeNext_;  // per record: the one before it in its chain
+    int32_t& employeeHead(int16_t code, uint8_t day);
+    std::vector<int32_t> jobNext_;
     std::size_t written_ = 0;
 };
 
