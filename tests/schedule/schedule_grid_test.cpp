@@ -114,6 +114,19 @@ TEST_F(ScheduleFixture, TheFrameAndThePageOnTwentyFiveRows) {
     EXPECT_NE(row(21).find("Description....8"), std::string::npos);
 }
 
+TEST_F(ScheduleFixture, FiftyRowsShowTwentyOneLinesAPage) {
+    kit::screen().resize(50, 80);
+    ui::setUpScreen(ui::WindowPositions{});
+    record().line(21).employeeCode = 5;
+    record().line(43).employeeCode = 8;
+    schedule::scheduleRedraw();
+    EXPECT_EQ(schedule::gridState().perPage, 21);
+    EXPECT_NE(row(48).find("Smith"), std::string::npos);  // line 21 on the page's last rows
+    edit({key::CtrlPgDn, key::Esc});
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 43);
+    EXPECT_NE(row(8).find("Baker"), std::string::npos);
+}
+
 TEST_F(ScheduleFixture, PagingKeysOnTheScreen) {
     record().line(57).employeeCode = 5;
     edit({key::PgDn, key::Esc}, schedule::kBeforeFirstField, 50);
