@@ -140,8 +140,12 @@ void findEmployee() {
     }
     g.currentEmployee.employeeCode = chosen->key.code;
     currentLine().employeeCode = chosen->key.code;
-    if (g.cursor.field != kEmployeeField) showName(g.cursor.line, g.currentEmployee.fullName);
-    g.entryText = std::to_string(chosen->key.code);
+    // On the employee field the entry takes the code; on any other field the code would be
+    // read as that field's job number or time, so its entry keeps its own text.
+    if (g.cursor.field == kEmployeeField)
+        g.entryText = std::to_string(chosen->key.code);
+    else
+        showName(g.cursor.line, g.currentEmployee.fullName);
 }
 }  // namespace
 

@@ -259,6 +259,7 @@ TEST_F(ScheduleFixture, AltF10FindsAnEmployeeForTheLineAndAltJEditsAJobOverTheGr
     type({key::F(10), key::Esc, kSnapshot, key::Esc});
     schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
     EXPECT_EQ(record().line(1).employeeCode, 8);
+    EXPECT_EQ(record().line(1).jobNumber, 1);  // the job field's entry kept its own text
     EXPECT_NE(snapshots.at(0).rowText(8).find("Baker"), std::string::npos);
     EXPECT_EQ(record().jobs[1].description, "Greeter");
     EXPECT_NE(snapshots.at(1).rowText(15).find("Greeter"), std::string::npos);  // line 5, on job 1 too
