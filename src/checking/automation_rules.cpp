@@ -459,7 +459,10 @@ bool Scheduler::findFillIn(Job& job, int d, int j, int mode, uint8_t level) {
                 index = summaryIndexOf(key->code);
             }
             const records::BookingSummary* existing = nullptr;
-            if (index) existing = (mainSummary_ && *mainIndex_ == index) ? mainSummary_ : &summaries_.at(*index);
+            if (mainSummary_ && (fromSummary ? *mainIndex_ == index : mainSummary_->employee == key->code))
+                existing = mainSummary_;  // the main employee's, also before it is in the file
+            else if (index)
+                existing = &summaries_.at(*index);
             if (existing) {
                 const records::SummaryDay& day = existing->day(d);
                 if ((existing->unavailableDays & bit(d)) != 0 || dayFull(day) ||

@@ -27,6 +27,7 @@ class SummaryStore {
 public:
     std::size_t size() const { return list_.size(); }
     const records::BookingSummary& at(std::size_t index) const { return list_[index]; }
+    const std::vector<records::BookingSummary>& all() const { return list_; }
     // The index of the first summary of the code.
     std::optional<std::size_t> find(int16_t code) const;
     // Writes a summary back in place, or appends it when index is empty; answers its index.

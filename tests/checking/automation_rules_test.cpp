@@ -174,3 +174,103 @@ TEST(AutomationRules, HasOverlapLetsTouchingIntervalsPassAndCutsAtTheEarliestSta
     EXPECT_EQ(state.cutPoint, "10:00a");
     EXPECT_TRUE(checking::hasOverlap(day, "10:15a", "04:00p", 2, state));  // starts inside a booking
 }
+
+#include "checking/reference_automation.h"
+
+namespace {
+
+// Random staff for the automation comparisons: blocks on the hour, some split, some "  Any ",
+// days off, day totals from none to a whole day, preferences 0 to 9.
+std::vector<records::EmployeeRecord> randomStaff(weektest::Generator& gen, int count) {
+    std::vector<records::EmployeeRecord> staff;
+    for (int n = 0; n < count; ++n) {
+        records::EmployeeRecord e = weektest::worker(static_cast<int16_t>(n + 1), n, static_cast<uint8_t>(gen.below(10)));
+        if (gen.below(3) == 0) e.daysOff = std::string(1, "MTWRFSU"[gen.below(7)]);
+        for (int d = 1; d <= 7; ++d) {
+            const int from = 6 + gen.below(6), to = from + 3 + gen.below(10);
+            e.block(d, 1) = {timeutil::formatTime(from * 100), timeutil::formatTime(std::min(to, 23) * 100), 1};
+            if (gen.below(3) == 0) e.block(d, 2) = {timeutil::formatTime(std::min(to, 22) * 100), "11:00p", 1};
+            if (gen.below(12) == 0) e.block(d, 1).start = "  Any ";
+            if (gen.below(10) == 0) e.block(d, 1) = {"NONE", "NONE", 0};
+            e.dayTotal(d) = gen.below(8) == 0 ? 0 : 3600 * (4 + gen.below(12));
+        }
+        staff.push_back(e);
+    }
+    return staff;
+}
+
+records::LocationRecord randomJobs(weektest::Generator& gen) {
+    records::LocationRecord l = weektest::emptyLocation();
+    const int jobs = 3 + gen.below(28);
+    for (int j = 1; j <= jobs; ++j) {
+        if (gen.below(8) == 0) continue;
+        const int from = 7 + gen.below(6), length = 2 + gen.below(9);
+        weektest::setJob(l, j, timeutil::formatTime(from * 100), timeutil::formatTime(std::min(from + length, 23) * 100),
+                         static_cast<uint8_t>(gen.below(10)));
+        if (gen.below(15) == 0) l.jobs[static_cast<std::size_t>(j)].endTime = "  Off ";
+    }
+    return l;
+}
+
+}  // namespace
+
+// The indexed summaries and checkpoints against the literal reading: the same lines and the
+// same TERVA.TMP on generated weeks, both passes.
+TEST(AutomationRules, MatchTheLiteralReadingOnGeneratedWeeks) {
+    int partTimeRuns = 0, completed = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        weektest::Generator gen(seed);
+        records::BusinessRecord business = weektest::business();
+        if (seed % 4 == 0) business.closedDays = "U";
+        const std::vector<records::EmployeeRecord> staff = randomStaff(gen, 5 + gen.below(40));
+        std::vector<records::KeyRecord> keys;
+        for (const auto& e : staff) keys.push_back(records::keyForEmployee(e, e.recordNumber));
+        for (auto& key : keys)
+            if (gen.below(12) == 0) records::markDeleted(key);
+        std::vector<records::LocationRecord> others;
+        for (int n = gen.below(4); n > 0; --n) others.push_back(gen.location(static_cast<int>(staff.size()), 46375));
+        const records::LocationRecord start = randomJobs(gen);
+        const std::vector<uint16_t> holidays = {records::holidayKeyOfWeekday(46375, 1 + gen.below(7))};
+
+        records::LocationRecord literalLocation = start;
+        reference::Automation literal(business, keys, staff, holidays, literalLocation);
+        for (const auto& other : others) literal.addOtherLocation(other);
+        literal.takeMark();
+        bool literalDone = literal.fillPass(false);
+        if (!literalDone) {
+            literal.cutBackToMark();
+            literalDone = literal.fillPass(true);
+            ++partTimeRuns;
+        }
+
+        records::LocationRecord fastLocation = start;
+        checking::EmployeeIndex index;
+        index.assign(keys, staff);
+        SummaryStore store;
+        Scheduler fast(
+            business, index,
+            [&](int d, uint16_t w) {
+                return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(w, d)) != holidays.end();
+            },
+            fastLocation, store);
+        for (const auto& other : others) fast.addOtherLocation(other);
+        fast.takeMark();
+        bool fastDone = fast.fillPass(false);
+        if (!fastDone) {
+            fast.cutBackToMark();
+            fastDone = fast.fillPass(true);
+        }
+        std::vector<uint8_t> tmp;
+        for (const auto& summary : store.all()) {
+            const records::SummaryBytes bytes = records::encodeBookingSummary(summary);
+            tmp.insert(tmp.end(), bytes.begin(), bytes.end());
+        }
+        completed += fastDone;
+        EXPECT_EQ(fastDone, literalDone) << seed;
+        EXPECT_TRUE(fastLocation == literalLocation) << "schedules differ, seed " << seed;
+        EXPECT_TRUE(tmp == literal.tmp) << "TERVA.TMP differs, seed " << seed;
+    }
+    // The weeks reach both passes, and some are built completely.
+    EXPECT_GT(partTimeRuns, 10);
+    EXPECT_GT(completed, 1);
+}
