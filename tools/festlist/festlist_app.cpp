@@ -319,6 +319,8 @@ int runFestlist() {
     ui::Session& session = ui::session();
     session.startupDirectory = platform::currentDirectory();
     session.dataDirectory = dataDirectory();
+    // The file error window's abort returns to the list, the file as it was.
+    session.abortAvailable = true;
     ui::setProgramEnder([](int code) { throw Ending{code}; });
     const std::string holidayPath = platform::findFileAnyCase(session.dataDirectory, kHolidayFileName);
     ui::setResetAttributeHook([holidayPath] { ui::resetAttributes(std::span<const std::string>(&holidayPath, 1)); });

@@ -1,0 +1,95 @@
+// The help texts as a whole: every topic the program sets has a text, every cross-reference
+// leads to a topic, and every topic can be reached from the index.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <queue>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "kit/help_window.h"
+#include "ui/help_topics.h"
+
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The topic numbers by name, as help_topics.h declares them.
+std::map<std::string, int> topicNumbers() {
+    std::map<std::string, int> numbers;
+    const std::string header = fileText(std::filesystem::path(TERVA_SOURCE_DIR) / "src/ui/help_topics.h");
+    const std::regex declaration(R"(constexpr uint16_t (\w+) = (\d+);)");
+    for (std::sregex_iterator it(header.begin(), header.end(), declaration), end; it != end; ++it)
+        numbers[(*it)[1]] = std::stoi((*it)[2]);
+    return numbers;
+}
+
+std::vector<uint16_t> referencesOf(const kit::HelpTopic& topic) {
+    return kit::layOutHelpText(topic.text, 46).targets;
+}
+
+}  // namespace
+
+// Every topic name used anywhere in the program's sources names a topic with a text.
+TEST(HelpTexts, EveryTopicTheProgramSetsHasAText) {
+    const std::map<std::string, int> numbers = topicNumbers();
+    ASSERT_EQ(numbers.at("Count"), ui::topic::Count);
+    const kit::HelpData data = ui::programHelpData();
+    ASSERT_EQ(data.topics.size(), static_cast<size_t>(ui::topic::Count));
+    const std::regex use(R"(topic::([A-Z]\w*))");
+    std::set<std::string> used;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(TERVA_SOURCE_DIR) / "src")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string text = fileText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), use), end; it != end; ++it) used.insert((*it)[1]);
+    }
+    EXPECT_GT(used.size(), 20u);
+    for (const std::string& name : used) {
+        if (name == "None" || name == "Count") continue;
+        ASSERT_TRUE(numbers.count(name)) << "topic::" << name << " is not declared";
+        const int number = numbers.at(name);
+        ASSERT_GE(number, 1) << name;
+        ASSERT_LE(number, ui::topic::Count) << name;
+        EXPECT_FALSE(data.topics[static_cast<size_t>(number - 1)].text.empty()) << "topic " << number << " (" << name << ")";
+    }
+}
+
+// Every cross-reference names one of the 35 topics (the kit refuses help data that does not),
+// every topic leads on to at least one other, and every topic is reached from the titles of
+// the index by following cross-references.
+TEST(HelpTexts, CrossReferencesLeadToTopicsAndEveryTopicIsReachedFromTheIndex) {
+    const kit::HelpData data = ui::programHelpData();
+    kit::HelpSystem help;
+    ASSERT_EQ(help.open(data, kit::HelpPlace{}, kit::HelpColours{}), kit::kHelpOpened);
+    for (size_t i = 0; i < data.topics.size(); ++i) {
+        const std::vector<uint16_t> targets = referencesOf(data.topics[i]);
+        EXPECT_FALSE(targets.empty()) << "topic " << i + 1 << " has no cross-reference";
+        for (uint16_t target : targets) {
+            EXPECT_GE(target, 1) << "topic " << i + 1;
+            EXPECT_LE(target, ui::topic::Count) << "topic " << i + 1;
+            EXPECT_NE(target, i + 1) << "topic " << i + 1 << " refers to itself";
+        }
+    }
+    const std::vector<uint16_t> index = help.indexTopics();
+    EXPECT_EQ(std::count(index.begin(), index.end(), ui::topic::CriticalFileError), 0);
+    std::set<uint16_t> reached;
+    std::queue<uint16_t> next;
+    for (uint16_t topic : index)
+        if (reached.insert(topic).second) next.push(topic);
+    while (!next.empty()) {
+        const uint16_t topic = next.front();
+        next.pop();
+        for (uint16_t target : referencesOf(data.topics[topic - 1u]))
+            if (target >= 1 && target <= ui::topic::Count && reached.insert(target).second) next.push(target);
+    }
+    for (uint16_t topic = 1; topic <= ui::topic::Count; ++topic) EXPECT_TRUE(reached.count(topic)) << "topic " << topic;
+}
