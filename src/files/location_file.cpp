@@ -1,7 +1,10 @@
 #include "files/location_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "files/business_file.h"
 #include "files/holidays.h"
@@ -46,7 +49,9 @@ void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& 
 // stopped on the way leaves the earlier backup, never an empty or half one.
 bool writeBackup(const std::string& locationPath, const records::LocationRecord& record) {
     const std::string backupPath = records::backupPathOf(locationPath);
-    const std::string newPath = backupPath + "~";
+    // A name of this process's own: two stations loading the location at once each write
+    // their copy apart.
+    const std::string newPath = backupPath + "~" + std::to_string(::getpid());
     // A ReadOnly backup stays as it is, as it did when it was written in place.
     uint8_t attributes = 0;
     if (platform::fileExists(backupPath) && platform::getAttributes(backupPath, attributes) == platform::result::Ok &&
