@@ -60,7 +60,7 @@ class SteppedAside {
 public:
     explicit SteppedAside(bool helpWasInstalled) : helpWasInstalled_(helpWasInstalled) {}
     ~SteppedAside() {
-        if (suspended_) kit::backend().resume();
+        if (suspended_) kit::resumeTerminal();
         if (helpWasInstalled_ && !helpBack_) ui::reinstallHelp();
     }
     SteppedAside(const SteppedAside&) = delete;
@@ -68,11 +68,12 @@ public:
 
     void handOverTerminal() {
         kit::refresh();
-        kit::backend().suspend();
+        // Keyboard and mouse reporting go back to what the terminal had, with its main screen.
+        kit::suspendTerminal();
         suspended_ = true;
     }
     void takeTerminalBack() {
-        kit::backend().resume();
+        kit::resumeTerminal();
         suspended_ = false;
     }
     // Answers whether help is installed afterwards.
