@@ -102,7 +102,13 @@ TEST_F(HolidayStore, ADamagedFileIsListedAsFarAsItReadsAndNeverWritten) {
     }
 }
 
-TEST_F(HolidayStore, AReadOnlyDataDirectoryIsLeftAlone) {
+TEST_F(HolidayStore, AReadOnlyDataDirectoryOrFileIsLeftAlone) {
+    writeBytes({0x66, 0x01});
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(changeHolidayFile(path, adding(0)).outcome, ChangeOutcome::ReadOnlyFile);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(bytes(), (std::vector<uint8_t>{0x66, 0x01}));
+
     writeBytes({0x66, 0x01});
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     ChangeResult result = changeHolidayFile(path, adding(0));

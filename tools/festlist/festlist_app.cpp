@@ -88,8 +88,9 @@ kit::HelpData helpData() {
          "large\": the file is damaged. The days that can be read are listed, but nothing is "
          "written, so that nothing more is lost. Restore the file from a backup, or remove it "
          "and enter the holidays again.\n"
-         "- \"Data directory is read-only\": the directory has no write permission; nothing was "
-         "changed. Ask for write permission, or run the program where the data may be changed.\n"
+         "- \"Data directory is read-only\", \"TERVA.HOL is read-only\": the directory or the "
+         "file has no write permission; nothing was changed. Ask for write permission (chmod u+w), "
+         "or run the program where the data may be changed.\n"
          "- \"Network has locked file\": another copy of this program is changing the file; it "
          "holds it only for a moment, so retry.\n"
          "- \"Critical file error\": the file could not be read or written (a full disk, a "
@@ -227,6 +228,7 @@ private:
         bar_ = std::clamp(bar_, 0, std::max(0, static_cast<int>(shown_.size()) - 1));
         if (result.outcome == ChangeOutcome::Damaged) ui::errorBox(state_.problem);
         if (result.outcome == ChangeOutcome::ReadOnlyDirectory) ui::errorBox(pressEsc("Data directory is read-only"));
+        if (result.outcome == ChangeOutcome::ReadOnlyFile) ui::errorBox(pressEsc("TERVA.HOL is read-only"));
     }
 
     void moveBarTo(HolidayKey k) {

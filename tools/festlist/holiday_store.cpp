@@ -120,6 +120,12 @@ ChangeResult changeHolidayFile(const std::string& path, const KeyChange& change)
         result.state = readHolidayFile(path);
         return result;
     }
+    uint8_t attributes = 0;
+    if (platform::getAttributes(path, attributes) == platform::result::Ok && (attributes & platform::attr::ReadOnly)) {
+        result.outcome = ChangeOutcome::ReadOnlyFile;
+        result.state = readHolidayFile(path);
+        return result;
+    }
     // Held, others denied, until the finished copy is in its place.
     platform::RecordFile held;
     for (;;) {

@@ -24,15 +24,15 @@ struct HolidayFileState {
 // waited for briefly and then offered to the "Network has locked file" window.
 HolidayFileState readHolidayFile(const std::string& path);
 
-enum class ChangeOutcome { Written, Unchanged, Damaged, ReadOnlyDirectory };
+enum class ChangeOutcome { Written, Unchanged, Damaged, ReadOnlyDirectory, ReadOnlyFile };
 struct ChangeResult {
     ChangeOutcome outcome = ChangeOutcome::Unchanged;
     HolidayFileState state;  // the file as it is afterwards
 };
 
 // Applies change to the keys as the file holds them now and writes the result, unless the
-// result is the same, the file is damaged, or the directory is read-only (no write permission
-// at all; honoured also for root, as the program honours ReadOnly files).
+// result is the same, the file is damaged, or the directory or the file is read-only (no write
+// permission at all; honoured also for root, as the planning program honours ReadOnly files).
 using KeyChange = std::function<std::vector<HolidayKey>(std::vector<HolidayKey>)>;
 ChangeResult changeHolidayFile(const std::string& path, const KeyChange& change);
 
