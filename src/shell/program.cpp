@@ -110,7 +110,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     bind::installExitHooks();
     if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
     if (bind::screenRowsCut())
-        ui::errorBox("Screen mode too tall for this terminal: its rows are used....Press <Esc>");
+        ui::errorBox("Screen rows cut to terminal...Press <Esc>");
     if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
     bind::compareEmployeeFileSizes();
     bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);

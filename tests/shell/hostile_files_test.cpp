@@ -6,6 +6,8 @@
 
 #include "kit/keys.h"
 #include "program_harness.h"
+#include "records/business_record.h"
+#include "shell/default_business.h"
 #include "shell/demo_data.h"
 #include "shell/exit_report.h"
 
@@ -169,6 +171,50 @@ TEST(HostileFiles, ADamagedLocationLoadsWithAWarningAndLeavesTheBackupAlone) {
     EXPECT_EQ(run.finish().exitCode, 0);
     EXPECT_EQ(readBytes(dir / "STORE.BAK"), backup);
     EXPECT_EQ(readBytes(dir / "STORE.LOC"), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostileFiles, AnEmptyOrShortBusinessFileIsReportedInReadableColours) {
+    for (size_t size : {size_t{0}, size_t{100}}) {
+        SCOPED_TRACE(size);
+        TempDirectory dir;
+        writeBytes(dir / "TERVA.BUS", std::vector<uint8_t>(size, 0));
+        ProgramRun run;
+        run.start();
+        ASSERT_TRUE(run.waitFor("Wrong business file version...Press <Esc>")) << run.dump();
+        const kit::Screen frame = run.screen().lastFrame();
+        for (int r = 1; r <= frame.rows(); ++r) {
+            const std::string::size_type at = frame.rowText(r).find("Wrong business file version");
+            if (at == std::string::npos) continue;
+            const uint8_t attribute = frame.get(r, static_cast<int>(at) + 1).attr;
+            EXPECT_NE(attribute & 0x0F, (attribute >> 4) & 0x07) << "text and background alike: " << int(attribute);
+        }
+        run.type(key::Esc);
+        EXPECT_EQ(run.finish().exitCode, 467);
+    }
+}
+
+TEST(HostileFiles, AScreenModeTallerThanTheTerminalUsesItsRowsAndSaysSoOnce) {
+    TempDirectory dir;
+    records::BusinessRecord business = shell::defaultBusinessRecord();
+    business.screenMode = 7;  // 43 rows, on a terminal of 25
+    const records::BusinessBytes bytes = records::encodeBusinessRecord(business);
+    writeBytes(dir / "TERVA.BUS", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    writeLocationFile(dir.path(), "TEST", "Tall mode");
+    ProgramRun run(25);
+    run.start();
+    ASSERT_TRUE(run.waitFor("Screen rows cut to terminal...Press <Esc>")) << run.dump();
+    EXPECT_EQ(run.screen().lastFrame().rows(), 25);
+    run.type(key::Esc);
+    ASSERT_TRUE(run.waitFor("Tall mode")) << run.dump();
+    run.idle();
+    EXPECT_FALSE(run.screen().frameContains("Screen rows cut"));
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "TERVA.BUS"), std::vector<uint8_t>(bytes.begin(), bytes.end())) << "the mode is kept";
 }
 
 }  // namespace
