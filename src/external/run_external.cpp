@@ -174,8 +174,11 @@ void runExternal(const std::string& program) {
         environment.set("PS1", kShellPs1);
         writeToTerminal(std::string(kShellBanner) + "\n");
     }
-    const std::vector<std::string> childEnvironment =
-        environment.made() ? environment.strings() : platform::environmentStrings();
+    std::vector<std::string> childEnvironment = environment.made() ? environment.strings() : platform::environmentStrings();
+    // The holiday program finds the data directory through TERVA; without it, it would take its
+    // current directory, which a directory change in an earlier shell has moved away from the
+    // data this program uses.
+    if (!program.empty() && !environment.get("TERVA")) childEnvironment.push_back("TERVA=" + ui::session().dataDirectory);
     platform::ChildRun run = platform::runChild(path, {path}, childEnvironment);
 
     ui::resumeMacros();

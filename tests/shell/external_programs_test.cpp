@@ -238,3 +238,30 @@ TEST(DosShell, F9InsideAViewRunsTheShellAndTheViewGoesOn) {
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
 }
+
+// Without TERVA the holiday program is told the data directory, which stays where the program
+// started even after a directory change in the shell.
+TEST(HolidayMaintenance, TheHolidayProgramIsToldTheDataDirectory) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "TEST", "Shell test");
+    fs::create_directory(dir / "elsewhere");
+    const fs::path record = dir / "terva.txt";
+    writeScript(dir / "elsewhere" / "festlist", "echo \"TERVA=$TERVA\" > '" + record.string() + ".part'\nmv '" +
+                                                    record.string() + ".part' '" + record.string() + "'\n");
+    writeScript(dir / "stand-in-shell", "cd elsewhere\nsleep 0.6\n");
+    ShellEnvironment environment(dir / "stand-in-shell");
+    ProgramRun run;
+    startAt(run);
+    ASSERT_TRUE(run.idle());
+    run.type(key::F(9));
+    ASSERT_TRUE(run.idle(8000));
+    ASSERT_TRUE(typeUntil(run, kit::charKey('O'), "Holiday maintenance")) << run.dump();
+    run.idle();
+    run.type(kit::charKey('H'));
+    ASSERT_TRUE(waitForFile(record)) << run.dump();
+    EXPECT_EQ(fileText(record), "TERVA=" + fs::canonical(dir.path()).string() + "/\n");
+    ASSERT_TRUE(run.idle());
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
