@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,9 +135,19 @@ platform::Result OutputChannel::open(const Destination& destination) {
     destination_ = destination;
     switch (destination.kind) {
     case Destination::Kind::File: {
-        const int mode = destination.replace ? O_TRUNC : O_APPEND;
+        // A file the program empties (the managers report in the shared data directory) is
+        // never reached through a symbolic link or opened as a pipe: someone else's file is
+        // not cut through a link planted under its name. A path the user set for printing is
+        // appended to as the user named it.
+        const int mode = destination.replace ? O_TRUNC | O_NOFOLLOW | O_NONBLOCK : O_APPEND;
         int fd = ::open(destination.path.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) return fromErrno(errno);
+        struct stat status {};
+        if (destination.replace && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+            ::close(fd);
+            return platform::result::AccessDenied;
+        }
+        if (destination.replace) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         fd_ = fd;
         return platform::result::Ok;
     }

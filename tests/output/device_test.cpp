@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <map>
@@ -88,6 +89,28 @@ TEST_F(DeviceFiles, AFileGetsUtf8LinesAndTheRawSetUpADeviceGetsCp437WithCarriage
     }
     EXPECT_EQ(readText(dir / "out.txt"), "old\n\x1b(s16H\n\u250C\u2500\u2510 caf\u00E9\n\f\n");  // appended
     EXPECT_EQ(readText(dir / "device.bin"), "\x1b(s16H\r\n" + line + "\r\n\f\r\n");
+}
+
+TEST_F(DeviceFiles, AFileThatIsEmptiedIsNeverALinkOrAPipe) {
+    // The managers report replaces REPORT in the shared data directory.
+    writeBytes(dir / "precious", {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(dir / "precious", dir / "REPORT");
+    ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0666), 0);
+    for (const char* name : {"REPORT", "PIPE"}) {
+        Destination report{Destination::Kind::File, (dir / name).string()};
+        report.replace = true;
+        output::OutputChannel channel;
+        EXPECT_NE(channel.open(report), 0) << name;
+    }
+    EXPECT_EQ(readText(dir / "precious"), "keep");
+    std::filesystem::remove(dir / "REPORT");
+    Destination report{Destination::Kind::File, (dir / "REPORT").string()};
+    report.replace = true;
+    output::OutputChannel channel;
+    ASSERT_EQ(channel.open(report), 0);
+    EXPECT_EQ(channel.writeLine("total"), 0);
+    EXPECT_EQ(channel.close(), 0);
+    EXPECT_EQ(readText(dir / "REPORT"), "total\n");
 }
 
 TEST_F(DeviceFiles, ACommandGetsEachPrintAsOneJobAndItsFailuresAreResults) {
