@@ -312,9 +312,26 @@ constexpr TopicText kTopics[] = {
      "{packed|15}."},
 
     {topic::EmployeeSearching, "Employee searching",
-     "The search window finds employees by name, employee code or preference code, so that one "
-     "can be edited or deleted. When several match, they are shown in the {found employees "
-     "window|20}."},
+     "The \"Search for employee\" window finds employees in the employee file, for Edit a "
+     "employee and Delete a employee in the {Employees menu|6}. It has three fields; fill in "
+     "one of them:\n"
+     "- Employee name: part of the name, in any letter case; it is found anywhere in the name "
+     "(\"ann\" finds Anna and Joanne).\n"
+     "- Code#: an employee code from 1 to 999.\n"
+     "- Pref: a preference code; every employee with that code is found.\n"
+     "When more than one is filled in, the name counts first, then the code, then the "
+     "preference code.\n"
+     "\n"
+     "Tab, Enter or Down go to the next field, Shift-Tab or Up back; F10 searches, Esc leaves "
+     "without searching. Empty fields (a 0 code, a -1 preference) search nothing.\n"
+     "\n"
+     "The employees found are listed in the {found employees window|20}, where Enter chooses "
+     "one; deleted employees are listed too, as Deleted....., so that one can be "
+     "{restored|16}.\n"
+     "\n"
+     "- Employee not found: nobody matches; try a shorter part of the name.\n"
+     "- Too many matches: more employees matched than the window holds; the ones listed can "
+     "still be chosen, or search with a longer part of the name."},
 
     {topic::FilePacking, "File packing",
      "Pack employee file in the {Employees menu|6} erases the employees marked as deleted from "
