@@ -126,6 +126,21 @@ TEST_F(FestlistInTmux, TwoCopiesAtOnceKeepEachOthersChanges) {
     EXPECT_EQ(second.waitForExit(5000), 0) << second.dump();
 }
 
+// A TERVA.HOL that cannot be read brings up the file error window; abort returns to the list,
+// and leaving writes nothing.
+TEST_F(FestlistInTmux, AFileErrorCanBeAbortedBackToTheList) {
+    std::filesystem::remove(dir / "TERVA.HOL");  // --init made an empty one
+    std::filesystem::create_directory(dir / "TERVA.HOL");
+    e2e::TmuxSession tmux({kFestlist}, options);
+    ASSERT_TRUE(tmux.started()) << tmux.error();
+    ASSERT_TRUE(tmux.waitForText("Critical file error")) << tmux.dump();
+    tmux.sendKeys({"a"});
+    ASSERT_TRUE(tmux.waitForText("No holidays yet")) << tmux.dump();
+    tmux.sendKeys({"Escape"});
+    EXPECT_EQ(tmux.waitForExit(5000), 0) << tmux.dump();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "TERVA.HOL"));
+}
+
 // Options, "Holiday maintenance" runs the holiday program found beside the planning program;
 // Esc there brings the planning program back as it was.
 TEST_F(FestlistInTmux, ThePlanningProgramRunsItAndComesBack) {

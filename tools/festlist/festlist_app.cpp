@@ -13,7 +13,6 @@
 #include "kit/text.h"
 #include "kit/window.h"
 #include "platform/directory.h"
-#include "platform/record_file.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -127,7 +126,7 @@ public:
     }
 
     int run() {
-        load();
+        loadSafely();
         if (!state_.problem.empty()) ui::errorBox(state_.problem);
         for (;;) {
             draw();
@@ -138,7 +137,7 @@ public:
             } catch (const ui::AbortToMainMenu&) {
                 // A file error the user aborted: the file is as it was; show it as it is.
                 while (kit::topWindow()) kit::eraseTopWindow();
-                load();
+                loadSafely();
             }
         }
     }
@@ -158,6 +157,18 @@ public:
     }
 
 private:
+    // A read the user aborted at a file error shows no holidays; R reads again.
+    void loadSafely() {
+        try {
+            load();
+        } catch (const ui::AbortToMainMenu&) {
+            while (kit::topWindow()) kit::eraseTopWindow();
+            state_ = {};
+            shown_.clear();
+            bar_ = 0;
+        }
+    }
+
     void load() {
         state_ = readHolidayFile(path_);
         shown_ = inCalendarOrder(state_.keys);
