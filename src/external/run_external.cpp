@@ -55,17 +55,27 @@ void writeToTerminal(const std::string& text) {
 }
 
 // What is taken down for the child and must come back even when something on the way throws:
-// a terminal left with the shell, or F1 left off, would make the program look dead.
+// a terminal left with the shell, F1 left off or the macros left out would make the program
+// look dead.
 class SteppedAside {
 public:
     explicit SteppedAside(bool helpWasInstalled) : helpWasInstalled_(helpWasInstalled) {}
     ~SteppedAside() {
+        if (macrosAside_) ui::resumeMacros();
         if (suspended_) kit::resumeTerminal();
         if (helpWasInstalled_ && !helpBack_) ui::reinstallHelp();
     }
     SteppedAside(const SteppedAside&) = delete;
     SteppedAside& operator=(const SteppedAside&) = delete;
 
+    void putMacrosAside() {
+        ui::suspendMacros();
+        macrosAside_ = true;
+    }
+    void bringMacrosBack() {
+        macrosAside_ = false;
+        ui::resumeMacros();
+    }
     void handOverTerminal() {
         kit::refresh();
         // Keyboard and mouse reporting go back to what the terminal had, with its main screen.
@@ -87,6 +97,7 @@ private:
     bool helpWasInstalled_;
     bool suspended_ = false;
     bool helpBack_ = false;
+    bool macrosAside_ = false;
 };
 
 // After a directory change in the shell the start-up directory follows; a data directory
@@ -164,7 +175,7 @@ void runExternal(const std::string& program) {
     SteppedAside aside(ui::helpInstalled());
     ui::uninstallHelp();
     ui::askToSaveMacros();
-    ui::suspendMacros();
+    aside.putMacrosAside();
 
     aside.handOverTerminal();
     EnvironmentCopy& environment = environmentCopy();
@@ -181,7 +192,7 @@ void runExternal(const std::string& program) {
     if (!program.empty() && !environment.get("TERVA")) childEnvironment.push_back("TERVA=" + ui::session().dataDirectory);
     platform::ChildRun run = platform::runChild(path, {path}, childEnvironment);
 
-    ui::resumeMacros();
+    aside.bringMacrosBack();
     followDirectory(run.lastDirectory);
     aside.takeTerminalBack();
     screen.restoreRect(saved);
