@@ -3,8 +3,9 @@
 // clearing the schedule. The dialogues that ask for a name, a date or another location are in
 // files/location_dialogs.h.
 //
-// Sharing modes: 34 (read/write, deny write) while loading, 17 (write only, deny all) while
-// saving; the file is open only for the moment of a load or a save.
+// Sharing modes: 34 (read/write, deny write) while loading, 18 (read/write, deny all) while
+// saving: the save reads record 0 to see whether another station changed it, under the same
+// open that writes it; the file is open only for the moment of a load or a save.
 #pragma once
 #include <functional>
 #include <optional>
@@ -58,7 +59,8 @@ std::string datePicture();
 // writes NAME.BAK and makes the location current with the schedule view current.
 void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText);
 
-// Writes the loaded location as record 0 of its file (write only, deny all).
+// Writes the loaded location as record 0 of its file (read/write, deny all). When record 0 is no
+// longer what this station last read or wrote there, it asks first; N leaves the file as it is.
 void saveLocation();
 
 // Every line reset from the jobs' default times; closed days and holidays "  Off ".
