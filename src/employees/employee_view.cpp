@@ -11,6 +11,7 @@
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
+#include "kit/input_events.h"
 #include "kit/keyboard.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -62,6 +63,12 @@ void putMark(int row, uint8_t ch, int role) { kit::screen().put(row, 1, kit::Cel
 EmployeeViewState& viewState() { return runState().view; }
 
 int rowsPerPage(int screenRows) { return std::max(1, screenRows - 8); }
+
+int32_t positionAt(int row, int col, int32_t lastShown, int rowsPerPage, int screenCols) {
+    if (lastShown < 0 || col < 2 || col > screenCols - 1 || row < kFirstDataRow) return -1;
+    const int32_t position = pageStartOf(lastShown, rowsPerPage) + (row - kFirstDataRow);
+    return position <= lastShown ? position : -1;
+}
 
 int32_t pageStartOf(int32_t position, int rowsPerPage) {
     if (position < 0) return 0;
@@ -417,7 +424,12 @@ public:
         highlightCurrentRow(true);
         if (v.tagMode) redrawTagMarks();
         for (;;) {
-            const kit::KeyWord k = ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::employeeKeyHelp(), variant); });
+            kit::KeyWord k;
+            {
+                // Only while the view waits: a dialog it opens does not take clicks for it.
+                kit::InputTarget clicks(clickKeys);
+                k = ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::employeeKeyHelp(), variant); });
+            }
             if (k == key::Esc || k == key::Tab || k == key::F(10)) break;
             if (k == key::Alt('X')) {
                 ui::session().exitRequest = true;
@@ -429,6 +441,23 @@ public:
     }
 
 private:
+    // A click on a row is the Up or Down keys that take the bar there; the wheel moves it by
+    // a few rows, over the page's end as Down and Up do.
+    static std::vector<kit::KeyWord> clickKeys(const kit::InputEvent& event) {
+        const EmployeeViewState& v = viewState();
+        const ui::ViewArea area = ui::viewArea();
+        const kit::MouseEvent& m = event.mouse;
+        if (v.lastShown < 0 || m.row < area.top || m.row > area.bottom || m.col < area.left || m.col > area.right) return {};
+        if (event.isWheel()) {
+            const kit::KeyWord step = m.action == kit::MouseEvent::Action::WheelDown ? key::Down : key::Up;
+            return std::vector<kit::KeyWord>(static_cast<size_t>(kit::kWheelRows), step);
+        }
+        if (!event.isClick()) return {};
+        const int32_t position = positionAt(m.row, m.col, v.lastShown, rows(), kit::screen().cols());
+        if (position < 0) return {};
+        return kit::keysToMove(v.currentRow, rowOf(position));
+    }
+
     // One key; false when the view is to be left.
     bool handle(kit::KeyWord k) {
         EmployeeViewState& v = viewState();

@@ -28,6 +28,9 @@ EmployeeViewState& viewState();
 // ---- The rules of a page, without a screen ----
 int rowsPerPage(int screenRows);
 int32_t pageStartOf(int32_t position, int rowsPerPage);
+// The key position shown at a screen place of the page drawn (lastShown its last row), on
+// the bar's columns 2 to screenCols - 1; -1 on the frame, the heading or an empty row.
+int32_t positionAt(int row, int col, int32_t lastShown, int rowsPerPage, int screenCols);
 std::string_view layoutHeading(int layout);
 // One row of a layout; layout 1 takes the deleted form ("Deleted...") when deleted is set.
 std::string layoutRowText(int layout, const records::EmployeeRecord& employee, bool deleted);

@@ -22,6 +22,9 @@ public:
     std::optional<KeyWord> readKeyWithin(int timeoutMs);
     bool keyWaiting();
     void flush();  // discards typed-ahead keys; does nothing while a macro plays back
+    // Discards the rest of the keys a click stood for (a list came up on the way there), so
+    // that they choose nothing in it; typed keys and macros are kept.
+    void dropEventKeys() { fromEvents_.clear(); }
     uint8_t shiftState();
 
     KeyWord lastKey() const { return lastKey_; }

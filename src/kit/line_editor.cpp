@@ -225,9 +225,9 @@ EntryResult readString(const FieldLayout& field, std::string_view start, EntryOp
     FieldEditor editor(field, start, options);
     CursorShape shapeBefore = screen().cursorShape();
     editor.drawPrompt();
-    // Pasted text is typed into the field, as much of it as fits; clicks do nothing here.
+    // Pasted text is typed into the field, as much of it as fits; clicks are the layout's.
     InputTarget pasteTarget([&](const InputEvent& event) -> std::vector<KeyWord> {
-        if (event.kind != InputEvent::Kind::Paste) return {};
+        if (event.kind != InputEvent::Kind::Paste) return field.clicks ? field.clicks(event) : std::vector<KeyWord>{};
         return pastedKeys(event.text, editor.room());
     });
     EntryResult result;

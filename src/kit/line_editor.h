@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/input_events.h"
 #include "kit/keys.h"
 
 namespace kit {
@@ -75,6 +76,9 @@ struct FieldLayout {
     uint8_t textAttr = 0x07;
     int length = 1;        // capacity: the text never grows beyond it (1..255)
     int displayWidth = 0;
+    // What a click or the wheel stands for while the field is read (the view around it, say a
+    // grid moving to the cell clicked); none, and they do nothing. Pasted text is the field's.
+    InputHandler clicks;
 };
 
 struct EntryResult {

@@ -7,6 +7,7 @@
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "kit/dates.h"
+#include "kit/input_events.h"
 #include "kit/keyboard.h"
 #include "kit/line_editor.h"
 #include "kit/text.h"
@@ -82,6 +83,20 @@ void paintScheduleKeyHelp() {
     if (wanted == state.keyHelpState) return;
     state.keyHelpState = wanted;
     ui::paintKeyHelp(ui::scheduleKeyHelp(), wanted);
+}
+
+// A click on a cell is the cursor keys that reach it, the wheel a page up or down; anything
+// else on the screen does nothing.
+std::vector<kit::KeyWord> gridClicks(const kit::InputEvent& event) {
+    const GridState& g = gridState();
+    const ui::ViewArea area = ui::viewArea();
+    if (event.isWheel() && event.mouse.row >= area.top && event.mouse.row <= area.bottom && event.mouse.col >= area.left &&
+        event.mouse.col <= area.right)
+        return {event.mouse.action == kit::MouseEvent::Action::WheelDown ? key::PgDn : key::PgUp};
+    if (!event.isClick()) return {};
+    const std::optional<GridCell> cell = cellAt(event.mouse.row, event.mouse.col, g.cursor.pageStart, g.perPage);
+    if (!cell) return {};
+    return keysToReach(g.cursor, *cell);
 }
 
 bool endsLoop(kit::KeyWord k) { return k == key::Esc || k == key::Alt('X') || k == key::Alt('N') || k == key::Alt('P'); }
@@ -262,6 +277,7 @@ void scheduleEditCell() {
         layout.col = fieldColumn(field);
         layout.length = fieldWidth(field);
         layout.textAttr = layout.promptAttr = g.entryAttr != 0 ? g.entryAttr : ui::colour(ui::role::Text);
+        layout.clicks = gridClicks;
         kit::keyboard().setIdleHook(paintScheduleKeyHelp, kShiftPollMs);
         kit::EntryResult result;
         try {
@@ -341,6 +357,8 @@ bool scheduleAcceptCell() {
             ui::errorBox(kInvalidCode);
             return false;
         }
+        // The rest of a click's way elsewhere would choose in the list of names.
+        kit::keyboard().dropEventKeys();
         records::EmployeeRecord picked;
         if (employees::pickEmployeeByName(typed.pattern, picked) != employees::NamePick::Picked) {
             g.entryText = "-1";

@@ -54,6 +54,29 @@ int fieldWidth(int field) { return field == kEmployeeField ? 10 : 6; }
 
 int dayOfField(int field) { return field >= 2 && field <= kLastField ? field / 2 : 0; }
 
+std::optional<GridCell> cellAt(int row, int col, int pageStart, int perPage) {
+    if (row < kFirstGridRow || row >= kFirstGridRow + 2 * perPage) return std::nullopt;
+    const int line = pageStart + (row - kFirstGridRow) / 2;
+    if (line > kLines) return std::nullopt;
+    const int second = (row - kFirstGridRow) % 2;
+    if (col >= 2 && col <= kFieldColumns[1] - 2) return GridCell{line, second == 0 ? kJobField : kEmployeeField};
+    for (int day = 1; day <= records::kDaysPerWeek; ++day) {
+        const int first = kFieldColumns[static_cast<std::size_t>(day)];
+        if (col >= first && col < first + 6) return GridCell{line, 2 * day + second};
+    }
+    return std::nullopt;
+}
+
+std::vector<kit::KeyWord> keysToReach(const GridCursor& from, GridCell to) {
+    std::vector<kit::KeyWord> keys;
+    const int field = from.field < 0 ? kJobField : from.field;
+    for (int line = from.line; line < to.line; ++line) keys.push_back(kit::key::Down);
+    for (int line = from.line; line > to.line; --line) keys.push_back(kit::key::Up);
+    for (int f = field; f < to.field; ++f) keys.push_back(kit::key::Tab);
+    for (int f = field; f > to.field; --f) keys.push_back(kit::key::ShiftTab);
+    return keys;
+}
+
 std::optional<int> advanceCursor(GridCursor& cursor, int perPage) {
     ++cursor.field;
     if (cursor.field > kLastField) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/keys.h"
 #include "records/location_record.h"
 
 namespace schedule {
@@ -60,6 +61,21 @@ std::optional<int> advanceCursor(GridCursor& cursor, int perPage);
 // (the loop advances it) and answers the page start to draw when the page changes.
 enum class GridMove : uint8_t { Backwards, LineUp, LineDown, PageUp, PageDown, ScheduleStart, ScheduleEnd };
 std::optional<int> moveCursor(GridCursor& cursor, GridMove move, int perPage);
+
+// The cell at a screen place of the page from pageStart: on a line's first row the job (columns
+// 2 to 30) and the start times, on its second row the employee and the end times, each time
+// under its day's name (6 columns). Nothing on a grid line, the headings, or past line 60 or
+// the page's last line.
+struct GridCell {
+    int line;
+    int field;
+    bool operator==(const GridCell&) const = default;
+};
+std::optional<GridCell> cellAt(int row, int col, int pageStart, int perPage);
+// The cell editor's keys that take the cursor from the field being edited to the cell: Up or
+// Down to its line (the field kept), then Tab or Shift-Tab along the line. Each key accepts the
+// cell it leaves, as typed.
+std::vector<kit::KeyWord> keysToReach(const GridCursor& from, GridCell to);
 
 // What the text of a cell reads as.
 // The job field: a decimal number 0 to 30; anything else (not a number, out of range) nothing.

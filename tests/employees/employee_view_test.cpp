@@ -322,4 +322,56 @@ TEST_F(EmployeeViewTest, APackWithMoreKeysThanEmployeesEndsWith29AndKeepsBothFil
     EXPECT_EQ(keyBytes(), key);
 }
 
+TEST_F(EmployeeViewTest, AClickMovesTheBarToTheRowAndTheWheelMovesItAFewRows) {
+    writeStaff(20);
+    EXPECT_EQ(employees::positionAt(11, 40, 16, 17, 80), 4);
+    EXPECT_EQ(employees::positionAt(7, 2, 19, 17, 80), 17);
+    EXPECT_EQ(employees::positionAt(10, 40, 19, 17, 80), -1);  // past the last employee
+    EXPECT_EQ(employees::positionAt(11, 1, 16, 17, 80), -1);   // the frame column
+    EXPECT_EQ(employees::positionAt(6, 40, 16, 17, 80), -1);   // the heading's rule
+    struct Case {
+        const char* what;
+        int32_t from;
+        std::vector<std::pair<int, int>> clicks;
+        int32_t position;
+        int row;
+    };
+    const Case cases[] = {
+        {"the fifth row", 0, {{11, 30}}, 4, 11},
+        {"up to the first row", 6, {{7, 3}}, 0, 7},
+        {"on the second page, past its last employee: nothing", 18, {{10, 30}, {23, 30}}, 18, 8},
+        {"on the frame, the heading and the key-help line: nothing", 2, {{11, 1}, {11, 80}, {5, 30}, {25, 30}}, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto [row, col] : c.clicks) backend.click(row, col);
+        runViewFrom(c.from, {});
+        EXPECT_EQ(employees::viewState().currentPosition, c.position);
+        EXPECT_EQ(employees::viewState().currentRow, c.row);
+    }
+    // Three rows a turn, over the page's end as Down goes.
+    backend.wheel(12, 30, true);
+    type({kSnapshot});
+    runViewFrom(15, {});
+    EXPECT_EQ(employees::viewState().currentPosition, 18);
+    EXPECT_NE(snapshots.back().rowText(7).find("First17"), std::string::npos);
+    backend.wheel(12, 30, false);
+    runViewFrom(18, {});
+    EXPECT_EQ(employees::viewState().currentPosition, 15);
+}
+
+TEST_F(EmployeeViewTest, ARecordedClickPlaysBackAsItsKeys) {
+    writeStaff(8);
+    kit::macros().startRecording();
+    backend.click(10, 30);  // the fourth row
+    runView({});
+    kit::macros().stopRecording();
+    EXPECT_EQ(kit::macros().recorded(), (std::vector<kit::KeyWord>{Down, Down, Down, Esc}));
+    EXPECT_EQ(employees::viewState().currentPosition, 3);
+    // Played back (without the Esc that left the view), the keys move the bar the same way.
+    ASSERT_EQ(kit::macros().define(kit::key::AltF(3), {Down, Down, Down}, ""), 0);
+    runViewFrom(2, {kit::key::AltF(3)});
+    EXPECT_EQ(employees::viewState().currentPosition, 5);
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ protected:
 
     HeadlessBackend headless;
     EntryOptions options;
-    FieldLayout field{"Name: ", 5, 3, 0x1E, 0x1F, 20, 0};
+    FieldLayout field{"Name: ", 5, 3, 0x1E, 0x1F, 20, 0, {}};
     static constexpr int fieldCol = 3 + 6;
 };
 

@@ -35,7 +35,7 @@ protected:
 
     HeadlessBackend headless;
     EntryOptions options;
-    FieldLayout field{"Code: ", 4, 2, 0x1E, 0x1F, 3, 0};
+    FieldLayout field{"Code: ", 4, 2, 0x1E, 0x1F, 3, 0, {}};
     std::vector<std::string> snapshots;
 };
 

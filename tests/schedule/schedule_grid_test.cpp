@@ -280,3 +280,108 @@ TEST_F(ScheduleFixture, TheReviewOpensTheEditorOnAColouredCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScheduleMouse, TheCellAtAScreenPlaceAndTheKeysThatReachIt) {
+    using schedule::GridCell;
+    struct Row {
+        const char* what;
+        int row, col, pageStart;
+        std::optional<GridCell> want;
+    };
+    const Row rows[] = {
+        {"line 1's job", 7, 4, 1, GridCell{1, 0}},
+        {"the job row's first column, by the frame", 7, 2, 1, GridCell{1, 0}},
+        {"the employee on a line's second row", 8, 20, 1, GridCell{1, 1}},
+        {"Monday's start of line 2", 9, 32, 1, GridCell{2, 2}},
+        {"Monday's end, its last column", 10, 37, 1, GridCell{2, 3}},
+        {"Sunday's end of the page's last line", 22, 79, 1, GridCell{8, 15}},
+        {"line 60 on the last page", 13, 4, 57, GridCell{60, 0}},
+        {"past line 60", 15, 4, 57, std::nullopt},
+        {"below the page's last line", 23, 10, 1, std::nullopt},
+        {"the day names", 6, 34, 1, std::nullopt},
+        {"a grid line between the job and Monday", 7, 31, 1, std::nullopt},
+        {"a grid line between two days", 7, 38, 1, std::nullopt},
+        {"the frame", 7, 1, 1, std::nullopt},
+        {"the frame on the right", 7, 80, 1, std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(schedule::cellAt(r.row, r.col, r.pageStart, 8), r.want) << r.what;
+
+    EXPECT_EQ(schedule::keysToReach(GridCursor{3, 4, 1}, GridCell{1, 6}),
+              (std::vector<kit::KeyWord>{key::Up, key::Up, key::Tab, key::Tab}));
+    EXPECT_EQ(schedule::keysToReach(GridCursor{1, 3, 1}, GridCell{2, 1}),
+              (std::vector<kit::KeyWord>{key::Down, key::ShiftTab, key::ShiftTab}));
+    EXPECT_TRUE(schedule::keysToReach(GridCursor{1, 0, 1}, GridCell{1, 0}).empty());
+}
+
+TEST_F(ScheduleFixture, AClickMovesTheCursorToTheCellAndTheWheelPages) {
+    struct Case {
+        const char* what;
+        int startLine;
+        int row, col;
+        int line, field;  // where the cursor is left (the field Esc keeps: one before)
+    };
+    const Case cases[] = {
+        {"line 3's Wednesday start", 1, 11, 46, 3, 6},
+        {"the second row of line 2: the employee", 1, 10, 10, 2, 1},
+        {"line 8's Sunday end", 1, 22, 75, 8, 15},
+        {"back up on the same page", 6, 7, 4, 1, 0},
+        {"past the last line: nothing", 60, 17, 4, 60, 0},
+        {"on a grid line: nothing", 1, 7, 31, 1, 0},
+        {"on the menu bar above the view: nothing", 1, 2, 10, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.click(c.row, c.col);
+        edit({key::Esc}, schedule::kBeforeFirstField, c.startLine);
+        EXPECT_EQ(schedule::gridState().cursor.line, c.line);
+        EXPECT_EQ(schedule::gridState().cursor.field + 1, c.field);
+    }
+
+    // A turn down shows the next page, one up the first again.
+    backend.wheel(12, 40, true);
+    edit({kSnapshot, key::Esc});
+    EXPECT_EQ(schedule::gridState().cursor.line, 9);
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 9);
+    backend.wheel(12, 40, false);
+    edit({key::Esc}, schedule::kBeforeFirstField, 9);
+    EXPECT_EQ(schedule::gridState().cursor.line, 1);
+    EXPECT_EQ(schedule::gridState().cursor.pageStart, 1);
+}
+
+// The keys of a click accept the cell they leave, as typed: a refused entry keeps the cursor.
+TEST_F(ScheduleFixture, AClickFirstAcceptsTheCellBeingEdited) {
+    typeCell("4");
+    backend.click(9, 33);  // line 2's Monday start
+    edit({key::Esc});
+    EXPECT_EQ(record().line(1).jobNumber, 4);
+    EXPECT_EQ(schedule::gridState().cursor.line, 2);
+    EXPECT_EQ(schedule::gridState().cursor.field + 1, 2);
+
+    typeCell("31");
+    backend.click(9, 33);
+    type({kSnapshot, key::Esc});  // the error box; the rest of the click's keys are dropped
+    typeCell("4");
+    edit({key::Esc});
+    EXPECT_TRUE(anySnapshotContains("Invalid job number"));
+    EXPECT_EQ(record().line(1).jobNumber, 4);
+    EXPECT_EQ(schedule::gridState().cursor.line, 1);
+    EXPECT_EQ(schedule::gridState().cursor.field + 1, 0);
+}
+
+// A name typed into the employee cell lists the names on the way; the rest of the click is
+// dropped so that its keys choose nothing in that list.
+TEST_F(ScheduleFixture, AClickFromANameStopsAtTheListOfNames) {
+    type({key::Tab});
+    typeCell("smi");
+    backend.click(11, 4);  // line 3's job: Down, Down, Shift-Tab
+    type({kSnapshot, key::Enter});  // the first name, Ann Smith
+    edit({key::Esc});
+    EXPECT_TRUE(contains(snapshots.at(0), "Employees found by search"));
+    EXPECT_EQ(record().line(1).employeeCode, 5);
+    EXPECT_EQ(schedule::gridState().cursor.line, 2);
+    EXPECT_EQ(schedule::gridState().cursor.field + 1, schedule::kEmployeeField);
+}
+
+}  // namespace
