@@ -115,6 +115,29 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
     EXPECT_EQ(readBytes(dir / "STORE.LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
+TEST(CrashEndingPipe, SigpipeIsIgnoredAndTheProgramRunsOn) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    records::LocationRecord store = records::newLocationRecord();
+    store.locationName = "Crash test store";
+    store.weekStartDate = 45000;
+    records::LocationBytes bytes = records::encodeLocationRecord(store);
+    writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ChildRun child = startChild(dir.path());
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(waitReady(child));
+    kill(child.pid, SIGPIPE);  // a printer command that went away: not an ending
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(child.pid, SIGTERM);
+    int status = -1;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    close(child.readyPipe);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    std::vector<uint8_t> report = readBytes(child.output);
+    std::string text(report.begin(), report.end());
+    EXPECT_EQ(text.rfind("Error code is " + std::to_string(128 + SIGTERM) + " at address ", 0), 0u) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, CrashEnding, ::testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGINT,
                                                                    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM));
 
