@@ -25,7 +25,11 @@ if ! command -v dpkg-deb >/dev/null; then
   echo "SKIP: dpkg-deb is missing, the Debian package is not checked (cmake --install was: $([ $status = 0 ] && echo fine || echo wrong))"
   [ $status = 0 ] && exit 77 || exit $status
 fi
-(cd "$scratch" && cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" >/dev/null)
+# The package is made from the tree cmake --install wrote, under /usr: cpack's own install step
+# would first bring the build up to date, relinking programs that other tests may be running.
+(cd "$scratch" && cmake --install "$build" --prefix "$scratch/usr-tree" >/dev/null &&
+  cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" -D CPACK_INSTALL_CMAKE_PROJECTS= \
+    -D "CPACK_INSTALLED_DIRECTORIES=$scratch/usr-tree;/usr" >/dev/null)
 deb=$(ls "$scratch"/package/*.deb)
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' | sort > "$scratch/packaged"
 expect "$scratch/packaged" usr/bin/tervalonplan usr/bin/festlist usr/share/man/man1/tervalonplan.1 usr/share/man/man1/festlist.1
