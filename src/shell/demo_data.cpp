@@ -30,19 +30,22 @@ struct DemoEmployee {
     const char* socialSecurity;
 };
 
+// A week that verifies without errors, so that what a manager changes is what the verification
+// finds: the business is closed on Sunday, everyone is off then and free from opening to
+// closing on the other days, and everyone qualifies for the job the week gives them.
 const DemoEmployee kEmployees[] = {
-    {"Anna", "Berg", 'L', 101, 8, "SU", 700, 1700, "5550101", "123450101"},
-    {"Carl", "Dahl", 'M', 102, 5, "U", 800, 2200, "5550102", "123450102"},
-    {"Eva", "Falk", 'R', 103, 3, "MT", 900, 2200, "5550103", "123450103"},
-    {"Gus", "Hall", 'T', 104, 2, "W", 1100, 2200, "5550104", "123450104"},
-    {"Ida", "Jung", 'K', 105, 1, "SU", 800, 1600, "5550105", "123450105"},
-    {"Jon", "Kern", 'A', 106, 0, "R", 1200, 2200, "5550106", "123450106"},
-    {"Lena", "Moss", 'B', 107, 4, "F", 700, 1500, "5550107", "123450107"},
-    {"Max", "Nord", 'C', 108, 6, "S", 800, 2000, "5550108", "123450108"},
-    {"Nina", "Olin", 'D', 109, 2, "U", 1000, 2200, "5550109", "123450109"},
-    {"Otto", "Pike", 'E', 110, 1, "MW", 800, 1800, "5550110", "123450110"},
-    {"Pia", "Quist", 'F', 111, 3, "T", 900, 2100, "5550111", "123450111"},
-    {"Rolf", "Sand", 'G', 112, 0, "SU", 1400, 2200, "5550112", "123450112"},
+    {"Anna", "Berg", 'L', 101, 8, "U", 700, 2200, "5550101", "123450101"},
+    {"Carl", "Dahl", 'M', 102, 5, "U", 700, 2200, "5550102", "123450102"},
+    {"Eva", "Falk", 'R', 103, 3, "U", 700, 2200, "5550103", "123450103"},
+    {"Gus", "Hall", 'T', 104, 2, "U", 700, 2200, "5550104", "123450104"},
+    {"Ida", "Jung", 'K', 105, 1, "U", 700, 2200, "5550105", "123450105"},
+    {"Jon", "Kern", 'A', 106, 0, "U", 700, 2200, "5550106", "123450106"},
+    {"Lena", "Moss", 'B', 107, 4, "U", 700, 2200, "5550107", "123450107"},
+    {"Max", "Nord", 'C', 108, 6, "U", 700, 2200, "5550108", "123450108"},
+    {"Nina", "Olin", 'D', 109, 2, "U", 700, 2200, "5550109", "123450109"},
+    {"Otto", "Pike", 'E', 110, 1, "U", 700, 2200, "5550110", "123450110"},
+    {"Pia", "Quist", 'F', 111, 3, "U", 700, 2200, "5550111", "123450111"},
+    {"Rolf", "Sand", 'G', 112, 1, "U", 700, 2200, "5550112", "123450112"},
 };
 
 std::string pad(std::string text, size_t width) {
@@ -117,7 +120,7 @@ records::LocationRecord locationRecord(const DemoLocation& demo, uint16_t weekSt
     for (size_t i = 0; i < demo.staff.size() && i < demo.jobs.size(); ++i) {
         records::ScheduleLine& line = record.line(static_cast<int>(i) + 1);
         line.employeeCode = demo.staff[i];
-        // Everyone has a day of their own off in the demo week.
+        // An employee's days off are off in the week too.
         for (int day = 1; day <= records::kDaysPerWeek; ++day) {
             const DemoEmployee* employee = nullptr;
             for (const DemoEmployee& e : kEmployees)
@@ -167,6 +170,7 @@ std::string makeDemoData(const std::string& directoryIn) {
     business.businessName = "Harbour Street Shop & Cafe";
     business.businessStart = timeutil::formatTime(700);
     business.businessEnd = timeutil::formatTime(2200);
+    business.closedDays = "U";
     records::BusinessBytes businessBytes = records::encodeBusinessRecord(business);
     if (!writeWholeFile(directory + "TERVA.BUS", businessBytes.data(), businessBytes.size()))
         return "cannot write " + directory + "TERVA.BUS";

@@ -81,19 +81,38 @@ protected:
 };
 
 TEST_F(VerifyCli, FindsWhatTheProgramsOwnVerificationFindsInItsOrder) {
+    // The demo week verifies clean; plant a start before the business opens at the store and
+    // the store's first employee at the cafe at the same time.
+    records::LocationRecord store = records::decodeLocationRecord(test_support::readBytes(dir / "STORE.LOC"));
+    records::LocationRecord cafe = records::decodeLocationRecord(test_support::readBytes(dir / "CAFE.LOC"));
+    store.line(2).start(1) = "06:00a";
+    cafe.line(1).employeeCode = store.line(1).employeeCode;
+    cafe.line(1).start(1) = store.line(1).start(1);
+    cafe.line(1).end(1) = store.line(1).end(1);
+    for (auto [name, record] : {std::pair{"STORE.LOC", &store}, std::pair{"CAFE.LOC", &cafe}}) {
+        records::LocationBytes bytes = records::encodeLocationRecord(*record);
+        test_support::writeBytes(dir / name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
     for (bool all : {false, true}) {
         Result cli = run(all ? "--verify --all STORE" : "--verify STORE", dir);
         std::vector<std::string> own = verifiedInProcess("STORE.LOC", all);
         ASSERT_FALSE(own.empty());
         EXPECT_EQ(cli.status, 1);
         EXPECT_EQ(cli.lines, own) << (all ? "--all" : "STORE only");
+        bool conflict = false;
+        for (const std::string& line : cli.lines) conflict = conflict || line.find("Employee already scheduled") != std::string::npos;
+        EXPECT_EQ(conflict, all);
     }
+    EXPECT_EQ(run("--verify CAFE", dir).status, 1);  // the planted employee lacks the job's preference
 }
 
 TEST_F(VerifyCli, StatusZeroForAScheduleWithoutErrorsAndTwoForUsage) {
-    // A shift from the business's opening to its closing on every open day of the demo week
-    // (Saturday and Sunday closed, Friday 25 December a holiday), by an employee free all day:
-    // nothing to find.
+    // The demo week as made, and a shift from the business's opening to its closing on every
+    // open day (Saturday and Sunday closed, Friday 25 December a holiday) by an employee free
+    // all day: nothing to find.
+    Result demo = run("--verify --all STORE", dir);
+    EXPECT_EQ(demo.status, 0);
+    EXPECT_TRUE(demo.lines.empty()) << demo.lines.front();
     std::filesystem::path busPath = dir / "TERVA.BUS", empPath = dir / "TERVA.EMP";
     records::BusinessRecord business = records::decodeBusinessRecord(test_support::readBytes(busPath));
     business.closedDays = "SU";
