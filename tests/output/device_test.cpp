@@ -75,8 +75,8 @@ TEST(OutputDevice, UnsetDevicesAreTheSpoolerAndTheSystemsPortsAndVariablesNameFi
 
 TEST_F(DeviceFiles, AFileGetsUtf8LinesAndTheRawSetUpADeviceGetsCp437WithCarriageReturns) {
     const std::string line = std::string("\xDA\xC4\xBF caf\x82", 8);  // ┌─┐ café
-    Destination file{Destination::Kind::File, (dir / "out.txt").string()};
-    Destination device{Destination::Kind::Device, (dir / "device.bin").string()};
+    Destination file{Destination::Kind::File, (dir / "out.txt").string(), {}};
+    Destination device{Destination::Kind::Device, (dir / "device.bin").string(), {}};
     writeBytes(dir / "out.txt", {'o', 'l', 'd', '\n'});
     writeBytes(dir / "device.bin", {});
     for (Destination* d : {&file, &device}) {
@@ -97,14 +97,14 @@ TEST_F(DeviceFiles, AFileThatIsEmptiedIsNeverALinkOrAPipe) {
     std::filesystem::create_symlink(dir / "precious", dir / "REPORT");
     ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0666), 0);
     for (const char* name : {"REPORT", "PIPE"}) {
-        Destination report{Destination::Kind::File, (dir / name).string()};
+        Destination report{Destination::Kind::File, (dir / name).string(), {}};
         report.replace = true;
         output::OutputChannel channel;
         EXPECT_NE(channel.open(report), 0) << name;
     }
     EXPECT_EQ(readText(dir / "precious"), "keep");
     std::filesystem::remove(dir / "REPORT");
-    Destination report{Destination::Kind::File, (dir / "REPORT").string()};
+    Destination report{Destination::Kind::File, (dir / "REPORT").string(), {}};
     report.replace = true;
     output::OutputChannel channel;
     ASSERT_EQ(channel.open(report), 0);
@@ -152,6 +152,6 @@ TEST_F(DeviceFiles, ACommandGetsEachPrintAsOneJobAndItsFailuresAreResults) {
     channel.close();
     sigaction(SIGPIPE, &previous, nullptr);
 
-    Destination nowhere{Destination::Kind::File, (dir / "missing" / "out.txt").string()};
+    Destination nowhere{Destination::Kind::File, (dir / "missing" / "out.txt").string(), {}};
     EXPECT_NE(channel.open(nowhere), 0);
 }
