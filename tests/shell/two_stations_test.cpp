@@ -1,5 +1,5 @@
 // Two stations: two real processes (forked children, each running the program headless) on one
-// data directory, loading, changing and saving the same location. A save over another
+// data directory, loading, changing and saving the same location and adding employees. A save over another
 // station's save asks first; a file the other holds is waited for in the "Network has locked
 // file" window; no reader ever sees a torn record.
 #include <gtest/gtest.h>
@@ -8,12 +8,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "kit/headless_backend.h"
 #include "kit/keys.h"
 #include "platform/record_file.h"
 #include "program_harness.h"
+#include "records/employee_record.h"
 #include "records/location_record.h"
 
 using namespace shell_test;
@@ -66,10 +69,56 @@ std::vector<Step> saveAndReload(const std::string& name) {
             {"-Menu", {key::Esc}}};
 }
 
+// Adds an employee with code (Employees, "Add a new employee", the form filled and accepted).
+std::vector<Step> addEmployee(int code) {
+    std::vector<kit::KeyWord> form;
+    auto typed = [&form](std::string_view letters) {
+        for (char c : letters) form.push_back(kit::charKey(c));
+    };
+    auto keys = [&form](kit::KeyWord k, int times = 1) {
+        for (int i = 0; i < times; ++i) form.push_back(k);
+    };
+    typed("Ann");
+    keys(key::Tab);
+    typed("Q");
+    keys(key::Tab);
+    typed("Code" + std::to_string(code));
+    keys(key::Tab, 6);
+    typed("5551234567");
+    keys(key::Tab, 3);
+    typed("123456789");
+    keys(key::Tab);
+    keys(key::Ctrl('Y'));  // the code suggested may have several places
+    typed(std::to_string(code));
+    keys(key::Tab);
+    keys(key::Ctrl('Y'));
+    typed("4");
+    keys(key::Tab);
+    typed("m");
+    keys(key::Enter);
+    keys(key::Backspace, 6);
+    typed("900a");
+    keys(key::Tab);
+    keys(key::Backspace, 6);
+    typed("500p");
+    keys(key::Tab);
+    keys(key::Backspace);
+    typed("y");
+    keys(key::F(10));
+    keys(key::Tab);
+    typed("su");
+    keys(key::F(10));
+    return {{"", {kit::charKey('E')}}, {"Add a new employee", {kit::charKey('A')}}, {"First name: ", form},
+            {"Enter new employees or edit/delete employees.", {}}};
+}
+
 class Station {
 public:
+    using Script = std::function<std::vector<Step>(int cycle)>;
     Station(const fs::path& dir, std::vector<Step> steps, char answer, int repeatMs)
-        : dir_(dir), steps_(std::move(steps)), answer_(answer), repeatMs_(repeatMs) {}
+        : Station(dir, [steps](int) { return steps; }, answer, repeatMs) {}
+    Station(const fs::path& dir, Script script, char answer, int repeatMs)
+        : dir_(dir), script_(std::move(script)), answer_(answer), repeatMs_(repeatMs) {}
 
     void start() {
         if (pipe(toStation_) != 0 || pipe(fromStation_) != 0) return;
@@ -151,7 +200,7 @@ private:
         bool ok = waitFor(backend, " Quit ", tally);
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(repeatMs_);
         do {
-            for (const Step& step : steps_) {
+            for (const Step& step : script_(tally.cycles)) {
                 if (!ok) break;
                 if (step.barrier) {
                     (void)!write(fromStation_[1], "b", 1);
@@ -178,7 +227,7 @@ private:
     }
 
     fs::path dir_;
-    std::vector<Step> steps_;
+    Script script_;
     char answer_;
     int repeatMs_;
 
@@ -234,13 +283,18 @@ TEST(TwoStations, ASaveOverTheOtherStationsSaveAsksAndNKeepsItsWork) {
     EXPECT_EQ(nameOnDisk(dir / "STORE.LOC"), "Station A");
 }
 
-TEST(TwoStations, BothSavingOverAndOverNeverTearARecordAndWaitOnlyInTheLockedWindow) {
+TEST(TwoStations, BothSavingAndAddingEmployeesOverAndOverNeverTearARecordAndWaitOnlyInTheLockedWindow) {
     TempDirectory dir;
     writeDefaultBusinessFile(dir.path());
     writeLocationFile(dir.path(), "STORE", "Before");
     writeBytes(dir / "TERVA.HOL", {});
-    Station a(dir.path(), concat({rename("Station A"), saveAndReload("Station A")}), 'Y', 1500);
-    Station b(dir.path(), concat({rename("Station B"), saveAndReload("Station B")}), 'Y', 1500);
+    // Each cycle also adds an employee: codes from 100 at A, from 300 at B.
+    Station a(
+        dir.path(), [](int cycle) { return concat({rename("Station A"), saveAndReload("Station A"), addEmployee(100 + cycle)}); },
+        'Y', 2000);
+    Station b(
+        dir.path(), [](int cycle) { return concat({rename("Station B"), saveAndReload("Station B"), addEmployee(300 + cycle)}); },
+        'Y', 2000);
     a.start();
     b.start();
     // A third reader samples the location while both work: always a whole, sound record.
@@ -271,13 +325,31 @@ TEST(TwoStations, BothSavingOverAndOverNeverTearARecordAndWaitOnlyInTheLockedWin
     reader.join();
     EXPECT_TRUE(endedA) << a.status_ << screens(dir.path());
     EXPECT_TRUE(endedB) << b.status_ << screens(dir.path());
-    EXPECT_GT(ta.cycles, 1);
-    EXPECT_GT(tb.cycles, 1);
+    EXPECT_GE(ta.cycles, 1);
+    EXPECT_GE(tb.cycles, 1);
+    EXPECT_GE(ta.cycles + tb.cycles, 3);
     EXPECT_EQ(ta.otherErrors + tb.otherErrors, 0);
     EXPECT_GT(samples, 0);
     EXPECT_EQ(torn, 0);
     const std::string last = nameOnDisk(dir / "STORE.LOC");
     EXPECT_TRUE(last == "Station A" || last == "Station B") << last;
+    // The employee files: whole records only, one key per employee, every added code once.
+    const std::vector<uint8_t> emp = readBytes(dir / "TERVA.EMP"), keys = readBytes(dir / "TERVA.KEY");
+    ASSERT_EQ(emp.size() % records::kEmployeeRecordSize, 0u);
+    ASSERT_EQ(keys.size() % records::kKeyRecordSize, 0u);
+    const size_t count = emp.size() / records::kEmployeeRecordSize;
+    EXPECT_EQ(keys.size() / records::kKeyRecordSize, count);
+    EXPECT_EQ(count, static_cast<size_t>(ta.cycles + tb.cycles));
+    std::set<int> codes;
+    for (size_t n = 0; n < count; ++n) {
+        const records::EmployeeRecord employee = records::decodeEmployeeRecord(
+            std::span<const uint8_t>(emp).subspan(n * records::kEmployeeRecordSize, records::kEmployeeRecordSize));
+        EXPECT_EQ(employee.lastName, "Code" + std::to_string(employee.employeeCode));
+        codes.insert(employee.employeeCode);
+    }
+    EXPECT_EQ(codes.size(), count) << "an employee saved twice or over another";
+    for (int i = 0; i < ta.cycles; ++i) EXPECT_TRUE(codes.count(100 + i)) << 100 + i;
+    for (int i = 0; i < tb.cycles; ++i) EXPECT_TRUE(codes.count(300 + i)) << 300 + i;
     // Each save after the other station's asked: with both saving in turn, questions came.
     EXPECT_GT(ta.questions + tb.questions, 0);
     RecordProperty("questions", ta.questions + tb.questions);
