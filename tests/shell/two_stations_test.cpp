@@ -1,7 +1,7 @@
 // Two stations: two real processes (forked children, each running the program headless) on one
-// data directory, loading, changing and saving the same location and adding employees. A save over another
-// station's save asks first; a file the other holds is waited for in the "Network has locked
-// file" window; no reader ever sees a torn record.
+// data directory, loading, changing and saving the same location and adding employees. A save
+// over another station's save asks first; a file the other holds is waited for in the "Network
+// has locked file" window; no reader ever sees a torn record.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
