@@ -83,9 +83,11 @@ Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& 
 }
 
 Problem readLocation(const std::string& path, records::LocationRecord& location) {
+    // As the verification reads another location: its first record, whatever follows it.
     std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kLocationRecordSize), bytes)) return trouble;
-    if (bytes.size() != records::kLocationRecordSize) return path + ": does not hold exactly one location record";
+    if (Problem trouble = readRecords(path, static_cast<int>(records::kLocationRecordSize), bytes, false)) return trouble;
+    if (bytes.size() < records::kLocationRecordSize) return path + ": shorter than one location record";
+    bytes.resize(records::kLocationRecordSize);
     location = records::decodeLocationRecord(bytes);
     return std::nullopt;
 }

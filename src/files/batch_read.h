@@ -28,7 +28,7 @@ Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t
 // TERVA.BUS of the data directory ("" for the current one), its version checked.
 Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business);
 
-// A location file of exactly one record.
+// A location file's first record; a file shorter than one record is a problem.
 Problem readLocation(const std::string& path, records::LocationRecord& location);
 
 // TERVA.KEY and TERVA.EMP, held open together while they are read. An employee is found by

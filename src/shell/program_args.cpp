@@ -22,6 +22,8 @@ ProgramArgs checkModeOptions(ProgramArgs args, bool weekGiven, bool employeeGive
     if (exporting && args.exportFormat != "ical" && args.exportFormat != "csv")
         return usage(args, "--export needs the format ical or csv");
     if (verifying && (employeeGiven || splitGiven)) return usage(args, "--employee and --split go with --export");
+    if (verifying && weekGiven && !allGiven)
+        return usage(args, "--week goes with --verify --all: the location itself is checked in its own week");
     if (exporting && allGiven) return usage(args, "--all goes with --verify");
     if (exporting && splitGiven && args.exportFormat != "ical") return usage(args, "--split goes with --export ical");
     if (verifying && args.locations.size() != 1) return usage(args, "--verify needs one LOCATION");
@@ -115,12 +117,13 @@ std::string helpText(const std::string& programName) {
            "               name, start, end, hours); --split DIR writes one calendar per\n"
            "               employee there instead (employee-CODE.ics). Without LOCATION, every\n"
            "               location of the week found in the current and the data directory\n"
-           "  --verify [--all] [--week DATE] LOCATION\n"
+           "  --verify [--all [--week DATE]] LOCATION\n"
            "               check a schedule as \"Verify schedule\" does and print one line per\n"
-           "               error; --all checks the other locations of its week too\n"
-           "               DATE is YYYY-MM-DD or in the business's date picture: the week whose\n"
-           "               start date lies within DATE to DATE + 6 days (default: the week\n"
-           "               holding today, or for --verify the location's own week)\n"
+           "               error; --all checks first the other locations whose week starts\n"
+           "               within DATE to DATE + 6 days (default DATE: the location's own start)\n"
+           "               DATE is YYYY-MM-DD or in the business's date picture; for --export it\n"
+           "               takes the locations whose week starts within DATE to DATE + 6 days\n"
+           "               (default: the week holding today)\n"
            "  --help       show this text\n"
            "  --version    show the program's version\n"
            "\n"

@@ -1,7 +1,7 @@
 // The command line: `tervalonplan [LOCATION]`, plus --help, --version, --init, the hidden
 // --make-demo DIR that scripts/run-demo uses, and the modes that need no terminal:
 //   --export ical|csv [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]
-//   --verify [--all] [--week DATE] LOCATION
+//   --verify [--all [--week DATE]] LOCATION
 #pragma once
 #include <string>
 #include <vector>

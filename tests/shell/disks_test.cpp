@@ -17,6 +17,13 @@ namespace key = kit::key;
 
 namespace {
 
+// The program started on STORE (a function, so that no field of the arguments is left unnamed).
+shell::ProgramArgs storeArgs() {
+    shell::ProgramArgs args;
+    args.location = "STORE";
+    return args;
+}
+
 // A small tmpfs filled up to its last block, unmounted at the end.
 class FullDisk {
 public:
@@ -63,7 +70,7 @@ TEST(Disks, AFullDiskEndsInTheDiskFullTextAndLeavesEveryFileThatWasThere) {
     writeBytes(data / "STORE.BAK", readBytes(data / "STORE.LOC"));
     fs::current_path(data);
     ProgramRun warmUp;  // makes the employee files while there is room
-    warmUp.start({.location = "STORE"});
+    warmUp.start(storeArgs());
     ASSERT_TRUE(warmUp.waitFor("Full disk store")) << warmUp.dump();
     quitWithoutSaving(warmUp);
     EXPECT_EQ(warmUp.finish().exitCode, 0);
@@ -72,7 +79,7 @@ TEST(Disks, AFullDiskEndsInTheDiskFullTextAndLeavesEveryFileThatWasThere) {
     disk.fill();
 
     ProgramRun run;
-    run.start({.location = "STORE"});
+    run.start(storeArgs());
     // The backup needs a new block: it is not made, and the older one stays.
     ASSERT_TRUE(run.waitFor("Could not make backup file....Press <Esc>")) << run.dump();
     run.type(key::Esc);
@@ -149,7 +156,7 @@ TEST(Disks, AReadOnlyLocationDirectoryKeepsItsFilesAndSaysWhereWritingIsDenied) 
         fs::current_path(here);
         setenv("TERVA", data.c_str(), 1);
         ProgramRun run;
-        run.start({.location = "STORE"});
+        run.start(storeArgs());
         if (!run.waitFor("Could not make backup file....Press <Esc>")) return seen = run.dump(), 1;
         run.type(key::Esc);
         if (!run.waitFor("Read-only store")) return seen = run.dump(), 2;
@@ -188,7 +195,7 @@ TEST(Disks, AReadOnlyDataDirectoryWithoutItsEmployeeFilesSaysWhereWritingIsDenie
         fs::current_path(dir.path());
         setenv("TERVA", data.c_str(), 1);
         ProgramRun run;
-        run.start({.location = "STORE"});
+        run.start(storeArgs());
         if (!run.waitFor("No permission to write in directory")) return seen = run.dump(), 1;
         seen = run.dump();
         run.idle();
