@@ -165,11 +165,11 @@ bool weekSwitch() {
         ui::HelpTopicScope topic(ui::topic::ScheduleView);  // the topic that explains week switching
         answer = ui::ask("Save (Y/N)....<Esc> to abort", kit::KeySet{27, 'N', 'Y'});
     }
-    if (answer == 27) {
+    // Esc, or N to overwriting another station's save: the current week stays, edits and all.
+    if (answer == 27 || (answer == 'Y' && !saveLocation())) {
         ui::closeDialog();
         return true;
     }
-    if (answer == 'Y') saveLocation();
 
     if (locationHooks().resetScheduleCursor) locationHooks().resetScheduleCursor();
     const std::string dateText = newStart == kit::kNoDate ? std::string() : kit::dateToString(newStart, datePicture());

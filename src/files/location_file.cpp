@@ -186,9 +186,9 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     if (locationHooks().drawSchedule) locationHooks().drawSchedule();
 }
 
-void saveLocation() {
+bool saveLocation() {
     LoadedLocation& loaded = location();
-    if (!loaded.loaded) return;
+    if (!loaded.loaded) return true;
     platform::RecordFile file;
     bool created = false;
     {
@@ -205,12 +205,13 @@ void saveLocation() {
         ui::retry([&] { return file.read(onDisk); });
         if (onDisk != *loaded.lastSeen && !confirmOverwriteOfOtherStation()) {
             ui::retry([&] { return file.close(); });
-            return;
+            return false;
         }
     }
     writeRecordZero(file, loaded.record);
     ui::retry([&] { return file.close(); });
     loaded.lastSeen = records::encodeLocationRecord(loaded.record);
+    return true;
 }
 
 void clearAllLines() { clearLinesIn(location().record); }

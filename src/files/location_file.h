@@ -61,7 +61,8 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
 
 // Writes the loaded location as record 0 of its file (read/write, deny all). When record 0 is no
 // longer what this station last read or wrote there, it asks first; N leaves the file as it is.
-void saveLocation();
+// False when it did not write (that N): the caller must keep the location in memory.
+bool saveLocation();
 
 // Every line reset from the jobs' default times; closed days and holidays "  Off ".
 void clearAllLines();

@@ -190,7 +190,7 @@ void installViews() {
 
 void installExitHooks() {
     ProgramExitHooks& hooks = programExitHooks();
-    hooks.saveLocation = [] { files::saveLocation(); };
+    hooks.saveLocation = [] { return files::saveLocation(); };
     hooks.macrosChanged = [] { return ui::macrosChanged(); };
     hooks.askToSaveMacros = [] { ui::askToSaveMacros(); };
 }

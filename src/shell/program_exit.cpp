@@ -17,13 +17,14 @@ ExitAnswer programExit() {
     ui::beep();
     ui::flushKeyboard();
     int answer = ui::ask("Save (Y/N)....<Esc> to return to program", kit::KeySet{27, 'N', 'Y'});
-    if (answer == 27) {
+    ProgramExitHooks& hooks = programExitHooks();
+    // A save the user declined (another station's save stays) must not end the program: the
+    // changes in memory would be lost.
+    if (answer == 27 || (answer == 'Y' && hooks.saveLocation && !hooks.saveLocation())) {
         ui::session().exitRequest = false;
         ui::closeDialog();
         return ExitAnswer::ReturnToProgram;
     }
-    ProgramExitHooks& hooks = programExitHooks();
-    if (answer == 'Y' && hooks.saveLocation) hooks.saveLocation();
     ui::closeDialog();
     if (hooks.macrosChanged && hooks.macrosChanged() && hooks.askToSaveMacros) hooks.askToSaveMacros();
     return answer == 'Y' ? ExitAnswer::EndAfterSaving : ExitAnswer::EndWithoutSaving;

@@ -218,6 +218,22 @@ TEST_F(WeekSwitchTest, YesSavesTheCurrentWeekFirstAndEscStaysPut) {
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
 }
 
+// N to overwriting another station's save: no switch, the edits stay in memory to be saved later.
+TEST_F(WeekSwitchTest, NToTheOtherStationQuestionStaysOnTheWeekWithItsEdits) {
+    loadStore("STORE");
+    files::location().record.locationName = "Changed";
+    writeLocation("STORE.LOC", namedLocation("Other station", monday));
+    files::requestWeekSwitch(true);
+    type({'Y', kSnapshot, 'N'});
+    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(anySnapshotContains("Location was changed at another station. Save anyway? (Y/N)"));
+    EXPECT_EQ(files::location().path, file("STORE.LOC").string());
+    EXPECT_EQ(files::location().record.locationName, "Changed");
+    EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Other station");
+    EXPECT_FALSE(fs::exists(file("STORE0.LOC")));
+    EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
 // Seven days from "no date" would be 8 January 1900: the new week's date is asked instead.
 TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
     writeLocation("STORE.LOC", namedLocation("Undated", 0));

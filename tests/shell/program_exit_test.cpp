@@ -49,15 +49,28 @@ TEST_F(ProgramExit, YSavesTheLocationInMemoryOnceAskedAboutTheOtherStationsChang
     EXPECT_EQ(readBytes(dir / "TEST.LOC"), original);
 }
 
-TEST_F(ProgramExit, NToTheOtherStationQuestionKeepsItsWork) {
+// N keeps the other station's save and must not end the program, or the edits in memory are lost.
+TEST_F(ProgramExit, NToTheOtherStationQuestionReturnsToTheProgramWithItsWork) {
     ASSERT_TRUE(typeUntil(run, key::Esc, "Save (Y/N)....<Esc> to return to program")) << run.dump();
     run.idle();
     run.type(kit::charKey('Y'));
     ASSERT_TRUE(run.waitFor("Location was changed at another station. Save anyway? (Y/N)")) << run.dump();
     run.idle();
     run.type(kit::charKey('N'));
-    EXPECT_EQ(run.finish().exitCode, 0);
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Program exit")) << run.dump();
+    EXPECT_FALSE(run.screen().frameContains("Save anyway")) << run.dump();
     EXPECT_EQ(readBytes(dir / "TEST.LOC"), std::vector<uint8_t>(records::kLocationRecordSize, 0));
+    // Still running with the location in memory: a later save with Y writes it.
+    ASSERT_TRUE(typeUntil(run, kit::charKey('Q'), "Save (Y/N)....<Esc> to return to program")) << run.dump();
+    run.idle();
+    run.type(kit::charKey('Y'));
+    ASSERT_TRUE(run.waitFor("Location was changed at another station. Save anyway? (Y/N)")) << run.dump();
+    run.idle();
+    run.type(kit::charKey('Y'));
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "TEST.LOC"), original);
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
 }
 
 TEST_F(ProgramExit, EscReturnsToTheMenuWithNothingSaved) {

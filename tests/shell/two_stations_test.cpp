@@ -267,7 +267,15 @@ TEST(TwoStations, ASaveOverTheOtherStationsSaveAsksAndNKeepsItsWork) {
     writeBytes(dir / "TERVA.HOL", {});
     // Both load STORE; A saves first; then B saves, answers N, and its work stays unsaved.
     Station a(dir.path(), concat({rename("Station A"), {{"", {}, true}}, saveAndReload("Station A")}), 'Y', 0);
-    Station b(dir.path(), concat({rename("Station B"), {{"", {}, true}}, saveAndReload("Station B")}), 'N', 0);
+    // N at the question: B stays on its week, its edits in memory, still in the grid.
+    Station b(dir.path(),
+              concat({rename("Station B"), {{"", {}, true}},
+                      {{"Station B", {key::Tab}},
+                       {"-Menu", {key::Alt('N')}},
+                       {"Save (Y/N)....<Esc> to abort", {kit::charKey('Y')}},
+                       {"Station B", {}},
+                       {"-Menu", {key::Esc}}}}),
+              'N', 0);
     a.start();
     b.start();
     ASSERT_TRUE(a.reached()) << screens(dir.path());
