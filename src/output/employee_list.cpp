@@ -70,7 +70,8 @@ void printEmployeeList() {
     } closeAtEnd;
     ui::HelpTopicScope help(ui::topic::None);
     if (!ui::askYesNo("Print employee list? (Y/N)", 'N', 7, ui::role::Prompt)) return;
-    ui::writeAt("......Printing in progress......", 14, 22, ui::colour(ui::role::Prompt));
+    // In the message window, so that closing it takes the status with it.
+    ui::showStatus("......Printing in progress......", 7);
 
     PrintState& state = printState();
     ui::AbortHookScope cleanUp(abandonPrint);

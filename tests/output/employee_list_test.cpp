@@ -88,3 +88,16 @@ TEST_F(EmployeeList, NPrintsNothing) {
     output::printEmployeeList();
     EXPECT_FALSE(std::filesystem::exists(printFile));
 }
+
+TEST_F(EmployeeList, ThePrintingStatusIsWrittenInTheMessageWindowAndGoesWithIt) {
+    type({'Y', kSnapshot, Esc});
+    output::printEmployeeList();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_FALSE(contains(kit::screen(), "Printing in progress"));
+    const kit::Window& message = ui::dialogWindow(ui::Dialog::Message);
+    for (int row = 1; row <= snapshots[0].rows(); ++row) {
+        if (snapshots[0].rowText(row).find("Printing") == std::string::npos) continue;
+        EXPECT_GT(row, message.top());
+        EXPECT_LT(row, message.bottom());
+    }
+}
