@@ -69,6 +69,14 @@ void showLineCells(int line) {
     for (int field = 2; field <= kLastField; ++field) showTime(line, field);
 }
 
+// The job and name cells are cleared while edited: the entry is shorter than what they show.
+void clearCellForEntry(int row, int field) {
+    if (field == kJobField)
+        kit::screen().fastWrite(std::string(25, ' '), row, 4, ui::colour(ui::role::Prompt));
+    else if (field == kEmployeeField)
+        kit::screen().fastWrite(std::string(kNameWidth, ' '), row, 2, ui::colour(ui::role::Text));
+}
+
 void noCurrentEmployee() {
     records::EmployeeRecord& e = gridState().currentEmployee;
     e = records::EmployeeRecord{};
@@ -130,7 +138,9 @@ void jobsFromGrid() {
     jobView();
     if (ui::session().redrawPending) {
         screen.restoreRect(saved);  // the frame and key-help line as they were, the lines afresh
-        scheduleDrawPage(pageStartFor(gridState().cursor.line, gridState().perPage));
+        const GridCursor& cursor = gridState().cursor;
+        scheduleDrawPage(pageStartFor(cursor.line, gridState().perPage));
+        clearCellForEntry(fieldRow(pagePosition(cursor.line, gridState().perPage), cursor.field), cursor.field);
         ui::session().redrawPending = false;
     } else {
         screen.restoreRect(saved);
@@ -252,16 +262,13 @@ void scheduleEdit(int field, int line) {
 
 void scheduleEditCell() {
     GridState& g = gridState();
-    kit::Screen& screen = kit::screen();
     const int field = g.cursor.field < 0 ? 0 : g.cursor.field;
     g.cursor.field = field;
     const int row = fieldRow(pagePosition(g.cursor.line, g.perPage), field);
     records::ScheduleLine& line = currentLine();
     g.entryText = cellText(line, field);
-    if (field == kJobField) {
-        screen.fastWrite(std::string(25, ' '), row, 4, ui::colour(ui::role::Prompt));
-    } else if (field == kEmployeeField) {
-        screen.fastWrite(std::string(kNameWidth, ' '), row, 2, ui::colour(ui::role::Text));
+    clearCellForEntry(row, field);
+    if (field == kEmployeeField) {
         noCurrentEmployee();
         if (line.employeeCode != records::kNoEmployee) {
             records::EmployeeRecord found;

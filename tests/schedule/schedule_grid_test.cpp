@@ -267,6 +267,18 @@ TEST_F(ScheduleFixture, AltF10FindsAnEmployeeForTheLineAndAltJEditsAJobOverTheGr
     EXPECT_EQ(ui::session().currentView, ui::View::Schedule);
 }
 
+TEST_F(ScheduleFixture, AfterAltJRedrawsThePageTheCellBeingEditedIsClearedAsBefore) {
+    record().line(2).jobNumber = 1;
+    type({kSnapshot, key::Alt('J'), key::Enter, key::Ctrl('Y')});
+    typeText("Closing cashier");
+    type({key::F(10), key::Esc, kSnapshot, key::Esc});
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 2);
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[1].rowText(9).substr(3, 25), snapshots[0].rowText(9).substr(3, 25));
+    EXPECT_EQ(snapshots[0].rowText(9).find("ashier"), std::string::npos);
+    EXPECT_NE(row(9).find(" Closing cashier"), std::string::npos);  // after Esc, the job shown whole
+}
+
 TEST_F(ScheduleFixture, TheReviewOpensTheEditorOnAColouredCell) {
     const uint8_t error = ui::colour(ui::role::Message);
     type({kSnapshot, key::Esc});
