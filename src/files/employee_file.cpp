@@ -8,6 +8,7 @@
 #include "platform/directory.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
+#include "ui/state.h"
 
 namespace files {
 
@@ -45,6 +46,8 @@ int32_t openOrCreate(const std::string& path, int recordSize) {
     return records;
 }
 
+// The grid shows names from these files: any change makes it due for a redraw.
+void gridNamesChanged() { ui::session().redrawPending = true; }
 }  // namespace
 
 int32_t& employeeRecordCount() { return runState().employeeRecordCount; }
@@ -84,6 +87,7 @@ bool EmployeeFiles::tryReadEmployee(records::EmployeeRecord& record, int32_t pos
 }
 
 void EmployeeFiles::writeEmployee(const records::EmployeeRecord& record, bool seekFirst, int32_t position) {
+    gridNamesChanged();
     if (seekFirst) seekEmployee(position);
     records::EmployeeRecord copy = record;
     records::blankReservedText(copy);
@@ -104,6 +108,7 @@ void EmployeeFiles::readKey(records::KeyRecord& record, bool seekFirst, int32_t 
 }
 
 void EmployeeFiles::writeKey(const records::KeyRecord& record, bool seekFirst, int32_t position) {
+    gridNamesChanged();
     if (seekFirst) seekKey(position);
     records::KeyRecord copy = record;
     records::blankFiller(copy);
@@ -121,6 +126,7 @@ void EmployeeFiles::truncateEmployees() {
 }
 
 void EmployeeFiles::adopt(bool employees, platform::RecordFile&& file) {
+    gridNamesChanged();  // a pack or a sort replaced a file
     platform::RecordFile& held = employees ? employees_ : keys_;
     if (held.isOpen()) ui::retry([&] { return held.close(); });
     held = std::move(file);

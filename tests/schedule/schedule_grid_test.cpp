@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "employees/employee_form.h"
 #include "schedule/schedule_fixture.h"
 #include "schedule/schedule_rules.h"
 
@@ -277,6 +278,24 @@ TEST_F(ScheduleFixture, AfterAltJRedrawsThePageTheCellBeingEditedIsClearedAsBefo
     EXPECT_EQ(snapshots[1].rowText(9).substr(3, 25), snapshots[0].rowText(9).substr(3, 25));
     EXPECT_EQ(snapshots[0].rowText(9).find("ashier"), std::string::npos);
     EXPECT_NE(row(9).find(" Closing cashier"), std::string::npos);  // after Esc, the job shown whole
+}
+
+// Changed employees make the grid due for a redraw, which the view switch does before showing
+// it again.
+TEST_F(ScheduleFixture, AfterEmployeesChangeTheGridIsRedrawnWithTheNamesTheFilesHold) {
+    record().line(1).employeeCode = 8;
+    record().line(2).employeeCode = 11;  // deleted
+    schedule::scheduleRedraw();
+    ASSERT_NE(row(8).find("Baker"), std::string::npos);
+    for (int i = 0; i < 10; ++i) type({key::Backspace});
+    typeText("Zed");
+    type({key::F(10)});
+    ASSERT_TRUE(employees::editEmployee(1));
+    files::restoreEmployee(3);
+    EXPECT_TRUE(ui::session().redrawPending);
+    if (ui::session().redrawPending) schedule::scheduleRedraw();
+    EXPECT_EQ(row(8).substr(1, 3), "Zed");
+    EXPECT_NE(row(10).find("Osmin"), std::string::npos);
 }
 
 TEST_F(ScheduleFixture, TheReviewOpensTheEditorOnAColouredCell) {
