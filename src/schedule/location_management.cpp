@@ -148,6 +148,9 @@ bool importLocation() {
     bool replaced = false;
     if (!read) {
         ui::errorBox("      Import error.........Press <Esc>");
+    } else if (records::inspectLocationBytes(bytes).any()) {
+        // The check a load makes: bytes the program never writes must not replace the location.
+        ui::errorBox("Damaged file not imported..Press <Esc>");
     } else {
         showStatus("Import successful..........Press <Esc>");
         importLocationContent(files::location().record, records::decodeLocationRecord(bytes));

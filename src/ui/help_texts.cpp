@@ -645,6 +645,8 @@ constexpr TopicText kTopics[] = {
      "\n"
      "- Cannot import current: the file has the loaded location's name (in any directory).\n"
      "- Import error: the file is not a whole location file; nothing was changed.\n"
+     "- Damaged file not imported: the file holds what the program never writes; nothing was "
+     "changed.\n"
      "- NETWORK HAS FILE LOCKED in the list: another station holds the file; try again later.\n"
      "- Can not access file: the file cannot be opened."},
 

@@ -80,7 +80,7 @@ TEST_F(LocationManagementTest, ImportCopiesTheOtherFileButKeepsTheLoadedPath) {
     EXPECT_EQ(readBytes(file("OTHER.LOC")), otherBytes);
 }
 
-TEST_F(LocationManagementTest, ImportAnsweredNOrOfAShortFileChangesNothing) {
+TEST_F(LocationManagementTest, ImportAnsweredNOrOfAShortOrDamagedFileChangesNothing) {
     const records::LocationRecord before = record();
     writeLocation("OTHER.LOC", other());
     type({key::End, key::Enter, 'n'});
@@ -91,6 +91,15 @@ TEST_F(LocationManagementTest, ImportAnsweredNOrOfAShortFileChangesNothing) {
     type({key::End, key::Enter, 'y', kSnapshot, key::Esc});
     EXPECT_FALSE(schedule::importLocation());
     EXPECT_TRUE(anySnapshotContains("Import error.........Press <Esc>"));
+    EXPECT_EQ(record(), before);
+    // Whole but damaged, as a load would find it.
+    std::vector<uint8_t> garbage(records::kLocationRecordSize, 'x');
+    garbage[1117] = 200;
+    writeBytes(file("OTHER.LOC"), garbage);
+    snapshots.clear();
+    type({key::End, key::Enter, 'y', kSnapshot, key::Esc});
+    EXPECT_FALSE(schedule::importLocation());
+    EXPECT_TRUE(anySnapshotContains("Damaged file not imported..Press <Esc>"));
     EXPECT_EQ(record(), before);
 }
 
