@@ -93,3 +93,15 @@ TEST(HelpTexts, CrossReferencesLeadToTopicsAndEveryTopicIsReachedFromTheIndex) {
     }
     for (uint16_t topic = 1; topic <= ui::topic::Count; ++topic) EXPECT_TRUE(reached.count(topic)) << "topic " << topic;
 }
+
+// A damaged or incomplete location file is replaced when the user saves: the help must say so
+// and how to keep it, not promise that it stays.
+TEST(HelpTexts, ErrorConditionsSayASaveReplacesADamagedLocationFile) {
+    const std::string text = ui::programHelpData().topics.at(ui::topic::ErrorConditions - 1u).text;
+    const size_t item = text.find("- Location file is damaged");
+    ASSERT_NE(item, std::string::npos);
+    const std::string line = text.substr(item, text.find('\n', item) - item);
+    EXPECT_EQ(line.find("is not changed"), std::string::npos) << line;
+    for (const char* words : {"replaces the file", "answer N", "NAME.BAK"})
+        EXPECT_NE(line.find(words), std::string::npos) << words << " in: " << line;
+}
