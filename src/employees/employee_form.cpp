@@ -178,6 +178,21 @@ int16_t suggestedEmployeeCode(int32_t employeeRecordCount) {
     return static_cast<int16_t>(code);
 }
 
+int16_t suggestedEmployeeCode(int32_t employeeRecordCount, const files::EmployeeCodesInUse& inUse) {
+    const int16_t first = suggestedEmployeeCode(employeeRecordCount);
+    int16_t code = first;
+    do {
+        if (!inUse[static_cast<std::size_t>(code)]) return code;
+        code = code == records::kHighestEmployeeCode ? records::kLowestEmployeeCode : static_cast<int16_t>(code + 1);
+    } while (code != first);
+    return first;
+}
+
+const char* employeeCodeProblem(int16_t code, int16_t ownCode, const files::EmployeeCodesInUse& inUse) {
+    if (code == ownCode || code < records::kLowestEmployeeCode || code > records::kHighestEmployeeCode) return nullptr;
+    return inUse[static_cast<std::size_t>(code)] ? "Code is already in use.....Press <Esc>" : nullptr;
+}
+
 // ---- The screens ------------------------------------------------------------------------
 
 namespace {
@@ -227,7 +242,20 @@ bool leftWithEnterOrF10(kit::KeyWord key) { return key == kit::key::Enter || key
 
 }  // namespace
 
-bool runEntryForm(records::EmployeeRecord& record) {
+namespace {
+
+constexpr int kCodeField = 13;
+
+// The code as the key file holds codes now, another station's additions included.
+bool codeRefused(int16_t code, int16_t ownCode) {
+    const char* message = employeeCodeProblem(code, ownCode, files::employeeCodesInUse());
+    if (message) ui::errorBox(message);
+    return message != nullptr;
+}
+
+}  // namespace
+
+bool runEntryForm(records::EmployeeRecord& record, int16_t ownCode) {
     ui::EntryKeyLine keyLine;
     std::vector<std::string> texts = employeeFormTexts(record);
     drawForm(texts);
@@ -235,7 +263,12 @@ bool runEntryForm(records::EmployeeRecord& record) {
     ui::FieldNavigation navigation;
     navigation.fieldCount = kFormFields;
     std::string days;  // field 15, empty each time it is offered
-    while (navigation.running()) {
+    for (;;) {
+        if (!navigation.running()) {
+            // F10, from whichever field: the key file may have changed since the code was left.
+            if (navigation.escaped || !codeRefused(edited.employeeCode, ownCode)) break;
+            navigation.current = kCodeField;
+        }
         if (navigation.current == kRemindRow) navigation.current = kDaysField;
         const int field = navigation.current;
         std::string& text = field == kDaysField ? days : texts[static_cast<std::size_t>(field - 1)];
@@ -277,6 +310,9 @@ bool runEntryForm(records::EmployeeRecord& record) {
             navigation.current = field;
             continue;
         }
+        // Leaving the code field checks it, as the other fields are checked.
+        if (field == kCodeField && !navigation.accepted() && codeRefused(edited.employeeCode, ownCode))
+            navigation.current = kCodeField;
     }
     if (navigation.escaped) return false;
     record = edited;
@@ -381,11 +417,11 @@ int addEmployees(bool several) {
     int added = 0;
     for (;;) {
         records::EmployeeRecord employee = records::newEmployeeRecord();
-        employee.employeeCode = suggestedEmployeeCode(files::employeeRecordCount());
+        employee.employeeCode = suggestedEmployeeCode(files::employeeRecordCount(), files::employeeCodesInUse());
         bool accepted = false;
         {
             ui::HelpTopicScope topic(ui::topic::EditingEmployee);
-            accepted = runEntryForm(employee);
+            accepted = runEntryForm(employee, 0);
         }
         if (!accepted) break;
         employee.fullName = files::buildFullName(employee);
@@ -421,7 +457,7 @@ bool editEmployee(int32_t keyPosition) {
     bool accepted = false;
     {
         ui::HelpTopicScope topic(ui::topic::EditingEmployee);
-        accepted = runEntryForm(employee);
+        accepted = runEntryForm(employee, employee.employeeCode);
     }
     ui::closeDialog();
     if (!accepted) return false;

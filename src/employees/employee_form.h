@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/employee_file.h"
 #include "records/employee_record.h"
 
 namespace employees {
@@ -53,10 +54,21 @@ constexpr int32_t kWholeDay = 86400;
 // The code suggested for a new employee: the record count + 1, brought back into 1 to 999 by
 // steps of 998 (the 1000th employee is offered 2).
 int16_t suggestedEmployeeCode(int32_t employeeRecordCount);
+// The same suggestion stepped on (999 wraps to 1) to the first code no key holds; after a
+// delete and a pack the record count alone names a code still in use. When every code is
+// held, the plain suggestion (the form then refuses it).
+int16_t suggestedEmployeeCode(int32_t employeeRecordCount, const files::EmployeeCodesInUse& inUse);
+
+// The message for a code another key already holds ("Code is already in use.....Press <Esc>"),
+// or nullptr. ownCode is the code the employee had when the form opened (0 for a new one): it
+// is always accepted.
+const char* employeeCodeProblem(int16_t code, int16_t ownCode, const files::EmployeeCodesInUse& inUse);
 
 // The screens. runEntryForm edits the record in the window the caller opened (true when F10
-// accepted it); editDayTimes edits one day's blocks (Esc leaves the record as it was).
-bool runEntryForm(records::EmployeeRecord& record);
+// accepted it); the code is checked against the key file when the Code field is left and
+// again on F10, with ownCode as for employeeCodeProblem. editDayTimes edits one day's blocks
+// (Esc leaves the record as it was).
+bool runEntryForm(records::EmployeeRecord& record, int16_t ownCode);
 bool editDayTimes(records::EmployeeRecord& record, int day);
 
 // Adds one employee, or one after another until an entry is cancelled; answers how many were

@@ -177,6 +177,22 @@ bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee) {
     return found;
 }
 
+EmployeeCodesInUse employeeCodesInUse() {
+    EmployeeCodesInUse inUse{};
+    EmployeeFiles files;
+    files.open(false, true, platform::kReadDenyWrite);
+    files.seekKey(0);
+    records::KeyRecord key;
+    while (!files.endOfKeyFile()) {
+        files.readKey(key);
+        const int16_t code = key.deleted != 0 ? records::restoredCode(key.code) : key.code;
+        if (code >= records::kLowestEmployeeCode && code <= records::kHighestEmployeeCode)
+            inUse[static_cast<std::size_t>(code)] = true;
+    }
+    files.close();
+    return inUse;
+}
+
 int32_t appendEmployee(records::EmployeeRecord& employee) {
     EmployeeFiles files;
     files.open(true, true, platform::kReadWriteDenyAll);

@@ -2,10 +2,11 @@
 // the sharing mode chosen for it, transfers whole records and closes them again. Every open,
 // seek, read, write and close goes through the retry handling; none returns an error.
 //
-// Sharing modes of the operations: 64 start-up checks and plain reads; 32 drawing, searching
-// and findEmployeeByCode; 18 appending, deleting, restoring, sorting, packing, the lock; 17
+// Sharing modes of the operations: 64 start-up checks and plain reads; 32 drawing, searching,
+// findEmployeeByCode and employeeCodesInUse; 18 appending, deleting, restoring, sorting, packing, the lock; 17
 // writing back an edited employee.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -82,6 +83,12 @@ void createEmployeeFilesWhenMissing();
 // reads its employee record into employee. False for an empty key file (TERVA.EMP is then not
 // read) and for a code no key holds.
 bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee);
+
+// The employee codes the keys hold, indexed by code (1 to 999): schedules name employees by
+// code alone, so no two keys may share one. A deleted key counts with the code it had, since
+// restoring it brings that code back. One pass over TERVA.KEY.
+using EmployeeCodesInUse = std::array<bool, records::kHighestEmployeeCode + 1>;
+EmployeeCodesInUse employeeCodesInUse();
 
 // Appends the employee at the ends of both files with its record number set to the size of
 // TERVA.EMP (written into employee too) and a new key; the employee record count follows.

@@ -84,6 +84,24 @@ TEST(EmployeeFormRules, DayTotalsCodesSuggested) {
     EXPECT_EQ(employees::suggestedEmployeeCode(1997), 2);
 }
 
+TEST(EmployeeFormRules, SuggestedCodeStepsPastCodesInUseAndTakenCodesAreRefused) {
+    files::EmployeeCodesInUse inUse{};
+    for (int code : {1, 2, 13, 14, 999}) inUse[static_cast<std::size_t>(code)] = true;
+    EXPECT_EQ(employees::suggestedEmployeeCode(12, inUse), 15);
+    EXPECT_EQ(employees::suggestedEmployeeCode(2, inUse), 3);    // free as it is
+    EXPECT_EQ(employees::suggestedEmployeeCode(998, inUse), 3);  // past 999 and on from 1
+    files::EmployeeCodesInUse all;
+    all.fill(true);
+    EXPECT_EQ(employees::suggestedEmployeeCode(12, all), 13);
+
+    const char* const taken = "Code is already in use.....Press <Esc>";
+    EXPECT_STREQ(employees::employeeCodeProblem(13, 0, inUse), taken);
+    EXPECT_STREQ(employees::employeeCodeProblem(13, 14, inUse), taken);
+    EXPECT_EQ(employees::employeeCodeProblem(13, 13, inUse), nullptr);  // its own code
+    EXPECT_EQ(employees::employeeCodeProblem(3, 13, inUse), nullptr);
+    EXPECT_EQ(std::string(taken).size(), std::string("Invalid number entered!....Press <Esc>").size());
+}
+
 class EmployeeFormTest : public EmployeesFixture {
 protected:
     // Tabs from the current field through n fields.
@@ -214,6 +232,46 @@ TEST_F(EmployeeFormTest, EditingWritesBothRecordsAndADeletedEmployeeIsRefused) {
     EXPECT_FALSE(employees::editEmployee(1));
     EXPECT_TRUE(anySnapshotContains("Cannot edit deleted employee..Press <Esc>"));
     EXPECT_EQ(employeeBytes(), before);
+}
+
+TEST_F(EmployeeFormTest, ACodeAnotherEmployeeHoldsIsEditedAgainDeletedHoldersIncluded) {
+    writeStaff(3);
+    files::markEmployeeDeleted(0);  // code 1
+    tabs(12);
+    type({Backspace});
+    typeText("1");
+    type({F10, filestest::kSnapshot, Esc});  // held by the deleted employee
+    type({Backspace});
+    typeText("2");
+    type({Tab, filestest::kSnapshot, Esc});  // held by a live one, refused on leaving the field
+    type({Backspace});
+    typeText("7");
+    type({Tab, F10});
+    EXPECT_TRUE(employees::editEmployee(2));
+    ASSERT_EQ(snapshots.size(), 2u);
+    for (const kit::Screen& snapshot : snapshots)
+        EXPECT_TRUE(contains(snapshot, "Code is already in use.....Press <Esc>"));
+    EXPECT_EQ(storedEmployee(2).employeeCode, 7);
+    EXPECT_EQ(storedKey(2).code, 7);
+    EXPECT_EQ(storedKey(1).code, 2);
+}
+
+TEST_F(EmployeeFormTest, ANewEmployeeIsOfferedTheNextCodeNobodyHolds) {
+    // After a delete and a pack: three records, so 4 would be offered, which is held; 5 is a
+    // deleted employee's.
+    std::vector<records::EmployeeRecord> staff;
+    std::vector<records::KeyRecord> keys;
+    for (int16_t code : {1, 4, 5}) {
+        staff.push_back(makeEmployee("E" + std::to_string(code), "L", code, static_cast<int32_t>(staff.size())));
+        keys.push_back(records::keyForEmployee(staff.back(), staff.back().recordNumber));
+    }
+    records::markDeleted(keys.back());
+    writeDatabase(staff, keys);
+    typeText("New");
+    type({F10});
+    EXPECT_EQ(employees::addEmployees(false), 1);
+    EXPECT_EQ(storedEmployee(3).employeeCode, 6);
+    EXPECT_EQ(storedKey(3).code, 6);
 }
 
 TEST_F(EmployeeFormTest, AddingSeveralStopsAtTheFirstCancelledEntry) {
