@@ -7,7 +7,7 @@ namespace shell {
 enum class ExitAnswer { ReturnToProgram, EndWithoutSaving, EndAfterSaving };
 
 struct ProgramExitHooks {
-    std::function<bool()> saveLocation;     // the location save (sharing mode 17, record 0); false: not saved
+    std::function<bool()> saveLocation;     // the location save (sharing mode 18, record 0); false: not saved
     std::function<bool()> macrosChanged;    // the macro table differs from the macro file
     std::function<void()> askToSaveMacros;  // "Save new macros? (Y/N)" and its writing
 };
