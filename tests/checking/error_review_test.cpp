@@ -4,9 +4,11 @@
 
 #include "checking/error_review.h"
 #include "checking/verification.h"
+#include "checking/verify_rules.h"
 #include "checking/week_fixtures.h"
 #include "files/files_fixture.h"
 #include "ui/colour_roles.h"
+#include "ui/help_topics.h"
 
 namespace {
 
@@ -105,6 +107,18 @@ TEST_F(ErrorReviewTest, LeavingTheProgramFromTheEditorOnlyEndsTheReview) {
     EXPECT_EQ(calls, (std::vector<std::string>{"page 1", "edit 7 2"}));
     EXPECT_FALSE(ui::session().exitRequest);
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
+}
+
+// The help of the review names every message it can show, as the message box shows it.
+TEST(ErrorReviewHelp, TheTopicNamesEveryMessage) {
+    const kit::HelpData data = ui::programHelpData();
+    const std::string& text = data.topics.at(ui::topic::VerificationErrors - 1u).text;
+    for (char code : std::string("ABCDEFGHIJLNOPTUVWXY")) {
+        std::string shown = checking::errorMessage(code, 7);
+        shown = shown.substr(0, shown.find(".."));
+        if (code == 'V') shown.replace(shown.find('7'), 1, "...");
+        EXPECT_NE(text.find(shown), std::string::npos) << code << ": " << shown;
+    }
 }
 
 }  // namespace
