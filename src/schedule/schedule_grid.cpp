@@ -33,8 +33,8 @@ namespace key = kit::key;
 constexpr std::string_view kInvalidJob = "  Invalid job number....Press <Esc>";
 constexpr std::string_view kInvalidCode = "  Invalid employee code....Press <Esc>";
 constexpr std::string_view kInvalidTime = "Invalid time entered!....Press <Esc>";
-constexpr int kNameWidth = 23;
-constexpr int kShiftPollMs = 40;  // how often a waiting cell looks at the shift state  // the name stops short of the grid line at column 25
+constexpr int kNameWidth = 23;    // the name stops short of the grid line at column 25
+constexpr int kShiftPollMs = 40;  // how often a waiting cell looks at the shift state
 
 records::LocationRecord& loaded() { return files::location().record; }
 records::ScheduleLine& currentLine() { return loaded().line(gridState().cursor.line); }
