@@ -126,12 +126,11 @@ public:
             why = "cupsd could not be started";
             return false;
         }
-        if (!waitUntil([&] { return run({"lpstat", "-r"}, log_) == 0; }, 8000)) {
-            why = "the private cupsd did not answer";
-            return false;
-        }
-        if (run({"lpadmin", "-p", "terva", "-v", "tervafile:" + jobFile_.string(), "-E"}, log_) != 0) {
-            why = "lpadmin could not make the queue";
+        // lpstat -r answers 0 also while the scheduler is still starting ("not running"), so the
+        // queue is asked for until the scheduler takes it.
+        if (!waitUntil([&] { return run({"lpadmin", "-p", "terva", "-v", "tervafile:" + jobFile_.string(), "-E"}, log_) == 0; },
+                       15000)) {
+            why = "lpadmin could not make the queue: the private cupsd did not answer";
             return false;
         }
         setenv("LPDEST", "terva", 1);
