@@ -212,7 +212,9 @@ private:
                     for (kit::KeyWord k : step.keys) backend.type(k);
             }
             if (ok) ++tally.cycles;
-        } while (ok && std::chrono::steady_clock::now() < until);
+            // A repeating station makes two cycles at least, however slow the machine: the
+            // stress test counts on both stations having saved over each other.
+        } while (ok && (std::chrono::steady_clock::now() < until || (repeatMs_ > 0 && tally.cycles < 2)));
         // Program exit without saving.
         if (ok) ok = waitFor(backend, "", tally);
         if (ok) {
