@@ -1,6 +1,5 @@
 #include "shell/command_line_modes.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <set>
 
 #include "checking/verify_rules.h"
+#include "checking/week_locations.h"
 #include "checking/week_verification.h"
 #include "files/batch_read.h"
 #include "kit/dates.h"
@@ -44,28 +43,6 @@ kit::DateNumber dateOfArgument(const std::string& text, const std::string& pictu
 }
 
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
-
-struct FoundLocation {
-    std::string name;  // as stored on disk
-    std::string path;
-};
-
-// The location files of the current directory, then those of the data directory when it is
-// another one, as a verification of the whole week looks for them.
-std::vector<FoundLocation> locationFilesOfWeek(const std::string& dataDirectory) {
-    std::vector<FoundLocation> found;
-    std::vector<std::string> directories = {platform::currentDirectory()};
-    if (!dataDirectory.empty() && dataDirectory != directories.front()) directories.push_back(dataDirectory);
-    for (const std::string& directory : directories)
-        for (const platform::DirEntry& entry : platform::searchDirectory(directory, "*.LOC", 0))
-            found.push_back({entry.name, directory + entry.name});
-    return found;
-}
-
-std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 struct LoadedWeek {
     std::vector<output::WeekBooking> bookings;
@@ -101,17 +78,19 @@ int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const re
         return employee ? std::optional<records::EmployeeRecord>(*employee) : std::nullopt;
     };
 
-    std::vector<FoundLocation> files;
+    std::vector<checking::LocationFileFound> files;
     bool named = !args.locations.empty();
     if (named) {
         for (const std::string& name : args.locations) {
             std::string path = records::completeLocationName(name, platform::currentDirectory());
-            files.push_back({fileNameOf(path), path});
+            files.push_back({checking::fileNameOf(path), path});
         }
     } else {
-        files = locationFilesOfWeek(dataDirectory);
+        // Every location file where a verification of the week looks: the current directory
+        // (nothing is loaded, so none is left out), then the data directory.
+        files = checking::otherLocationFiles(platform::currentDirectory(), dataDirectory);
     }
-    for (const FoundLocation& file : files) {
+    for (const checking::LocationFileFound& file : files) {
         records::LocationRecord location;
         if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
             // A file of another size among the found ones is passed over, as verification does;
@@ -269,7 +248,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
             return mode_status::Usage;
         }
     }
-    std::string loadedName = fileNameOf(path);
+    std::string loadedName = checking::fileNameOf(path);
     std::transform(loadedName.begin(), loadedName.end(), loadedName.begin(), [](unsigned char c) { return std::toupper(c); });
     checking::WeekVerificationInputs inputs{
         business,
