@@ -119,9 +119,16 @@ public:
         screen().setCursorShape(options_.insertMode ? CursorShape::Underline : CursorShape::Block);
     }
 
+    void refuse() {
+        if (options_.characterRefused) options_.characterRefused();
+    }
+
     void typeCharacter(uint8_t ch) {
         if (options_.insertMode) {
-            if (text_.size() >= capacity_) return;  // the field never grows beyond its length
+            if (text_.size() >= capacity_) {  // the field never grows beyond its length
+                refuse();
+                return;
+            }
             text_.insert(cursor_, 1, static_cast<char>(ch));
             ++cursor_;
             return;
@@ -133,6 +140,8 @@ public:
         } else if (text_.size() < capacity_) {
             text_.push_back(static_cast<char>(ch));
             ++cursor_;
+        } else {
+            refuse();
         }
     }
 

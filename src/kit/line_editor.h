@@ -53,6 +53,9 @@ struct EntryOptions {
     bool insertMode = true;
     std::function<void()> moveWindow;            // installed by the program
     std::function<void()> toggleMacroRecording;  // installed by the program
+    // A typed character that does not fit the full field; the program beeps, so that nothing
+    // typed is dropped unnoticed.
+    std::function<void()> characterRefused;
 };
 
 // The key -> command map the editor calls for every key (not for the key after Ctrl-Q or

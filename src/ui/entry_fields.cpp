@@ -26,6 +26,7 @@ kit::EntryOptions startupEntryOptions() {
     options.toggleMacroRecording = [] {
         if (macroToggle()) macroToggle()();
     };
+    options.characterRefused = [] { beep(); };
     return options;
 }
 

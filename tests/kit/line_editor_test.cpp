@@ -130,6 +130,19 @@ TEST_F(LineEditorTest, TheTextNeverGrowsBeyondTheFieldLength) {
     EXPECT_EQ(edit("", keys).text, std::string(25, 'n'));
 }
 
+TEST_F(LineEditorTest, EveryCharacterAFullFieldRefusesIsReported) {
+    int refused = 0;
+    options.characterRefused = [&] { ++refused; };
+    field.length = 6;
+    EXPECT_EQ(edit("07:00a", {ch('9'), ch('0'), key::Enter}).text, "07:00a");
+    EXPECT_EQ(refused, 2) << "a full cell in insert mode";
+    EXPECT_EQ(edit("07:00a", {key::Ctrl('Y'), ch('9'), ch('a'), key::Enter}).text, "9a");
+    EXPECT_EQ(refused, 2) << "room again after Ctrl-Y";
+    options.insertMode = false;
+    EXPECT_EQ(edit("07:00a", {key::Home, ch('0'), ch('8'), key::Enter}).text, "08:00a");
+    EXPECT_EQ(refused, 2) << "overtype over the text is no refusal";
+}
+
 TEST_F(LineEditorTest, PromptAndFieldAreDrawnInTheirColours) {
     field.length = 8;
     edit("ab", {key::Enter});
