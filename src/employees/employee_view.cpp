@@ -37,7 +37,7 @@ namespace key = kit::key;
 namespace {
 
 constexpr uint8_t kTagMark = 251;
-constexpr uint8_t kFrameLine = 179;
+constexpr uint8_t kFrameLine = 186;  // the view frame's side, which a tag mark stands in (double line)
 constexpr int kRowWidth = 77;  // page columns 2 to 78: what the view area shows of a row
 constexpr int kBarWidth = 78;
 

@@ -11,6 +11,7 @@
 #include "files/business_file.h"
 #include "files/location_file.h"
 #include "kit/dates.h"
+#include "kit/window.h"
 #include "output/journal.h"
 #include "output/printer.h"
 #include "output/schedule_page.h"
@@ -156,6 +157,8 @@ bool printSchedule(bool verify) {
         ui::DialogEntry entry{"Enter start date to check from: ", 8, 0, 1, 1, 2};
         ui::FieldAnswer date = ui::askEntry(entry, kit::dateToString(keeper.saved().weekStartDate, picture));
         if (date.escaped) return true;
+        // The later status texts are shorter than the question: none of it may stay behind.
+        if (kit::Window* top = kit::topWindow()) top->clear();
         std::vector<LocationFileEntry> candidates =
             hooks.weekLocationFiles ? hooks.weekLocationFiles() : otherLocationFilesOfWeek();
         week.emplace(kit::dateFromStringNearToday(date.text, picture), std::move(candidates), keeper.saved(),

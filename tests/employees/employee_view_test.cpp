@@ -118,10 +118,13 @@ TEST_F(EmployeeViewTest, TaggingTwiceUntagsAndTagsComeBackAfterPaging) {
     const kit::KeyWord space = kit::charKey(' ');
     runView({space, space, kSnapshot, Down, space, PgDn, kSnapshot, PgUp, kSnapshot});
     ASSERT_EQ(snapshots.size(), 3u);
-    EXPECT_EQ(snapshots[0].get(7, 1).ch, 179);
-    EXPECT_EQ(snapshots[1].get(8, 1).ch, 179);  // not on the second page
+    // An untagged row shows the view frame's own side again (a double line).
+    const uint8_t side = snapshots[0].get(5, 1).ch;
+    EXPECT_EQ(side, 186);
+    EXPECT_EQ(snapshots[0].get(7, 1).ch, side);
+    EXPECT_EQ(snapshots[1].get(8, 1).ch, side);  // not on the second page
     EXPECT_EQ(snapshots[2].get(8, 1).ch, 251);
-    EXPECT_EQ(snapshots[2].get(7, 1).ch, 179);
+    EXPECT_EQ(snapshots[2].get(7, 1).ch, side);
     ASSERT_EQ(employees::viewState().tags.size(), 1u);
     EXPECT_EQ(employees::viewState().tags[0].position, 1);
     runView({kit::key::Alt('U')});

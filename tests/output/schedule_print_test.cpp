@@ -202,6 +202,7 @@ TEST_F(SchedulePrint, ModeAPrintsTheLoadedWeekFirstThenOtherFilesInTheRangeSkipp
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_TRUE(contains(snapshots[0], "Enter start date to check from: 12/14/26"));
     EXPECT_TRUE(contains(snapshots[1], "Printing has completed"));
+    EXPECT_FALSE(contains(snapshots[1], "E Printing")) << "nothing of the date question stays behind";
     EXPECT_EQ(journalRecords(file("TERVA.JNL")).size(), 6u);
     EXPECT_EQ(journalRecords(file("TERVA.JNL"))[3].locationName, "Second site");
     EXPECT_EQ(files::location().record, before);
