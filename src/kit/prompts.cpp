@@ -7,6 +7,7 @@
 
 #include "kit/keyboard.h"
 #include "kit/screen.h"
+#include "kit/window.h"
 
 namespace kit {
 
@@ -55,13 +56,26 @@ bool numberCharacter(uint8_t ch, bool allowDecimals) {
     return (ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == ' ' || (allowDecimals && ch == '.');
 }
 
-// Shows the message over the prompt until a key is pressed, then puts the cells back.
+// Shows the message over the prompt until a key is pressed, then puts the cells back. It
+// stays inside the top window (or the screen): a field near the right edge moves it left,
+// and a window too narrow for it cuts it.
 void showInvalidNumber(const FieldLayout& field) {
     int width = static_cast<int>(kInvalidNumberMessage.size());
-    SavedRect saved = screen().saveRect(field.row, field.col, field.row, field.col + width - 1);
+    int left = 1, right = screen().cols();
+    if (const Window* top = topWindow()) {
+        left = top->insideLeft();
+        right = top->insideRight();
+    }
+    int col = std::max(left, std::min(field.col, right - width + 1));
+    width = std::max(0, std::min(width, right - col + 1));
+    if (width == 0) {
+        readKey();
+        return;
+    }
+    SavedRect saved = screen().saveRect(field.row, col, field.row, col + width - 1);
     CursorShape shape = screen().cursorShape();
-    screen().fastWrite(kInvalidNumberMessage, field.row, field.col, field.promptAttr);
-    screen().setCursor(field.row, field.col + width);
+    screen().fastWrite(kInvalidNumberMessage.substr(0, static_cast<std::size_t>(width)), field.row, col, field.promptAttr);
+    screen().setCursor(field.row, std::min(col + width, screen().cols()));
     readKey();
     screen().restoreRect(saved);
     screen().setCursorShape(shape);

@@ -8,6 +8,7 @@
 #include "kit/macros.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
+#include "kit/window.h"
 #include "support/kit_setup.h"
 
 using namespace kit;
@@ -59,6 +60,21 @@ TEST_F(PromptsTest, OutOfBoundsShowsTheMessageAndAsksAgainWithTheTypedText) {
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(snapshots[0].substr(1, kInvalidNumberMessage.size()), kInvalidNumberMessage);
     EXPECT_EQ(snapshots[1].substr(1, 9), "Code: 150") << "the prompt is back after the key";
+}
+
+TEST_F(PromptsTest, TheInvalidNumberMessageStaysInsideTheWindow) {
+    // A form window whose field sits near its right frame: the message moves left to fit.
+    Window form;
+    ASSERT_TRUE(form.make(WindowSpec{30, 3, 70, 8, FrameKind::Double, true, false, 0x1E, 0x1E, 0x1E, ""}));
+    ASSERT_TRUE(displayWindow(form));
+    field.col = 55;
+    type({key::Ctrl('Y'), ch('0'), key::Enter, key::F12, ch('x'), key::Ctrl('Y'), ch('5'), key::Enter});
+    EXPECT_EQ(readNumber(field, 7, NumberBounds{1, 100, 0}, options).value, 5);
+    ASSERT_EQ(snapshots.size(), 1u);
+    const std::size_t at = snapshots[0].find(kInvalidNumberMessage);
+    ASSERT_NE(at, std::string::npos) << snapshots[0];
+    EXPECT_LE(at + 1 + kInvalidNumberMessage.size() - 1, 69u) << "inside the frame at column 70";
+    EXPECT_EQ(snapshots[0][69], '\xBA') << "the frame is not written over";
 }
 
 TEST_F(PromptsTest, UnreadableNumbersAreRefused) {
