@@ -360,8 +360,8 @@ TEST(TwoStations, BothSavingAndAddingEmployeesOverAndOverNeverTearARecordAndWait
     EXPECT_EQ(codes.size(), count) << "an employee saved twice or over another";
     for (int i = 0; i < ta.cycles; ++i) EXPECT_TRUE(codes.count(100 + i)) << 100 + i;
     for (int i = 0; i < tb.cycles; ++i) EXPECT_TRUE(codes.count(300 + i)) << 300 + i;
-    // Each save after the other station's asked: with both saving in turn, questions came.
-    EXPECT_GT(ta.questions + tb.questions, 0);
+    // How often a save found the other station's save and asked depends on how the two happen
+    // to interleave (on a loaded machine they may not at all); that it asks is the test above.
     RecordProperty("questions", ta.questions + tb.questions);
     RecordProperty("locked windows", ta.lockedWindows + tb.lockedWindows);
 }
