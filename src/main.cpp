@@ -7,6 +7,7 @@
 #include "shell/command_line_modes.h"
 #include "shell/default_business.h"
 #include "shell/demo_data.h"
+#include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
 #include "shell/program.h"
 #include "shell/program_args.h"
@@ -36,6 +37,12 @@ int runOnTerminal(const shell::ProgramArgs& args) {
     if (!report.empty() && report.back() != '\n') report += '\n';
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
+    if (outcome.exitCode == shell::exit_code::NoBusinessFile) {
+        // Where it was looked for, and the way out, for someone setting up a data directory.
+        const std::string directory = shell::dataDirectoryFromEnvironment();
+        std::fprintf(stderr, "%s: no TERVA.BUS in %s (TERVA names the data directory; '%s --init' writes a default one)\n",
+                     programName.c_str(), directory.c_str(), programName.c_str());
+    }
     return 0;  // whatever the ending, the status is 0
 }
 

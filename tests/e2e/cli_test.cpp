@@ -95,6 +95,9 @@ TEST_F(Cli, WithoutBusinessFileTheProgramSaysSoAndEndsWithStatusZero) {
     Result r = run("< /dev/null", dir, "env -u TERVA TERM=xterm");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("Cannot find business file....Abnormal abort"), std::string::npos) << r.output;
+    // Where it was looked for and how to make one.
+    EXPECT_NE(r.output.find("no TERVA.BUS in " + std::filesystem::canonical(dir).string() + "/"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--init' writes a default one"), std::string::npos) << r.output;
 }
 
 TEST_F(Cli, StartedFromItsOwnShellItRefusesWithStatusZero) {
