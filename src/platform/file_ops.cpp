@@ -58,7 +58,7 @@ Result eraseFile(const std::string& path) {
     }
     NameChangeGuard guard(path);
     if (guard.refused()) {
-        noteShareOutcome(true);
+        noteShareOutcome(true, path);
         return kLocked;
     }
     if (unlink(path.c_str()) != 0) {
@@ -74,7 +74,7 @@ Result renameFile(const std::string& from, const std::string& to) {
     if (lstat(from.c_str(), &status) != 0) return pathErrorResult(from, errno, false);
     NameChangeGuard guard(from);
     if (guard.refused()) {
-        noteShareOutcome(true);
+        noteShareOutcome(true, from);
         return kLocked;
     }
     // DOS never renames over an existing file.

@@ -134,7 +134,7 @@ Result RecordFile::open(const std::string& path, int recordSize, uint8_t mode) {
     // Honoured here because root could write anyway.
     if (request->write && isReadOnly(status)) return deny(Denial::ReadOnlyFile, path);
     if (claimShare(fd.get(), *request) == ShareOutcome::Refused) {
-        noteShareOutcome(true);
+        noteShareOutcome(true, path);
         return kLocked;
     }
     return finishOpen(fd.release(), path, recordSize, mode, request->read, request->write);
@@ -155,7 +155,7 @@ Result RecordFile::create(const std::string& path, int recordSize, uint8_t mode)
     if (Result r = requireRegularFile(fd.get(), status, path); r != result::Ok) return r;
     if (!created && isReadOnly(status)) return deny(Denial::ReadOnlyFile, path);
     if (claimShare(fd.get(), *request) == ShareOutcome::Refused) {
-        noteShareOutcome(true);
+        noteShareOutcome(true, path);
         return kLocked;
     }
     if (!created && status.st_size != 0 && ftruncate(fd.get(), 0) != 0) return resultFromErrno(errno, false);
@@ -309,5 +309,6 @@ bool RecordFile::isFileAt(const std::string& path) const {
 }
 
 bool lockedTest() { return lastShareRefused(); }
+std::string lockedFilePath() { return lastRefusedPath(); }
 
 }  // namespace platform

@@ -156,5 +156,7 @@ long operationsStarted();  // calls above since the last killAtOperation
 // True when the last file operation of this process (any call above) was refused by sharing:
 // the DOS extended error 32, class 10. Ask right after the failed call; the next call clears it.
 bool lockedTest();
+// The file that the last refused open, erase or rename named (kept until the next refusal).
+std::string lockedFilePath();
 
 }  // namespace platform

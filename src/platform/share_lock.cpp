@@ -41,6 +41,7 @@ constexpr off_t kDeniesRead = kBase + 2, kDeniesWrite = kBase + 3;
 // last call.
 struct SharingErrorState {
     bool lastCallRefused = false;
+    std::string refusedPath;  // the file of the last refused call
 } sharingError;
 
 enum class LockStep { Done, Conflict, Unsupported };
@@ -124,7 +125,11 @@ ShareOutcome claimShare(int fd, const ShareRequest& request) {
     return ShareOutcome::Granted;
 }
 
-void noteShareOutcome(bool refused) { sharingError.lastCallRefused = refused; }
+void noteShareOutcome(bool refused, const std::string& path) {
+    sharingError.lastCallRefused = refused;
+    if (refused) sharingError.refusedPath = path;
+}
 bool lastShareRefused() { return sharingError.lastCallRefused; }
+const std::string& lastRefusedPath() { return sharingError.refusedPath; }
 
 }  // namespace platform

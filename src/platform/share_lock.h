@@ -1,5 +1,6 @@
 // DOS sharing modes between processes, kept with advisory byte-range locks on the open file.
 #pragma once
+#include <string>
 #include <cstdint>
 #include <optional>
 
@@ -27,8 +28,9 @@ enum class ShareOutcome { Granted, Refused };
 ShareOutcome claimShare(int fd, const ShareRequest& request);
 
 // What the last file operation of this process met: true when another open's sharing refused
-// it. This is the locked test's answer; every operation sets it.
-void noteShareOutcome(bool refused);
+// it, with the file it named. This is the locked test's answer; every operation sets it.
+void noteShareOutcome(bool refused, const std::string& path = {});
 bool lastShareRefused();
+const std::string& lastRefusedPath();
 
 }  // namespace platform

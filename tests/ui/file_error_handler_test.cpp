@@ -132,6 +132,22 @@ TEST_F(FileErrorHandlerTest, WindowTextsPerGroupAndBlankAbortLinesWhenAbortIsNot
     }
 }
 
+TEST_F(FileErrorHandlerTest, ALockedFileIsNamedUnderTheError) {
+    const std::string path = testing::TempDir() + "HELD" + std::to_string(getpid()) + ".LOC";
+    std::ofstream(path) << "x";
+    platform::RecordFile holder, second;
+    ASSERT_EQ(holder.open(path, 1, platform::kReadWriteDenyAll), 0);
+    ui::session().abortAvailable = false;
+    type({kSnapshot, Esc});
+    EXPECT_EQ(endCode([&] { return second.open(path, 1, platform::kReadDenyWrite); }), 32);
+    const kit::Screen& s = lastSnapshot();
+    EXPECT_EQ(windowLine(s, 2), "Network has locked file");
+    EXPECT_NE(windowLine(s, 3).find("HELD" + std::to_string(getpid()) + ".LOC"), std::string::npos) << windowLine(s, 3);
+    EXPECT_EQ(windowLine(s, 6), "Wait a few seconds and then retry");
+    holder.close();
+    std::remove(path.c_str());
+}
+
 TEST_F(FileErrorHandlerTest, RetryAndChangeDiskKeysRetryTheOperation) {
     struct Case {
         Result r;
