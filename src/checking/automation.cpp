@@ -78,21 +78,10 @@ void readOtherLocations(Scheduler& scheduler, SummaryStore& store, kit::DateNumb
     if (from == kit::kNoDate) return;
     const kit::DateNumber last = kit::addDays(from, 6);
     for (const LocationFileFound& found : otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
-        platform::RecordFile file;
         // Read only: the other copy of the program that saves a location at this moment holds
         // it deny all, and the open waits in the handler's locked window.
-        if (files::openWaitingWhileLocked(file, found.path, static_cast<int>(records::kLocationRecordSize),
-                                          platform::kReadDenyWrite) != platform::result::Ok)
-            continue;
-        records::LocationBytes bytes{};
-        platform::Result r = platform::result::Ok;
-        ui::retry([&] {
-            r = file.read(bytes);
-            return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
-        });
-        file.close();
-        if (r != platform::result::Ok) continue;  // no whole location record
-        const records::LocationRecord other = records::decodeLocationRecord(bytes);
+        records::LocationRecord other;
+        if (!readOtherLocation(found.path, other)) continue;  // no whole location record
         if (other.weekStartDate < from || other.weekStartDate > last) continue;
         scheduler.addOtherLocation(other);
     }

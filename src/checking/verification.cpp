@@ -45,25 +45,6 @@ struct HolidaysLoaded {
     HolidaysLoaded& operator=(const HolidaysLoaded&) = delete;
 };
 
-// Reads the one record of another location file (read only, others may read). False for a file
-// that cannot be opened or holds less than a whole record; a file locked by another copy waits
-// in the handler, and a read fault goes to the handler.
-bool readOtherLocation(const std::string& path, records::LocationRecord& record) {
-    platform::RecordFile file;
-    if (files::openWaitingWhileLocked(file, path, static_cast<int>(records::kLocationRecordSize),
-                                      platform::kReadDenyWrite) != platform::result::Ok)
-        return false;
-    records::LocationBytes bytes{};
-    platform::Result r = platform::result::Ok;
-    ui::retry([&] {
-        r = file.read(bytes);
-        return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
-    });
-    file.close();
-    if (r != platform::result::Ok) return false;
-    record = records::decodeLocationRecord(bytes);
-    return true;
-}
 
 VerifyOutcome verify(const VerifyRequest& request, const VerifySinks& sinks) {
     const files::LoadedLocation& loaded = files::location();
@@ -89,6 +70,23 @@ std::string unreadableMessage(const std::string& name) {
 }
 
 }  // namespace
+
+bool readOtherLocation(const std::string& path, records::LocationRecord& record) {
+    platform::RecordFile file;
+    if (files::openWaitingWhileLocked(file, path, static_cast<int>(records::kLocationRecordSize),
+                                      platform::kReadDenyWrite) != platform::result::Ok)
+        return false;
+    records::LocationBytes bytes{};
+    platform::Result r = platform::result::Ok;
+    ui::retry([&] {
+        r = file.read(bytes);
+        return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+    });
+    file.close();
+    if (r != platform::result::Ok) return false;
+    record = records::decodeLocationRecord(bytes);
+    return true;
+}
 
 std::string loadedFileName() {
     std::string name = fileNameOf(files::location().path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/dates.h"
+#include "records/location_record.h"
 #include "records/work_records.h"
 
 namespace checking {
@@ -44,6 +45,12 @@ void verifyScheduleCommand();
 // The work files, in the current directory.
 inline constexpr const char* kBookingFileName = "TERVA.TMP";
 inline constexpr const char* kErrorFileName = "TERVA.ERR";
+
+// Reads the one record of another location file (read only, others may only read), for the
+// verification and the automatic schedule. False for a file that cannot be opened or holds
+// less than a whole record; a file locked by another copy waits in the handler, and a read
+// fault goes to the handler.
+bool readOtherLocation(const std::string& path, records::LocationRecord& record);
 
 // "NAME.LOC" of the loaded location: the file-name part of its path, upper case.
 std::string loadedFileName();
