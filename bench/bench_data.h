@@ -8,6 +8,7 @@
 
 #include "records/business_record.h"
 #include "records/employee_record.h"
+#include "records/location_record.h"
 #include "shell/default_business.h"
 
 namespace bench_data {
@@ -37,6 +38,33 @@ inline void writeEmployees(const std::filesystem::path& dir, int count) {
     }
     writeBytes(dir / "TERVA.EMP", employees.data(), employees.size());
     writeBytes(dir / "TERVA.KEY", keys.data(), keys.size());
+}
+
+// Location n of a busy week: every line on a job (1 to 30 twice) with an employee of 1..999,
+// every day 9:00a to 5:00p, every fifth line a night shift to 2:00a.
+inline records::LocationRecord fullLocation(int n, uint16_t weekStartDate) {
+    records::LocationRecord location = records::newLocationRecord();
+    location.locationName = "Location " + std::to_string(n);
+    location.weekStartDate = weekStartDate;
+    for (int j = 1; j <= 30; ++j) location.jobs[static_cast<std::size_t>(j)].description = "Job " + std::to_string(j);
+    for (int l = 1; l <= 60; ++l) {
+        records::ScheduleLine& line = location.line(l);
+        line.jobNumber = static_cast<uint8_t>((l - 1) % 30 + 1);
+        line.employeeCode = static_cast<int16_t>((n * 60 + l) % 999 + 1);
+        for (int d = 1; d <= 7; ++d) {
+            line.start(d) = "09:00a";
+            line.end(d) = l % 5 == 0 ? "02:00a" : "05:00p";
+        }
+    }
+    return location;
+}
+
+// 100 such locations, LOC0.LOC to LOC99.LOC.
+inline void writeFullWeek(const std::filesystem::path& dir, uint16_t weekStartDate) {
+    for (int n = 0; n < 100; ++n) {
+        records::LocationBytes bytes = records::encodeLocationRecord(fullLocation(n, weekStartDate));
+        writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
+    }
 }
 
 }  // namespace bench_data

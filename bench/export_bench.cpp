@@ -24,23 +24,7 @@ struct ExportDataSet {
         dir = mkdtemp(pattern);
         bench_data::writeBusiness(dir);
         bench_data::writeEmployees(dir, 999);
-        for (int n = 0; n < 100; ++n) {
-            records::LocationRecord location = records::newLocationRecord();
-            location.locationName = "Location " + std::to_string(n);
-            location.weekStartDate = 46010;
-            for (int j = 1; j <= 30; ++j) location.jobs[static_cast<std::size_t>(j)].description = "Job " + std::to_string(j);
-            for (int l = 1; l <= 60; ++l) {
-                records::ScheduleLine& line = location.line(l);
-                line.jobNumber = static_cast<uint8_t>((l - 1) % 30 + 1);
-                line.employeeCode = static_cast<int16_t>((n * 60 + l) % 999 + 1);
-                for (int d = 1; d <= 7; ++d) {
-                    line.start(d) = "09:00a";
-                    line.end(d) = l % 5 == 0 ? "02:00a" : "05:00p";
-                }
-            }
-            records::LocationBytes bytes = records::encodeLocationRecord(location);
-            bench_data::writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
-        }
+        bench_data::writeFullWeek(dir, 46010);
     }
     ~ExportDataSet() {
         std::error_code ignored;

@@ -31,23 +31,6 @@ namespace {
 
 constexpr kit::DateNumber kWeek = 46010;
 
-records::LocationRecord fullLocation(int n) {
-    records::LocationRecord location = records::newLocationRecord();
-    location.locationName = "Location " + std::to_string(n);
-    location.weekStartDate = kWeek;
-    for (int j = 1; j <= 30; ++j) location.jobs[static_cast<std::size_t>(j)].description = "Job " + std::to_string(j);
-    for (int l = 1; l <= 60; ++l) {
-        records::ScheduleLine& line = location.line(l);
-        line.jobNumber = static_cast<uint8_t>((l - 1) % 30 + 1);
-        line.employeeCode = static_cast<int16_t>((n * 60 + l) % 999 + 1);
-        for (int d = 1; d <= 7; ++d) {
-            line.start(d) = "09:00a";
-            line.end(d) = l % 5 == 0 ? "02:00a" : "05:00p";
-        }
-    }
-    return location;
-}
-
 // A data directory with the files, made current, and the program's state set up on the
 // headless screen.
 struct PrintDataSet {
@@ -59,10 +42,7 @@ struct PrintDataSet {
         dir = mkdtemp(pattern);
         bench_data::writeBusiness(dir);
         bench_data::writeEmployees(dir, 999);
-        for (int n = 0; n < 100; ++n) {
-            records::LocationBytes bytes = records::encodeLocationRecord(fullLocation(n));
-            bench_data::writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
-        }
+        bench_data::writeFullWeek(dir, kWeek);
         std::filesystem::current_path(dir);
         kit::installBackend(&backend);
         backend.setKeepTypeAhead(true);
@@ -75,7 +55,7 @@ struct PrintDataSet {
         files::readBusinessRecord();
         files::createEmployeeFilesWhenMissing();
         ui::setUpScreen(ui::WindowPositions{});
-        files::location().record = fullLocation(0);
+        files::location().record = bench_data::fullLocation(0, kWeek);
         files::location().path = (dir / "LOC0.LOC").string();
         files::location().loaded = true;
         setenv("TERVA_PRN", (dir / "printed.txt").c_str(), 1);
@@ -113,7 +93,7 @@ void ManagersReportOf10000Records(benchmark::State& state) {
     ui::session().dataDirectory = dir.string() + "/";
     std::vector<uint8_t> journal;
     for (int n = 0; journal.size() < 10000 * records::kJournalRecordSize; ++n) {
-        const records::LocationRecord location = fullLocation(n);
+        const records::LocationRecord location = bench_data::fullLocation(n, kWeek);
         for (int l = 1; l <= 60 && journal.size() < 10000 * records::kJournalRecordSize; ++l) {
             records::JournalBytes bytes = records::encodeJournalRecord(records::journalRecordOf(location, l));
             journal.insert(journal.end(), bytes.begin(), bytes.end());
