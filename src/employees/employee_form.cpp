@@ -99,17 +99,17 @@ std::string shownFieldText(int field, const std::string& text) {
 
 const char* readEmployeeField(int field, const std::string& text, records::EmployeeRecord& record) {
     if (field < 1 || field > kFormFields || field == kDaysField || field == kRemindRow) return nullptr;
-    const FieldSpec& spec = specOf(field);
-    if (spec.kind == Kind::Number) {
+    const FieldSpec& format = specOf(field);
+    if (format.kind == Kind::Number) {
         double value = 0;
-        if (!kit::parseNumberText(text, false, value) || value < spec.min || value > spec.max)
+        if (!kit::parseNumberText(text, false, value) || value < format.min || value > format.max)
             return "Invalid number entered!....Press <Esc>";
         if (field == 13) record.employeeCode = static_cast<int16_t>(value);
         else record.preferenceCode = static_cast<uint8_t>(value);
         return nullptr;
     }
-    std::string value = kit::trimRight(text).substr(0, static_cast<std::size_t>(spec.length));
-    if (spec.kind == Kind::Upper) value = kit::upperCase(value);
+    std::string value = kit::trimRight(text).substr(0, static_cast<std::size_t>(format.length));
+    if (format.kind == Kind::Upper) value = kit::upperCase(value);
     if (field == kDaysOffField && !timeutil::isValidDaySet(value)) return "Invalid days entered!.....Press <Esc>";
     *textFieldOf(field, record) = value;
     return nullptr;
@@ -210,16 +210,16 @@ int shownWidth(int field) {
 }
 
 ui::EntryField entryOf(int field) {
-    const FieldSpec& spec = specOf(field);
+    const FieldSpec& format = specOf(field);
     ui::EntryField entry;
-    entry.type = spec.kind == Kind::Number ? ui::FieldType::Whole : ui::FieldType::Text;
+    entry.type = format.kind == Kind::Number ? ui::FieldType::Whole : ui::FieldType::Text;
     entry.row = field;
     entry.col = valueColumn(field);
-    entry.length = spec.length;
+    entry.length = format.length;
     entry.editAttr = ui::colour(ui::role::Highlight);
     entry.normalAttr = ui::colour(ui::role::Text);
-    entry.min = spec.min;
-    entry.max = spec.max;
+    entry.min = format.min;
+    entry.max = format.max;
     return entry;
 }
 

@@ -270,20 +270,20 @@ private:
     void addCommon() {
         currentTopic_ = topic::Adding;
         std::span<const CommonHoliday> common = commonHolidays();
-        kit::PickListSpec spec;
-        spec.left = 20;
-        spec.top = 5;
-        spec.bottom = std::min(kit::screen().rows() - 3, 5 + static_cast<int>(common.size()) + 1);
-        spec.header = " Common holidays ";
-        spec.colours = kit::PickColours{ui::colour(ui::role::Text),   ui::colour(ui::role::Frame),
+        kit::PickListSpec picker;
+        picker.left = 20;
+        picker.top = 5;
+        picker.bottom = std::min(kit::screen().rows() - 3, 5 + static_cast<int>(common.size()) + 1);
+        picker.header = " Common holidays ";
+        picker.colours = kit::PickColours{ui::colour(ui::role::Text),   ui::colour(ui::role::Frame),
                                         ui::colour(ui::role::MenuItem), ui::colour(ui::role::Highlight),
                                         ui::colour(ui::role::Frame),  ui::colour(ui::role::Prompt)};
-        spec.isMarked = [&](int i) {
+        picker.isMarked = [&](int i) {
             return std::find(shown_.begin(), shown_.end(), keyOf(common[static_cast<size_t>(i)].day)) != shown_.end();
         };
         kit::PickResult picked = kit::pickList(
             [&](int i) { return " " + itemText(keyOf(common[static_cast<size_t>(i)].day)) + " "; },
-            static_cast<int>(common.size()), spec);
+            static_cast<int>(common.size()), picker);
         if (picked.outcome != kit::PickOutcome::Chosen) return;
         add(keyOf(common[static_cast<size_t>(picked.index)].day));
     }
