@@ -15,8 +15,11 @@ std::string dataPath(const std::string& dataDirectory, const std::string& name) 
 
 
 // Opens for reading with others kept from writing; a held file is tried again for a while.
-platform::Result openForReading(platform::RecordFile& file, const std::string& path, int recordSize, int lockWaitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
+// How long a file another station holds is waited for before it is reported.
+constexpr int kLockWaitMs = 2000;
+
+platform::Result openForReading(platform::RecordFile& file, const std::string& path, int recordSize) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
     for (;;) {
         platform::Result r = file.open(path, recordSize, platform::kReadDenyWrite);
         if (r != platform::kLocked || std::chrono::steady_clock::now() >= deadline) return r;
@@ -26,7 +29,8 @@ platform::Result openForReading(platform::RecordFile& file, const std::string& p
 
 Problem problem(const std::string& path, platform::Result r) { return path + ": " + resultText(r); }
 
-Problem readOpen(platform::RecordFile& file, const std::string& path, std::vector<uint8_t>& bytes, bool wholeRecordsOnly) {
+// The file's whole records; a tail shorter than a record is not read.
+Problem readOpen(platform::RecordFile& file, const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
     int32_t count = 0;
     if (platform::Result r = file.size(count)) return problem(path, r);
@@ -34,15 +38,6 @@ Problem readOpen(platform::RecordFile& file, const std::string& path, std::vecto
     for (int32_t i = 0; i < count; ++i) {
         if (platform::Result r = file.read(record)) return problem(path, r);
         bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    if (wholeRecordsOnly) {
-        // A tail shorter than a record is read as far as it goes: its size says the file is damaged.
-        platform::Result tail = file.read(record);
-        if (tail == platform::result::Ok) return path + ": grew while it was read";
-        bool partial = false;
-        for (uint8_t byte : record) partial = partial || byte != 0;
-        if (tail == platform::result::ReadPastEnd && partial)
-            return path + ": not a whole number of " + std::to_string(file.recordSize()) + "-byte records";
     }
     return std::nullopt;
 }
@@ -63,11 +58,10 @@ std::string resultText(uint16_t result) {
     }
 }
 
-Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes, bool wholeRecordsOnly,
-                    int lockWaitMs) {
+Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes) {
     platform::RecordFile file;
-    if (platform::Result r = openForReading(file, path, recordSize, lockWaitMs)) return problem(path, r);
-    Problem trouble = readOpen(file, path, bytes, wholeRecordsOnly);
+    if (platform::Result r = openForReading(file, path, recordSize)) return problem(path, r);
+    Problem trouble = readOpen(file, path, bytes);
     file.close();
     return trouble;
 }
@@ -75,7 +69,7 @@ Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t
 Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business) {
     const std::string path = dataPath(dataDirectory, "TERVA.BUS");
     std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kBusinessRecordSize), bytes, false)) return trouble;
+    if (Problem trouble = readRecords(path, static_cast<int>(records::kBusinessRecordSize), bytes)) return trouble;
     if (bytes.size() < records::kBusinessRecordSize) return path + ": shorter than one business record";
     business = records::decodeBusinessRecord(bytes);
     if (!records::hasCurrentVersion(business)) return path + ": wrong business file version";
@@ -85,7 +79,7 @@ Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& 
 Problem readLocation(const std::string& path, records::LocationRecord& location) {
     // As the verification reads another location: its first record, whatever follows it.
     std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kLocationRecordSize), bytes, false)) return trouble;
+    if (Problem trouble = readRecords(path, static_cast<int>(records::kLocationRecordSize), bytes)) return trouble;
     if (bytes.size() < records::kLocationRecordSize) return path + ": shorter than one location record";
     bytes.resize(records::kLocationRecordSize);
     location = records::decodeLocationRecord(bytes);
@@ -102,13 +96,13 @@ Problem readEmployees(const std::string& dataDirectory, Employees& employees) {
     const std::string keyPath = dataPath(dataDirectory, "TERVA.KEY");
     const std::string employeePath = dataPath(dataDirectory, "TERVA.EMP");
     platform::RecordFile keyFile, employeeFile;
-    if (platform::Result r = openForReading(keyFile, keyPath, static_cast<int>(records::kKeyRecordSize), 2000))
+    if (platform::Result r = openForReading(keyFile, keyPath, static_cast<int>(records::kKeyRecordSize)))
         return problem(keyPath, r);
-    if (platform::Result r = openForReading(employeeFile, employeePath, static_cast<int>(records::kEmployeeRecordSize), 2000))
+    if (platform::Result r = openForReading(employeeFile, employeePath, static_cast<int>(records::kEmployeeRecordSize)))
         return problem(employeePath, r);
     std::vector<uint8_t> keyBytes, employeeBytes;
-    if (Problem trouble = readOpen(keyFile, keyPath, keyBytes, false)) return trouble;
-    if (Problem trouble = readOpen(employeeFile, employeePath, employeeBytes, false)) return trouble;
+    if (Problem trouble = readOpen(keyFile, keyPath, keyBytes)) return trouble;
+    if (Problem trouble = readOpen(employeeFile, employeePath, employeeBytes)) return trouble;
     keyFile.close();
     employeeFile.close();
 
@@ -130,7 +124,7 @@ Problem readHolidays(const std::string& dataDirectory, std::vector<records::Holi
     const std::string path = dataPath(dataDirectory, "TERVA.HOL");
     if (!platform::fileExists(path)) return std::nullopt;
     std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kHolidayRecordSize), bytes, false)) return trouble;
+    if (Problem trouble = readRecords(path, static_cast<int>(records::kHolidayRecordSize), bytes)) return trouble;
     holidays = records::decodeHolidayFile(bytes);
     return std::nullopt;
 }

@@ -20,10 +20,9 @@ namespace files::batch {
 // when the read went through.
 using Problem = std::optional<std::string>;
 
-// Whole records of recordSize bytes; a file held by another station is waited for up to
-// lockWaitMs before it is reported. An odd tail is a problem when wholeRecordsOnly.
-Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes, bool wholeRecordsOnly = true,
-                    int lockWaitMs = 2000);
+// The whole records of recordSize bytes (a shorter tail is not read); a file held by another
+// station is waited for two seconds before it is reported.
+Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes);
 
 // TERVA.BUS of the data directory ("" for the current one), its version checked.
 Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business);
