@@ -141,15 +141,10 @@ std::string icalOfBookings(const std::vector<WeekBooking>& bookings, const Calen
     if (!utc && !bookings.empty()) {
         icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
         // Only the rules around the exported weeks: the zone's whole history helps nobody.
-        icaltimetype from = localTime(kit::addDays(bookings.front().date, -366), 0, nullptr);
-        icaltimetype to = localTime(kit::addDays(bookings.back().date, 366), 0, nullptr);
-        for (const WeekBooking& b : bookings) {
-            if (icaltime_compare(localTime(kit::addDays(b.date, -366), 0, nullptr), from) < 0)
-                from = localTime(kit::addDays(b.date, -366), 0, nullptr);
-            if (icaltime_compare(localTime(kit::addDays(b.date, 366), 0, nullptr), to) > 0)
-                to = localTime(kit::addDays(b.date, 366), 0, nullptr);
-        }
-        icaltimezone_truncate_vtimezone(vtimezone, from, to, 1);
+        const auto [first, last] = std::minmax_element(
+            bookings.begin(), bookings.end(), [](const WeekBooking& a, const WeekBooking& b) { return a.date < b.date; });
+        icaltimezone_truncate_vtimezone(vtimezone, localTime(kit::addDays(first->date, -366), 0, nullptr),
+                                        localTime(kit::addDays(last->date, 366), 0, nullptr), 1);
         // The plain IANA name as TZID, which calendars recognise, not libical's prefixed one.
         if (icalproperty* tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
             icalproperty_set_tzid(tzid, options.timeZone.c_str());
