@@ -33,6 +33,14 @@ struct WeekRange {
     bool holds(uint16_t date) const { return date >= from && date <= to; }
 };
 
+// The week that holds a date: a location whose start lies within the six days before it or on it.
+WeekRange weekHolding(kit::DateNumber date) {
+    WeekRange range;
+    range.to = date;
+    range.from = date >= 6 ? kit::addDays(date, -6) : 0;
+    return range;
+}
+
 // YYYY-MM-DD, else the business's date picture.
 kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
     int year = 0, month = 0, day = 0;
@@ -55,19 +63,16 @@ int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const re
               LoadedWeek& week, std::ostream& err) {
     WeekRange range;
     if (!args.week.empty()) {
-        range.from = dateOfArgument(args.week, business.datePicture);
-        if (range.from == kit::kNoDate) {
+        kit::DateNumber date = dateOfArgument(args.week, business.datePicture);
+        if (date == kit::kNoDate) {
             err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or " << business.datePicture
                 << ")\n";
             return mode_status::Usage;
         }
+        range = weekHolding(date);
     } else if (args.locations.empty()) {
-        // The week that holds today: a start date within the last seven days.
-        range.to = kit::today();
-        range.from = kit::addDays(range.to, -6);
+        range = weekHolding(kit::today());
     }
-    if (range.from != kit::kNoDate) range.to = kit::addDays(range.from, 6);
-    if (range.to == kit::kNoDate) range.to = kit::kLastDate;
 
     if (files::batch::Problem trouble = files::batch::readEmployees(dataDirectory, week.employees)) {
         err << programName(args) << ": " << *trouble << "\n";
@@ -197,6 +202,13 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
             for (const output::WeekBooking& booking : week.bookings) byEmployee[booking.employeeCode].push_back(booking);
             std::string directory = args.splitDirectory;
             if (directory.back() != '/') directory += '/';
+            // A directory named for the calendars is made when missing (not its parents: a missing
+            // parent is more likely a typing error than a wish).
+            if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
+                err << programName(args) << ": " << args.splitDirectory << ": cannot make the directory: " << std::strerror(errno)
+                    << "\n";
+                return mode_status::FileProblem;
+            }
             for (const auto& [code, bookings] : byEmployee) {
                 const records::EmployeeRecord* employee = week.employees.find(static_cast<int16_t>(code));
                 options.calendarName = "Work schedule of " + (employee ? output::readableName(*employee) : "employee " + std::to_string(code));
@@ -241,12 +253,13 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     request.checkAll = args.verifyAll;
     request.from = loaded.weekStartDate;
     if (!args.week.empty()) {
-        request.from = dateOfArgument(args.week, business.datePicture);
-        if (request.from == kit::kNoDate) {
+        kit::DateNumber date = dateOfArgument(args.week, business.datePicture);
+        if (date == kit::kNoDate) {
             err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or " << business.datePicture
                 << ")\n";
             return mode_status::Usage;
         }
+        request.from = weekHolding(date).from;
     }
     std::string loadedName = checking::fileNameOf(path);
     std::transform(loadedName.begin(), loadedName.end(), loadedName.begin(), [](unsigned char c) { return std::toupper(c); });

@@ -51,6 +51,28 @@ TEST_F(Cli, HelpDescribesUsageAndEnvironment) {
     EXPECT_NE(r.output.find("TERVA "), std::string::npos);
 }
 
+// --help and the manual page describe the same options the same way.
+TEST_F(Cli, HelpAndManualPageListTheSameOptionsAndWeekRule) {
+    Result help = run("--help", dir);
+    ASSERT_EQ(help.status, 0);
+    std::ifstream in(std::string(TERVA_SOURCE_DIR) + "/doc/man/tervalonplan.1");
+    std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(manual.empty());
+    struct Said {
+        std::string inHelp, inManual;
+    };
+    for (const Said& said : {Said{"--make-demo DIR", ".B tervalonplan \\-\\-make\\-demo\n.I DIR"},
+                             Said{"--verify [--all [--week DATE]] LOCATION", ".RB [ \\-\\-all\n.RB [ \\-\\-week\n.IR DATE ]]"},
+                             Said{"the week that holds DATE: the locations whose week starts within\n               DATE - 6 days to DATE",
+                                  "The week that holds\n.IR DATE :\nthe locations whose week start date lies within\n.IR DATE \\-6\ndays to\n.IR DATE ."}}) {
+        EXPECT_NE(help.output.find(said.inHelp), std::string::npos) << said.inHelp << "\n" << help.output;
+        EXPECT_NE(manual.find(said.inManual), std::string::npos) << said.inManual;
+    }
+    // And a demo made as the help says can be verified right away.
+    ASSERT_EQ(run("--make-demo demo", dir).status, 0);
+    EXPECT_EQ(run("--verify STORE", dir / "demo", "TERVA=.").status, 0);
+}
+
 TEST_F(Cli, VersionNamesTheProgram) {
     Result r = run("--version", dir);
     EXPECT_EQ(r.status, 0);

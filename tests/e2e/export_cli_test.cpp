@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,13 @@ int countLines(const std::string& text) {
     return lines;
 }
 
+std::string textOf(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 int countEvents(const std::string& calendarText) {
     icalcomponent* calendar = icalparser_parse_string(calendarText.c_str());
     if (!calendar) return -1;
@@ -82,6 +90,33 @@ TEST_F(ExportCli, CsvOfNamedLocationsAndOfTheirWeekAgree) {
     EXPECT_EQ(countLines(elsewhere.out), 1);  // the header only
 }
 
+// YYYY-MM-DD of a date some days from another, by the standard calendar.
+std::string shiftedDate(const std::string& isoDate, int days) {
+    using namespace std::chrono;
+    year_month_day date{year{std::stoi(isoDate.substr(0, 4))}, month{unsigned(std::stoi(isoDate.substr(5, 2)))},
+                        day{unsigned(std::stoi(isoDate.substr(8, 2)))}};
+    year_month_day shifted{sys_days{date} + std::chrono::days{days}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(shifted.year()), unsigned(shifted.month()), unsigned(shifted.day()));
+    return text;
+}
+
+TEST_F(ExportCli, WeekTakesTheWeekHoldingTheDate) {
+    Result named = run("--export csv STORE CAFE", dir);
+    ASSERT_EQ(named.status, 0) << named.err;
+    std::string start = named.out.substr(named.out.find("\r\n") + 2, 10);  // the demo week's first day
+    struct Case {
+        int daysAfterStart;
+        bool holdsTheWeek;
+    };
+    for (Case c : {Case{0, true}, Case{1, true}, Case{6, true}, Case{-1, false}, Case{-6, false}, Case{7, false}}) {
+        std::string date = shiftedDate(start, c.daysAfterStart);
+        Result week = run("--export csv --week " + date, dir);
+        ASSERT_EQ(week.status, 0) << week.err;
+        EXPECT_EQ(countLines(week.out), c.holdsTheWeek ? countLines(named.out) : 1) << "--week " << date;
+    }
+}
+
 TEST_F(ExportCli, IcalForOneEmployeeAndOneFilePerEmployee) {
     Result all = run("--export ical STORE CAFE", dir);
     ASSERT_EQ(all.status, 0) << all.err;
@@ -98,6 +133,19 @@ TEST_F(ExportCli, IcalForOneEmployeeAndOneFilePerEmployee) {
     text << file.rdbuf();
     EXPECT_EQ(countEvents(text.str()), countEvents(one.out));
     EXPECT_NE(text.str().find("TZID:Europe/Berlin"), std::string::npos);
+}
+
+TEST_F(ExportCli, SplitMakesAMissingDirectoryAndNamesOneItCannotMake) {
+    Result made = run("--export ical --split cal STORE CAFE", dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_GT(countEvents(textOf(dir / "cal" / "employee-105.ics")), 0);
+
+    Result unmade = run("--export ical --split nosuch/cal STORE CAFE", dir);
+    EXPECT_EQ(unmade.status, 3);
+    EXPECT_NE(unmade.err.find("nosuch/cal: cannot make the directory: No such file or directory"), std::string::npos)
+        << unmade.err;
+    EXPECT_EQ(unmade.err.find("could not be read"), std::string::npos) << unmade.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "nosuch"));
 }
 
 TEST_F(ExportCli, StatusesForUsageMissingFilesAndALockedLocation) {

@@ -15,6 +15,7 @@
 #include "checking/verification.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
+#include "kit/dates.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
@@ -104,6 +105,20 @@ TEST_F(VerifyCli, FindsWhatTheProgramsOwnVerificationFindsInItsOrder) {
         EXPECT_EQ(conflict, all);
     }
     EXPECT_EQ(run("--verify CAFE", dir).status, 1);  // the planted employee lacks the job's preference
+
+    // --all --week DATE takes the other locations of the week holding DATE, as --export does.
+    kit::DateNumber start = store.weekStartDate;
+    struct Case {
+        int daysAfterStart;
+        bool cafeChecked;
+    };
+    for (Case c : {Case{0, true}, Case{3, true}, Case{6, true}, Case{-1, false}, Case{-3, false}, Case{7, false}}) {
+        std::string date = kit::dateToString(kit::addDays(start, c.daysAfterStart), "yyyy-mm-dd");
+        Result cli = run("--verify --all --week " + date + " STORE", dir);
+        bool conflict = false;
+        for (const std::string& line : cli.lines) conflict = conflict || line.find("Employee already scheduled") != std::string::npos;
+        EXPECT_EQ(conflict, c.cafeChecked) << "--week " << date;
+    }
 }
 
 TEST_F(VerifyCli, StatusZeroForAScheduleWithoutErrorsAndTwoForUsage) {
