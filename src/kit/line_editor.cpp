@@ -90,7 +90,7 @@ public:
           capacity_(static_cast<size_t>(std::clamp(layout.length, 1, 255))),
           start_(start.substr(0, capacity_)),
           text_(start_),
-          cursor_(text_.size()),
+          cursor_(layout.cursorAtStart ? 0 : text_.size()),
           options_(options) {
         size_t width = layout.displayWidth > 0 ? static_cast<size_t>(layout.displayWidth) : capacity_;
         width_ = std::min(width, capacity_);

@@ -81,6 +81,7 @@ int dispatch(int code) {
         break;
     }
     if (!commands().run(code) && code > 0) ui::errorBox(kNotAvailableMessage);
+    redrawScheduleWhenPending();
     return code;
 }
 

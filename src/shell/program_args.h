@@ -1,5 +1,6 @@
-// The command line: `tervalonplan [LOCATION]`, plus --help, --version, --init, the hidden
-// --make-demo DIR that scripts/run-demo uses, and the modes that need no terminal:
+// The command line: `tervalonplan [LOCATION]`, plus --help, --version, --init, --make-demo DIR
+// (a data set to try the program on; scripts/run-demo uses it), and the modes that need no
+// terminal:
 //   --export ical|csv [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]
 //   --verify [--all [--week DATE]] LOCATION
 #pragma once

@@ -107,14 +107,18 @@ void switchToJobView() {
     viewOf(ui::View::Job).run();
 }
 
+void redrawScheduleWhenPending() {
+    ui::Session& session = ui::session();
+    if (session.currentView != ui::View::Schedule || !session.redrawPending) return;
+    viewOf(ui::View::Schedule).draw();
+    session.redrawPending = false;
+}
+
 void returnToCurrentView() {
     ui::Session& session = ui::session();
     switch (session.currentView) {
     case ui::View::Schedule:
-        if (session.redrawPending) {
-            viewOf(ui::View::Schedule).draw();
-            session.redrawPending = false;
-        }
+        redrawScheduleWhenPending();
         runScheduleEditing();
         break;
     case ui::View::Job:

@@ -18,5 +18,8 @@ void switchToEmployeeView();
 void switchToJobView();
 // Tab on the menu: back into the current view.
 void returnToCurrentView();
+// After a menu command: the schedule view, when it is the one shown under the menu, drawn
+// again now if the command changed what it shows (a deleted or edited employee's name).
+void redrawScheduleWhenPending();
 
 }  // namespace shell

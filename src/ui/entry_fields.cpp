@@ -105,6 +105,7 @@ FieldAnswer readField(const FieldPrompt& field, std::string_view start) {
     layout.textAttr = field.textAttr;
     layout.length = field.length;
     layout.displayWidth = field.displayWidth;
+    layout.cursorAtStart = field.cursorAtStart;
     CursorKeeper keeper;
     kit::EntryResult result = kit::readString(layout, start, entryOptions());
     FieldAnswer answer{std::move(result.text), result.escaped, false, result.lastKey};
@@ -135,6 +136,8 @@ FieldAnswer askEntry(const DialogEntry& entry, std::string_view start) {
         field.textAttr = colour(role::Text);
         field.length = entry.length;
         field.displayWidth = entry.displayWidth;
+        // Asked again after a window move: the cursor was wherever the user left it.
+        field.cursorAtStart = entry.cursorAtStart && text == start;
         FieldAnswer answer = readField(field, text);
         if (!answer.repositioned) return answer;
         text = std::move(answer.text);

@@ -47,6 +47,7 @@ struct FieldPrompt {
     uint8_t textAttr = 0x07;
     int length = 1;
     int displayWidth = 0;
+    bool cursorAtStart = false;
 };
 struct FieldAnswer {
     std::string text;
@@ -67,6 +68,7 @@ struct DialogEntry {
     int row = 1;
     int col = 1;
     int columnsRight = -1;
+    bool cursorAtStart = false;
 };
 FieldAnswer askEntry(const DialogEntry& entry, std::string_view start);
 

@@ -112,8 +112,8 @@ struct TextEntry {
     kit::KeyWord lastKey = 0;
 };
 std::optional<TextEntry> askText(std::string_view prompt, std::string_view start, int columnsRight, int length,
-                                 int shown = 0) {
-    FieldAnswer answer = askEntry({prompt, length, shown, 1, 1, columnsRight}, start);
+                                 int shown = 0, bool cursorAtStart = false) {
+    FieldAnswer answer = askEntry({prompt, length, shown, 1, 1, columnsRight, cursorAtStart}, start);
     if (answer.escaped) return std::nullopt;
     return TextEntry{std::move(answer.text), answer.lastKey};
 }
@@ -229,7 +229,8 @@ std::string withMacroExtension(const std::string& name) {
 std::optional<std::string> askMacroFileName(bool forWriting) {
     for (;;) {
         const std::string current = macroFileName();
-        std::optional<TextEntry> entry = askText(kFilePrompt, current, 2, kFileNameLength, kFileNameShown);
+        // The offered path is shown from its start: its directory says where the macros go.
+        std::optional<TextEntry> entry = askText(kFilePrompt, current, 2, kFileNameLength, kFileNameShown, true);
         if (!entry) return std::nullopt;
         entry->text = cleanFileName(entry->text);
         std::string name = entry->text;

@@ -6,6 +6,7 @@
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "program_harness.h"
+#include "shell/demo_data.h"
 #include "ui/key_help.h"
 #include "ui/colour_roles.h"
 
@@ -215,6 +216,36 @@ TEST(ViewsMacros, CtrlEnterInsideAViewStartsAndStopsRecording) {
         quitWithoutSaving(run);
         EXPECT_EQ(run.finish().exitCode, 0);
     }
+}
+
+// The demo data set: employees on the grid's lines.
+class DemoViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(shell::makeDemoData(dir.path().string()), "");
+        shell::ProgramArgs args;
+        args.location = "STORE";
+        run.start(args);
+        ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+        ASSERT_TRUE(run.idle());
+    }
+    TempDirectory dir;
+    ProgramRun run;
+};
+
+TEST_F(DemoViews, DeletingAnEmployeeFromTheScheduleViewTakesTheNameOffTheGridAtOnce) {
+    ASSERT_TRUE(run.screen().frameContains("Ida")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('e'), "Delete a employee")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('d'), "Search for employee")) << run.dump();
+    run.screen().typeText("Ida");
+    ASSERT_TRUE(typeUntil(run, key::F(10), "Employees found by search")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Confirm delete Y/N")) << run.dump();
+    run.type(kit::charKey('y'));
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Ida")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("No employee designated")) << run.dump();
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
 }
 
 }  // namespace

@@ -320,6 +320,26 @@ TEST_F(MacroCommandsTest, ReadMacroFileReplacesTheTableOrReportsABadFile) {
     EXPECT_EQ(kit::windows().count(), 0);
 }
 
+TEST_F(MacroCommandsTest, TheOfferedFileNameIsShownFromItsStart) {
+    // Names shorter than the 23 cells shown, exactly as long, and longer: each is seen from
+    // its first character, and Enter still takes it whole.
+    for (std::string name : {"/srv/plan/TERVA.MAC", "/srv/plan/bakery/T1.MAC", "/srv/plan/bakery/north/TERVA.MAC"}) {
+        ui::session().macroFilePath = name;
+        snapshots.clear();
+        ui::setMacrosChanged(true);
+        type({ch('y'), kSnapshot, Esc});
+        ui::askToSaveMacros();
+        ASSERT_EQ(snapshots.size(), 1u);
+        const std::string shown = name.substr(0, std::min<std::size_t>(name.size(), 23));
+        EXPECT_TRUE(contains(snapshots[0], "Macro file name: " + shown)) << name;
+    }
+    const std::string name = (dir / "kept.MAC").string();
+    ui::session().macroFilePath = name;
+    type({ch('y'), Enter, Esc});
+    ui::askToSaveMacros();
+    EXPECT_TRUE(fs::exists(name));
+}
+
 TEST_F(MacroCommandsTest, StartUpReadAndTheSaveQuestionBeforeTheEnd) {
     EXPECT_EQ(ui::loadMacroFile(), 2);  // no TERVA.MAC: nothing to read, nothing said
     EXPECT_EQ(kit::macros().usedSlots(), 0);
