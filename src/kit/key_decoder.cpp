@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "kit/cp437.h"
 #include "kit/terminfo.h"
@@ -344,6 +345,8 @@ std::optional<KeyWord> KeyDecoder::nextKey() {
     return k;
 }
 
+KeyDecoder::QueryAnswers KeyDecoder::takeQueryAnswers() { return std::exchange(answers_, QueryAnswers{}); }
+
 int KeyDecoder::takeRefused() {
     int n = refused_;
     refused_ = 0;
@@ -530,6 +533,10 @@ KeyDecoder::Step KeyDecoder::escapeSequence(std::string_view bytes, bool final) 
         return Step{Status::Dropped, 6};
     }
     std::string_view sequence = bytes.substr(0, length);
+    if (csi && byteAt(2) == '?' && (sequence.back() == 'u' || sequence.back() == 'c')) {
+        (sequence.back() == 'u' ? answers_.keyboardProtocol : answers_.deviceAttributes) = true;
+        return Step{Status::Dropped, length};
+    }
     if (csi && byteAt(2) == '<' && (sequence.back() == 'M' || sequence.back() == 'm')) {
         Step mouse{Status::Dropped, length};
         if (std::optional<MouseEvent> m = sgrMouse(sequence)) {

@@ -87,6 +87,16 @@ public:
     // keyboard protocol), as kit::shift bits; nothing when none ever reported.
     std::optional<uint8_t> reportedShiftState() const { return reportedShift_; }
 
+    // The terminal's answers to the keyboard query, which come in among the keys whenever the
+    // terminal sends them and are never keys: CSI ? flags u (it speaks kitty's keyboard
+    // protocol) and CSI ? ... c (device attributes, which every terminal answers last).
+    struct QueryAnswers {
+        bool keyboardProtocol = false;
+        bool deviceAttributes = false;
+    };
+    // The answers seen since the last call.
+    QueryAnswers takeQueryAnswers();
+
     void clear();
 
 private:
@@ -123,6 +133,7 @@ private:
     int refused_ = 0;
     bool skippingLongSequence_ = false;
     std::optional<uint8_t> reportedShift_;
+    QueryAnswers answers_;
     std::deque<InputEvent> events_;
     bool inPaste_ = false;
     std::string pasted_;  // the paste's bytes as sent

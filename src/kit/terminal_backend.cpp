@@ -54,13 +54,14 @@ constexpr std::string_view kAltModesBack = "\033[?1036;1039r";
 
 // Modern keyboard reporting, so that Ctrl-Enter, Ctrl-Backspace, Ctrl-Tab and the modifier keys
 // themselves can be told apart. The terminal is asked whether it speaks the kitty keyboard
-// protocol (CSI ? u), with a device-attributes request behind it that every terminal answers,
-// so the wait ends either way. Where it does, its flags are pushed (disambiguate, event types,
-// alternate keys, all keys as escape codes, which brings the modifier key events, and the text
-// a key produced, so that any keyboard layout types what it shows) and popped at the end;
-// elsewhere xterm's modifyOtherKeys is set and reset.
+// protocol (CSI ? u), with a device-attributes request behind it that every terminal answers.
+// Nothing waits for the answers: xterm's modifyOtherKeys is set at once, and where a kitty
+// answer comes in later among the keys, it is reset and the protocol's flags are pushed instead
+// (disambiguate, event types, alternate keys, all keys as escape codes, which brings the
+// modifier key events, and the text a key produced, so that any keyboard layout types what it
+// shows), to be popped at the end. A terminal that never answers still gets its first frame at
+// once.
 constexpr std::string_view kKeyboardQuery = "\033[?u\033[c";
-constexpr int kKeyboardQueryWaitMs = 300;
 constexpr std::string_view kKittyPush = "\033[>31u";
 constexpr std::string_view kKittyPop = "\033[<u";
 constexpr std::string_view kModifyOtherKeysOn = "\033[>4;2m";
@@ -100,11 +101,6 @@ void onResize(int) {
         (void)ignored;
     }
     errno = saved;
-}
-
-int64_t monotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -192,8 +188,11 @@ struct TerminalBackend::State {
     std::array<NarrowGlyph, 256> narrow{};
 
     bool linuxConsole = false;       // shift state through TIOCLINUX
-    // The keyboard, paste and mouse reporting asked for, and its undoing.
-    std::string keyboardOn, keyboardOff;
+    // The keyboard protocol, and the paste and mouse reporting, asked for and their undoing.
+    std::string protocolOn, protocolOff, reportingOn, reportingOff;
+    bool keyboardQueryOpen = false;  // the device attributes, which end the answers, not seen yet
+    std::string keyboardOn() const { return protocolOn + reportingOn; }
+    std::string keyboardOff() const { return reportingOff + protocolOff; }
     bool consoleBellChanged = false;
     int64_t lastBellMs = -1000000;  // when the bell last rang, for merging runs of tones
     int colours = 0;                 // 0: none or NO_COLOR
@@ -216,7 +215,9 @@ struct TerminalBackend::State {
     ~State();
     bool start(std::string& error);
     void prepareRestoreBytes();
-    void negotiateKeyboard(const char* term);
+    void askKeyboardProtocol();
+    // Acts on the answers to the keyboard query that the decoder has seen.
+    void takeQueryAnswers();
     void writeTakeOver();   // what is asked of the terminal on taking it (again)
     void writeGiveBack();   // and undone on giving it back
     bool monochrome() const { return colours == 0 || monochromeWanted || displayOptions().monochrome; }
@@ -339,13 +340,13 @@ bool TerminalBackend::State::start(std::string& error) {
 
     // The console has its shift state, and may take the requests for attributes.
     if (!linuxConsole && std::string_view(term).substr(0, 5) != "linux") {
-        negotiateKeyboard(term);
-        keyboardOn += kPasteOn;
-        keyboardOff.insert(0, kPasteOff);
+        askKeyboardProtocol();
+        reportingOn = kPasteOn;
+        reportingOff = kPasteOff;
         const char* mouse = std::getenv("TERVA_MOUSE");
         if (!(mouse && std::string_view(mouse) == "0")) {
-            keyboardOn += kMouseOn;
-            keyboardOff.insert(0, kMouseOff);
+            reportingOn += kMouseOn;
+            reportingOff.insert(0, kMouseOff);
         }
     }
     writeTakeOver();
@@ -367,54 +368,33 @@ bool TerminalBackend::State::start(std::string& error) {
     return true;
 }
 
-void TerminalBackend::State::writeTakeOver() { writeAll(outFd, std::string(kAltSendsEscape) + keyboardOn); }
+void TerminalBackend::State::writeTakeOver() { writeAll(outFd, std::string(kAltSendsEscape) + keyboardOn()); }
 
-void TerminalBackend::State::writeGiveBack() { writeAll(outFd, keyboardOff + std::string(kAltModesBack)); }
+void TerminalBackend::State::writeGiveBack() { writeAll(outFd, keyboardOff() + std::string(kAltModesBack)); }
 
-void TerminalBackend::State::negotiateKeyboard(const char* /*term*/) {
+void TerminalBackend::State::askKeyboardProtocol() {
     writeAll(outFd, kKeyboardQuery);
-    // The answers come in with whatever the user typed meanwhile: they are taken out, the
-    // rest goes to the decoder.
-    std::string got;
-    bool kitty = false, answered = false;
-    const int64_t deadline = monotonicMs() + kKeyboardQueryWaitMs;
-    while (!answered) {
-        int64_t left = deadline - monotonicMs();
-        if (left <= 0) break;
-        pollfd ready{inFd, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
-        char bytes[256];
-        ssize_t n = read(inFd, bytes, sizeof bytes);
-        if (n <= 0) break;
-        got.append(bytes, static_cast<size_t>(n));
-        for (size_t at = got.find("\033[?"); at != std::string::npos; at = got.find("\033[?", at)) {
-            size_t end = at + 3;
-            while (end < got.size() && (std::isdigit(static_cast<unsigned char>(got[end])) || got[end] == ';')) ++end;
-            if (end >= got.size()) break;  // not all of it yet
-            if (got[end] == 'u' || got[end] == 'c') {
-                if (got[end] == 'u') kitty = true;
-                else answered = true;
-                got.erase(at, end + 1 - at);
-            } else {
-                at = end;
-            }
-        }
+    keyboardQueryOpen = true;
+    protocolOn = kModifyOtherKeysOn;
+    protocolOff = kModifyOtherKeysOff;
+}
+
+void TerminalBackend::State::takeQueryAnswers() {
+    KeyDecoder::QueryAnswers answers = decoder.takeQueryAnswers();
+    if (!keyboardQueryOpen) return;  // a later answer was asked by nobody here
+    if (answers.keyboardProtocol && protocolOn != kKittyPush) {
+        if (!suspended) writeAll(outFd, std::string(protocolOff) + std::string(kKittyPush));
+        protocolOn = kKittyPush;
+        protocolOff = kKittyPop;
+        bool active = restoreState.active;
+        prepareRestoreBytes();
+        restoreState.active = active;
     }
-    if (kitty) {
-        keyboardOn = kKittyPush;
-        keyboardOff = kKittyPop;
-    } else {
-        keyboardOn = kModifyOtherKeysOn;
-        keyboardOff = kModifyOtherKeysOff;
-    }
-    if (!got.empty()) {
-        decoder.feed(got);
-        lastByteMs = monotonicMs();
-    }
+    if (answers.deviceAttributes) keyboardQueryOpen = false;
 }
 
 void TerminalBackend::State::prepareRestoreBytes() {
-    std::string bytes = keyboardOff + std::string(kAltModesBack) + currentTerminalString("sgr0") + currentTerminalString("cnorm") +
+    std::string bytes = keyboardOff() + std::string(kAltModesBack) + currentTerminalString("sgr0") + currentTerminalString("cnorm") +
                         currentTerminalString("rmcup");
     if (consoleBellChanged) bytes += "\033[10]\033[11]";  // the console's default bell
     size_t n = std::min(bytes.size(), sizeof restoreState.bytes);
@@ -578,6 +558,7 @@ int TerminalBackend::State::pollInput(int waitMs) {
         ssize_t n = read(inFd, bytes, sizeof bytes);
         if (n > 0) {
             decoder.feed(std::string_view(bytes, static_cast<size_t>(n)));
+            takeQueryAnswers();
             lastByteMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now().time_since_epoch()).count();
             return 1;
@@ -666,7 +647,9 @@ bool TerminalBackend::keyWaiting() {
 
 void TerminalBackend::flushInput() {
     State& s = *state_;
-    tcflush(s.inFd, TCIFLUSH);
+    // The keyboard query's answers may be among the bytes still to come: those are read and
+    // taken, not thrown away with the typed keys.
+    if (!s.keyboardQueryOpen) tcflush(s.inFd, TCIFLUSH);
     for (int i = 0; i < 16 && s.pollInput(0) > 0; ++i) {
     }
     s.decoder.clear();

@@ -241,6 +241,7 @@ TEST_P(KeyboardProtocol, PushedAtStartPoppedAtTheEnd) {
         ASSERT_TRUE(demo.readUntil("\x1b[?u\x1b[c")) << demo.output();
         demo.type(c.answer);
         ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
+        ASSERT_TRUE(demo.readUntil(c.on)) << demo.output();  // the answer is taken when it comes
         size_t pushed = demo.output().find(c.on);
         ASSERT_NE(pushed, std::string::npos) << demo.output();
         EXPECT_EQ(demo.output().find(c.off), std::string::npos);
@@ -266,6 +267,33 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeyboardProtocol,
                                            ProtocolCase{"xterm", "\x1b[?64;1;2;6;9;15;18;21;22c", "\x1b[>4;2m",
                                                         "\x1b[>4m"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first frame does not wait for the answers to the keyboard query: a terminal that has not
+// answered gets it, and an answer that comes only after it is taken then: kitty's flags are
+// pushed in place of modifyOtherKeys, and popped at the end.
+TEST(TerminalsOnAPty, FirstFrameComesBeforeTheKeyboardQueryIsAnswered) {
+    e2e::PtySession demo(kKitdemo, "xterm-256color");
+    ASSERT_TRUE(demo.started());
+    ASSERT_TRUE(demo.readUntil("\x1b[?u\x1b[c")) << demo.output();
+    ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
+    const size_t framed = demo.output().size();
+    EXPECT_NE(demo.output().find("\x1b[>4;2m"), std::string::npos) << "modifyOtherKeys until told otherwise";
+    EXPECT_EQ(demo.output().find("\x1b[>31u"), std::string::npos);
+    demo.type("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(demo.readUntil("\x1b[>31u", 5000, framed)) << demo.output();
+    const size_t pushed = demo.output().find("\x1b[>31u", framed);
+    EXPECT_EQ(demo.output().rfind("\x1b[>4m", pushed), pushed - 5) << "modifyOtherKeys reset first";
+    // Ctrl-Backspace as kitty then sends it reaches the key test.
+    demo.type("\r");
+    ASSERT_TRUE(demo.readUntil("Key test", 5000, pushed)) << demo.output();
+    demo.type("k");
+    ASSERT_TRUE(demo.readUntil("Esc leaves", 5000, pushed)) << demo.output();
+    demo.type("\x1b[127;5u");
+    EXPECT_TRUE(demo.readUntil("0E7F", 5000, pushed)) << demo.output();
+    demo.signal(SIGTERM);
+    demo.readToEnd(3000);
+    EXPECT_NE(demo.output().find("\x1b[<u", pushed), std::string::npos) << "popped at the end";
+}
 
 // tmux passes the keys of its extended-keys mode on once the program asks for modifyOtherKeys:
 // Ctrl-Enter, Ctrl-Backspace and Ctrl-Tab arrive as themselves.
@@ -377,6 +405,9 @@ TEST_P(TerminalEntries, StartsDrawsAndGivesTheTerminalBack) {
         demo.type(c.kitty ? "\x1b[?0u\x1b[?62c" : "\x1b[?62c");
     }
     ASSERT_TRUE(demo.readUntil("Key: ----")) << demo.output();
+    if (!console) {
+        ASSERT_TRUE(demo.readUntil(c.kitty ? "\x1b[>31u" : "\x1b[>4;2m")) << demo.output();
+    }
     const std::string started = demo.output();
     EXPECT_NE(started.find("\xe2\x96\x92"), std::string::npos) << "the desk's shade";
     if (console) {

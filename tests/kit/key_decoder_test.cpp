@@ -253,6 +253,38 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     EXPECT_TRUE(decodeAll("\x1b[1;5").empty());
 }
 
+// The answers to the keyboard query come among the keys, split anywhere, and are told to the
+// back-end instead of typed: a kitty answer, the device attributes, or both.
+TEST(KeyDecoder, QueryAnswersAreReportedAndNeverKeys) {
+    struct Case {
+        std::vector<std::string_view> pieces;
+        std::vector<KeyWord> keys;
+        bool keyboardProtocol, deviceAttributes;
+    };
+    const Case cases[] = {
+        {{"a\x1b[?0u\x1b[?62;22cb"}, {0x1E61, 0x3062}, true, true},
+        {{"\x1b[?64;1;2;6;9;15;18;21;22c"}, {}, false, true},
+        {{"x\x1b[?", "1", "5u", "\x1b[?6", "2c", "y"}, {0x2D78, 0x1579}, true, true},
+        {{"\x1b[?0u"}, {}, true, false},
+        {{"\x1b[1;5A"}, {key::CtrlUp}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.pieces.front()));
+        KeyDecoder decoder;
+        std::vector<KeyWord> keys;
+        for (std::string_view piece : c.pieces) {
+            decoder.feed(piece);
+            while (std::optional<KeyWord> k = decoder.nextKey()) keys.push_back(*k);
+        }
+        EXPECT_EQ(keys, c.keys);
+        KeyDecoder::QueryAnswers answers = decoder.takeQueryAnswers();
+        EXPECT_EQ(answers.keyboardProtocol, c.keyboardProtocol);
+        EXPECT_EQ(answers.deviceAttributes, c.deviceAttributes);
+        KeyDecoder::QueryAnswers again = decoder.takeQueryAnswers();
+        EXPECT_FALSE(again.keyboardProtocol || again.deviceAttributes) << "each answer is told once";
+    }
+}
+
 // Pasted text is one event, never keys: its line breaks, tabs and escapes are dropped, and
 // it may come in pieces, the end marker too.
 TEST(KeyDecoder, PastedTextIsOneEventAndNeverKeys) {
