@@ -136,6 +136,7 @@ std::string readBlockTime(const std::string& typed) {
 }
 
 void applyDayEdit(records::EmployeeRecord& record, int day, const std::array<bool, records::kBlocksPerDay>& all) {
+    for (int j = 1; j <= records::kBlocksPerDay; ++j) records::makeAnyWholeDay(record.block(day, j));
     for (int j = 1; j <= records::kBlocksPerDay; ++j) {
         if (all[static_cast<std::size_t>(j - 1)]) {
             const records::TimeBlock copy = record.block(day, j);
@@ -397,10 +398,20 @@ bool editDayTimes(records::EmployeeRecord& record, int day) {
             continue;
         }
         text = time;
-        (f % 3 == 1 ? block.start : block.end) = time;
-        ui::writeInWindow(std::string(6, ' '), entry.row, entry.col, ui::colour(ui::role::Text));
-        ui::writeInWindow(timeutil::displayTime(time, files::business().timeDisplayMode), entry.row, entry.col,
-                          ui::colour(ui::role::Text));
+        std::string& typedHalf = f % 3 == 1 ? block.start : block.end;
+        std::string& otherHalf = f % 3 == 1 ? block.end : block.start;
+        typedHalf = time;
+        // Any is the whole day, so it fills the block; off in one half of such a block clears it.
+        const bool otherFollows = time == timeutil::kAny || (time == timeutil::kNone && otherHalf == timeutil::kAny);
+        if (otherFollows) otherHalf = time;
+        const int otherField = f % 3 == 1 ? f + 1 : f - 1;
+        if (otherFollows) texts[static_cast<std::size_t>(otherField - 1)] = time;
+        for (const int shown : {f, otherField}) {
+            const ui::EntryField field = dayFieldOf(shown);
+            ui::writeInWindow(std::string(6, ' '), field.row, field.col, ui::colour(ui::role::Text));
+            ui::writeInWindow(timeutil::displayTime(texts[static_cast<std::size_t>(shown - 1)], files::business().timeDisplayMode),
+                              field.row, field.col, ui::colour(ui::role::Text));
+        }
     }
     if (navigation.escaped) {
         record = undo;

@@ -39,7 +39,8 @@ std::vector<int> daysToEdit(const std::string& letters);
 // not a time ("Invalid time entered!....Press <Esc>").
 std::string readBlockTime(const std::string& typed);
 
-// What the availability editor stores when it is accepted: for each block row j with All = Y,
+// What the availability editor stores when it is accepted: first every block of the edited day
+// with "  Any " in one half becomes "  Any " in both; then for each block row j with All = Y,
 // block j of the edited day goes into the first unused block of every day (the edited day
 // included), which becomes used; a day whose five blocks are in use is left as it is. With
 // All = N block j's used flag follows its texts (used unless one of them is "NONE").

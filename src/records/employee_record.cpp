@@ -78,7 +78,15 @@ TimeBlock decodeTimeBlock(std::span<const uint8_t> source) {
     block.start = kit::getShortString(bytes, at::blockStart, timeutil::kTimeTextCapacity);
     block.end = kit::getShortString(bytes, at::blockEnd, timeutil::kTimeTextCapacity);
     block.used = kit::getU8(bytes, at::blockUsed);
+    // Earlier versions stored "any" typed in one half only, which no job time fits.
+    makeAnyWholeDay(block);
     return block;
+}
+
+void makeAnyWholeDay(TimeBlock& block) {
+    if (block.start != timeutil::kAny && block.end != timeutil::kAny) return;
+    block.start = block.end = std::string(timeutil::kAny);
+    block.used = 1;
 }
 
 EmployeeBytes encodeEmployeeRecord(const EmployeeRecord& record) {

@@ -107,7 +107,12 @@ using TimeBlockBytes = std::array<uint8_t, kTimeBlockSize>;
 
 // A shorter buffer decodes as if zero-filled; longer ones are read up to the record size.
 TimeBlockBytes encodeTimeBlock(const TimeBlock& block);
+// A block that holds "  Any " in one half is read as "  Any " in both, in use.
 TimeBlock decodeTimeBlock(std::span<const uint8_t> bytes);
+
+// "  Any " means available all day, so a block that holds it in one half holds it in both and
+// is in use, whatever the other half said; otherwise the block is left as it is.
+void makeAnyWholeDay(TimeBlock& block);
 // The reserved text is written with at most 46 characters, so that it never reaches the
 // version tag behind it; a stored length above 46 is read as 46.
 EmployeeBytes encodeEmployeeRecord(const EmployeeRecord& record);

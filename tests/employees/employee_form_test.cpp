@@ -64,6 +64,28 @@ TEST(EmployeeFormRules, AllCopiesIntoTheFirstFreeBlockOfEveryDayTheEditedDayIncl
     EXPECT_EQ(n.block(2, 2).used, 1);
 }
 
+// Any is the whole day: a block left with it in one half is accepted with it in both.
+TEST(EmployeeFormRules, AcceptingTheDayMakesHalfAnyBlocksWhole) {
+    const std::pair<records::TimeBlock, records::TimeBlock> cases[] = {
+        {{"  Any ", "NONE", 0}, {"  Any ", "  Any ", 1}},
+        {{"NONE", "  Any ", 0}, {"  Any ", "  Any ", 1}},
+        {{"09:00a", "  Any ", 1}, {"  Any ", "  Any ", 1}},
+        {{"09:00a", "05:00p", 1}, {"09:00a", "05:00p", 1}},
+        {{"09:00a", "NONE", 1}, {"09:00a", "NONE", 0}},
+    };
+    for (const auto& [edited, accepted] : cases) {
+        records::EmployeeRecord r = records::newEmployeeRecord();
+        r.block(4, 2) = edited;
+        employees::applyDayEdit(r, 4, {});
+        EXPECT_EQ(r.block(4, 2), accepted) << edited.start << "-" << edited.end;
+    }
+    // All = Y copies the whole block.
+    records::EmployeeRecord r = records::newEmployeeRecord();
+    r.block(1, 1) = {"  Any ", "NONE", 0};
+    employees::applyDayEdit(r, 1, {true, false, false, false, false});
+    EXPECT_EQ(r.block(6, 1), (records::TimeBlock{"  Any ", "  Any ", 1}));
+}
+
 TEST(EmployeeFormRules, DayTotalsCodesSuggested) {
     records::EmployeeRecord r = records::newEmployeeRecord();
     r.block(1, 1) = {"09:00a", "05:00p", 1};
@@ -200,6 +222,31 @@ TEST_F(EmployeeFormTest, InvalidTimesAndDaysOffAreAskedAgain) {
     EXPECT_EQ(e.daysOff, "S U");
     EXPECT_EQ(e.block(2, 1).start, "NONE");
     EXPECT_EQ(e.block(2, 1).used, 0);
+}
+
+// "any" typed at Start only is Any in both halves on the screen and in the file, so that job
+// times fit it; off in one half of such a block clears the block.
+TEST_F(EmployeeFormTest, AnyTypedInOneHalfFillsTheBlockAndOffClearsIt) {
+    files::createEmployeeFilesWhenMissing();
+    tabs(14);
+    typeText("m");
+    type({Enter});
+    for (int i = 0; i < 6; ++i) type({Backspace});
+    typeText("any");
+    type({Tab, filestest::kSnapshot, Tab, Tab});  // the end is already Any when the entry moves on
+    for (int i = 0; i < 6; ++i) type({Backspace});
+    typeText("any");                              // block 2: Any at Start,
+    type({Tab});
+    for (int i = 0; i < 6; ++i) type({Backspace});
+    typeText("off");                              // then off at End clears it
+    type({F10, Tab, F10});
+    EXPECT_EQ(employees::addEmployees(false), 1);
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(contains(snapshots[0], "Start:   Any  End:   Any "));
+    const records::EmployeeRecord e = storedEmployee(0);
+    EXPECT_EQ(e.block(1, 1), (records::TimeBlock{"  Any ", "  Any ", 1}));
+    EXPECT_EQ(e.block(1, 2), (records::TimeBlock{"NONE", "NONE", 0}));
+    EXPECT_EQ(e.dayTotal(1), employees::kWholeDay);
 }
 
 TEST_F(EmployeeFormTest, EscAfterEditingMondayLeavesTheStoredEmployeeUntouched) {

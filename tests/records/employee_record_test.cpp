@@ -155,6 +155,31 @@ TEST(EmployeeRecordLayout, ARecordReadAndWrittenAgainIsByteIdentical) {
     EXPECT_EQ(encodeEmployeeRecord(decodeEmployeeRecord(bytes)), bytes);
 }
 
+// Files written before "any" filled the whole block hold it in one half only; such a block
+// is read as Any in both halves and in use, every other block as it is.
+TEST(EmployeeRecordLayout, ABlockWithAnyInOneHalfIsReadAsAnyInBoth) {
+    struct Case {
+        const char* start;
+        const char* end;
+        uint8_t used;
+        TimeBlock read;
+    } cases[] = {
+        {"  Any ", "NONE", 0, {"  Any ", "  Any ", 1}},
+        {"NONE", "  Any ", 0, {"  Any ", "  Any ", 1}},
+        {"  Any ", "05:00p", 1, {"  Any ", "  Any ", 1}},
+        {"09:00a", "05:00p", 1, {"09:00a", "05:00p", 1}},
+        {"NONE", "NONE", 0, {"NONE", "NONE", 0}},
+        {" Any", "NONE", 0, {" Any", "NONE", 0}},  // not the stored Any text
+    };
+    for (const Case& c : cases) {
+        EmployeeBytes bytes{};
+        putText(bytes, blockOffset(2, 3), c.start);
+        putText(bytes, blockOffset(2, 3) + 7, c.end);
+        bytes[blockOffset(2, 3) + 14] = c.used;
+        EXPECT_EQ(decodeEmployeeRecord(bytes).block(2, 3), c.read) << c.start << "-" << c.end;
+    }
+}
+
 TEST(EmployeeRecordBlanking, ReservedTextBecomes46BlanksAndTheTagStays) {
     EmployeeBytes bytes{};
     fillPattern(bytes, 5);
