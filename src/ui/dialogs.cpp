@@ -19,6 +19,9 @@ constexpr int kDialogs = 5;
 struct DialogWindows {
     std::array<kit::Window, kDialogs> windows;
     bool made = false;
+    // The key-help line of the view below, kept while dialogs are up: a view's keys do nothing
+    // in a dialog, so the line is blank until the last dialog closes.
+    kit::SavedRect keyHelpBeneath;
 };
 
 DialogWindows& store() {
@@ -29,6 +32,26 @@ DialogWindows& store() {
 }
 
 size_t indexOf(Dialog dialog) { return static_cast<size_t>(dialog); }
+
+bool anyDialogUp() {
+    for (const kit::Window& w : store().windows)
+        if (w.onStack()) return true;
+    return false;
+}
+
+void hideKeyHelpLine() {
+    kit::Screen& screen = kit::screen();
+    const int last = screen.rows();
+    store().keyHelpBeneath = screen.saveRect(last, 1, last, screen.cols());
+    if (!store().keyHelpBeneath.empty()) screen.fastWrite(std::string(static_cast<size_t>(screen.cols()), ' '), last, 1, colours().keyColour);
+}
+
+void restoreKeyHelpLineWhenLastDialogCloses() {
+    if (anyDialogUp() || store().keyHelpBeneath.empty()) return;
+    // A screen set up afresh meanwhile (new business data) has drawn its own last row.
+    if (store().keyHelpBeneath.top == kit::screen().rows()) kit::screen().restoreRect(store().keyHelpBeneath);
+    store().keyHelpBeneath = {};
+}
 
 // Extent of each dialog from its top-left corner: last column offset and last row offset.
 struct Extent {
@@ -126,14 +149,19 @@ void openDialog(Dialog dialog, std::string_view title) {
     // One window of each kind is on screen at a time: a dialog opened again while it is up
     // (a command that failed to close it) starts afresh on top.
     if (window.onStack()) kit::windows().eraseDownTo(window);
+    if (!anyDialogUp()) hideKeyHelpLine();
     window.setHeader(title);
     if (!kit::displayWindow(window)) outOfMemoryStop();
 }
 
-void closeDialog() { kit::eraseTopWindow(); }
+void closeDialog() {
+    kit::eraseTopWindow();
+    restoreKeyHelpLineWhenLastDialogCloses();
+}
 
 void closeAllDialogs() {
     while (isDialogWindow(kit::topWindow())) kit::eraseTopWindow();
+    restoreKeyHelpLineWhenLastDialogCloses();
 }
 
 void beep() {

@@ -248,4 +248,49 @@ TEST_F(DemoViews, DeletingAnEmployeeFromTheScheduleViewTakesTheNameOffTheGridAtO
     EXPECT_EQ(run.finish().exitCode, 0);
 }
 
+// A dialog shows its own keys or none, never those of the view below it; the line is back
+// when the dialog closes.
+TEST_F(DemoViews, DialogsHideTheViewsKeyHelpLine) {
+    auto lastRow = [this] { return run.row(25); };
+    auto typeEach = [this](const std::vector<kit::KeyWord>& keys) {
+        for (kit::KeyWord k : keys) {
+            run.idle();
+            run.type(k);
+        }
+    };
+    const std::string menuLine = "Alt-F1 for help index", scheduleLine = "Shift-Tab-Prev field", employeeLine = "Spacebar-Tag";
+    struct Case {
+        const char* what;
+        std::vector<kit::KeyWord> keys;  // from the menu bar to the dialog
+        const char* dialogText;
+        const std::string& lineAfter;    // after Esc in the dialog
+        std::vector<kit::KeyWord> back;  // then to the menu bar
+    };
+    const Case cases[] = {
+        {"verify", {kit::charKey('o'), kit::charKey('v')}, "Check all schedules? (Y/N/Esc)", menuLine, {}},
+        {"program exit", {key::Esc}, "Save (Y/N)....<Esc> to return to program", menuLine, {}},
+        {"found employees", {kit::charKey('e'), kit::charKey('e'), kit::charKey('I'), kit::charKey('d'), kit::charKey('a'), key::F(10)},
+         "Employees found by search", menuLine, {}},
+        {"week switch", {key::Tab, key::Alt('N')}, "Save (Y/N)....<Esc> to abort", scheduleLine, {key::Esc}},
+        {"program exit from the view", {key::Tab, key::Alt('X')}, "Save (Y/N)....<Esc> to return to program", menuLine, {}},
+        {"found employees from the view", {key::Tab, key::AltF(10), kit::charKey('I'), kit::charKey('d'), kit::charKey('a'), key::F(10)},
+         "Employees found by search", scheduleLine, {key::Esc}},
+        {"load from the employee view", {key::Alt('E'), key::Esc, kit::charKey('l')}, "New file name:", menuLine, {}},
+    };
+    for (const Case& c : cases) {
+        typeEach(c.keys);
+        ASSERT_TRUE(run.waitFor(c.dialogText)) << c.what << "\n" << run.dump();
+        ASSERT_TRUE(run.idle());
+        for (const std::string& viewLine : {scheduleLine, employeeLine, std::string("Alt-C-Clear")})
+            EXPECT_EQ(lastRow().find(viewLine), std::string::npos) << c.what << "\n" << run.dump();
+        typeEach({key::Esc});
+        EXPECT_TRUE(run.waitFor(c.lineAfter)) << c.what << "\n" << run.dump();
+        EXPECT_NE(lastRow().find(c.lineAfter), std::string::npos) << c.what << "\n" << run.dump();
+        typeEach(c.back);
+        ASSERT_TRUE(run.waitFor(menuLine)) << c.what << "\n" << run.dump();
+    }
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+}
+
 }  // namespace
