@@ -8,6 +8,8 @@
 namespace employees {
 
 SortStatus sortKeyFile(int order, const files::PackProbe& probe) {
+    // The sorted keys must be those of the employee file that stays.
+    files::recoverInterruptedPack();
     files::EmployeeFiles files;
     files.open(false, true, platform::kReadWriteDenyAll);
     const int32_t count = files.keyRecords();

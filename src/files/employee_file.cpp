@@ -248,11 +248,18 @@ records::KeyRecord markEmployeeDeleted(int32_t keyPosition) { return changeKey(k
 records::KeyRecord restoreEmployee(int32_t keyPosition) { return changeKey(keyPosition, records::markRestored); }
 
 bool compareEmployeeFileSizes() {
-    EmployeeFiles files;
-    files.open(true, true, platform::kReadDenyNone);
-    const bool differ = files.employeeRecords() != files.keyRecords();
-    files.close();
-    if (!differ) return false;
+    for (;;) {
+        recoverInterruptedPack();
+        EmployeeFiles files;
+        files.open(true, true, platform::kReadDenyNone);
+        const bool differ = files.employeeRecords() != files.keyRecords();
+        files.close();
+        if (!differ) return false;
+        // A pack stopped between its renames while this copy waited for the files: its new
+        // employees complete the pair; a rebuild from the old ones would bring back every
+        // employee it erased.
+        if (!packCommitPending()) break;
+    }
     ui::errorBox("File error, packing needed....Press <Esc>");
     rebuildKeyFile();
     return true;

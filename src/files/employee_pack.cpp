@@ -1,5 +1,9 @@
 #include "files/employee_pack.h"
 
+#include <chrono>
+#include <thread>
+
+#include "files/batch_read.h"
 #include "files/business_file.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -88,6 +92,17 @@ bool liveKeysReadable(EmployeeFiles& files) {
     return true;
 }
 
+// TERVA.EMP.NEW without TERVA.KEY.NEW: a pack committed its keys and has not yet put its
+// employees in place.
+bool commitPending(const std::string& newEmployees, const std::string& newKeys) {
+    return platform::fileExists(newEmployees) && !platform::fileExists(newKeys);
+}
+
+bool isGone(platform::Result r) { return r == platform::result::FileNotFound || r == platform::result::PathNotFound; }
+
+// How long the command line waits for a copy that holds the new employee file.
+constexpr int kHolderWaitMs = 2000;
+
 // Erases a new file left by a rewrite that never committed, unless another copy holds it.
 void eraseLeftover(const std::string& path) {
     if (platform::fileExists(path)) platform::eraseFile(path);
@@ -161,20 +176,52 @@ RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::Ke
     return RewriteResult::Done;
 }
 
+bool packCommitPending() { return commitPending(newEmployeeFilePath(), newKeyFilePath()); }
+
 void recoverInterruptedPack() {
     const std::string newEmployees = newEmployeeFilePath();
     const std::string newKeys = newKeyFilePath();
-    if (platform::fileExists(newEmployees) && !platform::fileExists(newKeys)) {
+    if (commitPending(newEmployees, newKeys)) {
         // The keys were committed: the pair is complete once the employees follow them. A copy
-        // that still holds the file is in the middle of doing that itself.
+        // that still holds the file is renaming it this moment, or was stopped before it could:
+        // it is waited for in the locked window, since going on would leave the new keys beside
+        // the old employees for the size check to "repair" from the old file.
         platform::RecordFile probe;
-        if (probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll) != platform::result::Ok) return;
+        bool placedByHolder = false;
+        ui::retry([&] {
+            const platform::Result r = probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll);
+            placedByHolder = isGone(r);
+            return placedByHolder ? platform::result::Ok : r;
+        });
+        if (placedByHolder) return;
         probe.close();
         ui::retry([&] { return platform::replaceFile(newEmployees, employeeFilePath()); });
         return;
     }
     eraseLeftover(newKeys);
     eraseLeftover(newEmployees);
+}
+
+std::optional<std::string> recoverInterruptedPackWithoutScreen(const std::string& dataDirectory) {
+    const std::string newEmployees = platform::findFileAnyCase(dataDirectory, "TERVA.EMP.NEW");
+    const std::string newKeys = platform::findFileAnyCase(dataDirectory, "TERVA.KEY.NEW");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHolderWaitMs);
+    while (commitPending(newEmployees, newKeys)) {
+        platform::RecordFile probe;
+        platform::Result r = probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll);
+        if (r == platform::result::Ok) {
+            probe.close();
+            r = platform::replaceFile(newEmployees, platform::findFileAnyCase(dataDirectory, "TERVA.EMP"));
+            if (r == platform::result::Ok) return std::nullopt;
+        } else if (isGone(r)) {
+            return std::nullopt;  // the copy that held it put it in place
+        } else if (r == platform::kLocked && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        return "TERVA.EMP.NEW: an interrupted pack could not be completed (" + batch::resultText(r) + ")";
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -193,6 +240,8 @@ void stopWith(std::string_view message, int colourRole) {
 
 PackOutcome packEmployeeFile(bool packMode) {
     ui::HelpTopicScope topic(ui::topic::FilePacking);
+    // Its new files would take the place of an interrupted pack's committed one.
+    recoverInterruptedPack();
     EmployeeFiles files;
     files.open(true, true, platform::kReadWriteDenyAll);
 

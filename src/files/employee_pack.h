@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "files/employee_file.h"
@@ -51,10 +52,19 @@ RewriteResult rewriteEmployeeFiles(EmployeeFiles& files, bool packMode, const Pa
 RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::KeyRecord>& keys,
                              const PackProbe& probe = {});
 
-// Start-up, before the sizes are taken: TERVA.EMP.NEW without TERVA.KEY.NEW is a pack that
-// committed its keys and was stopped before its employees: it is put in place. New files of a
-// rewrite that never committed are erased. Files another copy holds open are left alone.
+// Start-up, before the sizes are taken, and before any rewrite: TERVA.EMP.NEW without
+// TERVA.KEY.NEW is a pack that committed its keys and was stopped before its employees: it is
+// put in place. A copy still holding that file is waited for in the locked window (it is in
+// the middle of putting it in place, or was stopped there). New files of a rewrite that never
+// committed are erased; files another copy holds open are left alone.
 void recoverInterruptedPack();
+// Whether a committed pack still waits for its employee file to be put in place.
+bool packCommitPending();
+
+// The same completion for the command-line modes, without a screen, in dataDirectory: a copy
+// holding the file is waited for two seconds. Uncommitted new files are left for the program.
+// Answers a problem text for standard error, or nothing when the pair is whole.
+std::optional<std::string> recoverInterruptedPackWithoutScreen(const std::string& dataDirectory);
 
 enum class PackOutcome : uint8_t {
     Packed,

@@ -15,6 +15,7 @@
 #include "checking/week_locations.h"
 #include "checking/week_verification.h"
 #include "files/batch_read.h"
+#include "files/employee_pack.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
@@ -175,6 +176,12 @@ std::string verificationErrorLine(const records::ErrorRecord& error) {
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
+    // A pack stopped between its renames leaves the new keys beside the old employees: read as
+    // they are, every key would name the wrong record.
+    if (files::batch::Problem trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
     records::BusinessRecord business;
     if (files::batch::Problem trouble = files::batch::readBusiness(dataDirectory, business)) {
         err << programName(args) << ": " << *trouble << "\n";
@@ -231,6 +238,12 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
 
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
+    // A pack stopped between its renames leaves the new keys beside the old employees: read as
+    // they are, every key would name the wrong record.
+    if (files::batch::Problem trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
     records::BusinessRecord business;
     files::batch::Employees employees;
     std::vector<records::HolidayKey> holidays;

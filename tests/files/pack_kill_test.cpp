@@ -23,9 +23,11 @@ class PackKillTest : public FilesFixture {
 protected:
     std::vector<uint8_t> oldEmployees, oldKeys;
     std::vector<records::EmployeeRecord> survivors;  // in key order, as the pack keeps them
+    fs::path data;  // the data directory: the current one, or one apart from it
 
     void SetUp() override {
         FilesFixture::SetUp();
+        data = dir;
         std::vector<records::EmployeeRecord> staff;
         for (int i = 0; i < kEmployees; ++i) {
             records::EmployeeRecord e = records::newEmployeeRecord();
@@ -52,15 +54,51 @@ protected:
         }
     }
 
+    // The data directory in a folder of its own, the current directory left where it is.
+    void useDataDirectoryApart() {
+        data = dir / "data";
+        fs::create_directory(data);
+        ui::session().dataDirectory = data.string() + "/";
+    }
+
     void writeOldPair() {
-        writeBytes(file("TERVA.EMP"), oldEmployees);
-        writeBytes(file("TERVA.KEY"), oldKeys);
+        writeBytes(data / "TERVA.EMP", oldEmployees);
+        writeBytes(data / "TERVA.KEY", oldKeys);
     }
 
     // Runs the pack in a child; killAt decides from a point whether the child dies there.
     // delayMicros > 0 kills it from outside after that long instead. Answers whether it was
     // killed before it ended by itself.
     bool packInChild(const std::function<bool(files::PackPoint, int32_t)>& killAt, int delayMicros = 0) {
+        const pid_t child = forkPack(killAt);
+        if (delayMicros > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        return WIFSIGNALED(status);
+    }
+
+    // A pack held alive at a point, as a debugger or a slow rename on a network share holds it:
+    // the child says so through the pipe and waits there to be killed. Answers its process id.
+    pid_t packHeldAt(files::PackPoint held) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        const pid_t child = forkPack([&](files::PackPoint point, int32_t) {
+            if (point != held) return false;
+            (void)!write(fds[1], "h", 1);
+            for (;;) pause();
+        });
+        close(fds[1]);
+        char c = 0;
+        EXPECT_EQ(read(fds[0], &c, 1), 1) << "the pack never got there";
+        close(fds[0]);
+        return child;
+    }
+
+    pid_t forkPack(const std::function<bool(files::PackPoint, int32_t)>& killAt) {
         const pid_t child = fork();
         if (child == 0) {
             try {
@@ -75,24 +113,22 @@ protected:
             }
             _exit(0);
         }
-        if (delayMicros > 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-        return WIFSIGNALED(status);
+        return child;
     }
 
     // What the next start finds, after its recovery.
     enum class Found { OldPair, NewPair };
     Found checkAfterRecovery(const std::string& label) {
         files::recoverInterruptedPack();
-        EXPECT_FALSE(fs::exists(file("TERVA.EMP.NEW"))) << label;
-        EXPECT_FALSE(fs::exists(file("TERVA.KEY.NEW"))) << label;
-        const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
-        const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
+        return checkPair(label);
+    }
+
+    // What the data directory holds: the old pair or the new one, nothing left beside them.
+    Found checkPair(const std::string& label) {
+        EXPECT_FALSE(fs::exists(data / "TERVA.EMP.NEW")) << label;
+        EXPECT_FALSE(fs::exists(data / "TERVA.KEY.NEW")) << label;
+        const std::vector<uint8_t> emp = readBytes(data / "TERVA.EMP");
+        const std::vector<uint8_t> key = readBytes(data / "TERVA.KEY");
         if (emp == oldEmployees && key == oldKeys) return Found::OldPair;
         EXPECT_EQ(emp.size(), survivors.size() * records::kEmployeeRecordSize) << label;
         EXPECT_EQ(key.size(), survivors.size() * records::kKeyRecordSize) << label;
@@ -151,5 +187,62 @@ TEST_F(PackKillTest, NotKilledThePackIsComplete) {
     EXPECT_FALSE(packInChild({}));
     EXPECT_EQ(checkAfterRecovery("whole"), Found::NewPair);
 }
+
+// The point where a pack has put its new keys in place and not yet its employees, with the next
+// start already running: it meets the files held, waits in the locked window, and the pack is
+// killed meanwhile. The start must complete the pack, not take the new keys beside the old
+// employees for a size mismatch and rebuild the keys from the old file (every deleted employee
+// back, the order lost).
+class PackKillStartTest : public PackKillTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PackKillStartTest, AStartWaitingWhileThePackDiesBetweenItsRenamesCompletesIt) {
+    if (GetParam()) useDataDirectoryApart();
+    writeOldPair();
+    const pid_t child = packHeldAt(files::PackPoint::KeysReplaced);
+    ASSERT_GT(child, 0);
+    kit::keyboard().setHotKey(kit::key::F12, [child] {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    });
+    // At the locked window: a look, the kill, R. Old behaviour then asked for the rebuild.
+    type({kSnapshot, kit::key::F12, 'R', kit::key::Esc, 'Y', kit::key::Esc});
+    try {
+        files::createEmployeeFilesWhenMissing();
+        files::compareEmployeeFileSizes();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the start did not go through: " << e.what();
+    }
+    kill(child, SIGKILL);  // whatever happened, the child goes
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
+    EXPECT_FALSE(anySnapshotContains("File error, packing needed"));
+    EXPECT_EQ(checkPair("start after the kill"), Found::NewPair);
+    EXPECT_EQ(files::employeeRecordCount(), static_cast<int32_t>(survivors.size()));
+}
+
+// The command line's exports read the same files: before they do, the committed pack is
+// completed, waiting a moment for a copy that still holds the new employee file.
+TEST_P(PackKillStartTest, TheCommandLineCompletesAPackStoppedBetweenItsRenames) {
+    if (GetParam()) useDataDirectoryApart();
+    writeOldPair();
+    EXPECT_TRUE(packInChild([](files::PackPoint point, int32_t) { return point == files::PackPoint::KeysReplaced; }));
+    EXPECT_EQ(files::recoverInterruptedPackWithoutScreen(data.string() + "/"), std::nullopt);
+    EXPECT_EQ(checkPair("killed, then the command line"), Found::NewPair);
+
+    writeOldPair();
+    const pid_t child = packHeldAt(files::PackPoint::KeysReplaced);
+    ASSERT_GT(child, 0);
+    std::thread killer([child] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(child, SIGKILL);
+    });
+    EXPECT_EQ(files::recoverInterruptedPackWithoutScreen(data.string() + "/"), std::nullopt);
+    killer.join();
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(checkPair("held, killed while the command line waits"), Found::NewPair);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataDirectory, PackKillStartTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ApartFromTheCurrentOne" : "TheCurrentOne"; });
 
 }  // namespace
