@@ -5,6 +5,7 @@
 
 #include "kit/terminal_backend.h"
 #include "shell/command_line_modes.h"
+#include "shell/planning_modes.h"
 #include "shell/default_business.h"
 #include "shell/demo_data.h"
 #include "shell/exit_report.h"
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
         return shell::runExportMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Verify:
         return shell::runVerifyMode(args, std::cout, std::cerr);
+    case shell::ProgramAction::Candidates:
+        return shell::runCandidatesMode(args, std::cout, std::cerr);
+    case shell::ProgramAction::Hours:
+        return shell::runHoursMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Usage:
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName.c_str(), args.problem.c_str(), programName.c_str());
         return 2;

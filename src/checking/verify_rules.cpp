@@ -95,17 +95,26 @@ int32_t& BookingStore::employeeHead(int16_t code, uint8_t day) {
     return otherEmployeeHead_.try_emplace((uint32_t(uint16_t(code)) << 3) | (day & 7), -1).first->second;
 }
 
-BookingAnswer BookingStore::checkBooking(const records::BookingRecord& booking) {
+int32_t BookingStore::employeeHeadOf(int16_t code, uint8_t day) const {
+    if (code >= 0 && code < kTabledCodes) return employeeHead_[(std::size_t(code) << 3) | (day & 7)];
+    auto found = otherEmployeeHead_.find((uint32_t(uint16_t(code)) << 3) | (day & 7));
+    return found == otherEmployeeHead_.end() ? -1 : found->second;
+}
+
+const records::BookingRecord* BookingStore::firstConflict(const records::BookingRecord& booking) const {
     // A job number beyond the slots cannot come from a decoded line; it would share no chain.
-    int32_t& employeeHead = this->employeeHead(booking.employee, booking.day);
     const std::size_t byJob = jobSlot(std::min<uint8_t>(booking.job, records::kJobCount), booking.location, booking.day);
-    const int64_t a = firstOverlap(bookings_, employeeNext_, employeeHead, booking);
+    const int64_t a = firstOverlap(bookings_, employeeNext_, employeeHeadOf(booking.employee, booking.day), booking);
     const int64_t b = firstOverlap(bookings_, jobNext_, jobHead_[byJob], booking);
     const int64_t first = a < 0 ? b : (b < 0 ? a : std::min(a, b));
-    if (first >= 0) {
-        const records::BookingRecord& booked = bookings_[static_cast<std::size_t>(first)];
-        return {true, booked.job == booking.job && booked.location == booking.location};
-    }
+    return first < 0 ? nullptr : &bookings_[static_cast<std::size_t>(first)];
+}
+
+BookingAnswer BookingStore::checkBooking(const records::BookingRecord& booking) {
+    if (const records::BookingRecord* booked = firstConflict(booking))
+        return {true, booked->job == booking.job && booked->location == booking.location};
+    int32_t& employeeHead = this->employeeHead(booking.employee, booking.day);
+    const std::size_t byJob = jobSlot(std::min<uint8_t>(booking.job, records::kJobCount), booking.location, booking.day);
     const int32_t index = static_cast<int32_t>(bookings_.size());
     bookings_.push_back(booking);
     employeeNext_.push_back(employeeHead);
@@ -129,6 +138,15 @@ void BookingStore::clear() {
     employeeNext_.clear();
     jobNext_.clear();
     written_ = 0;
+}
+
+bool blocksCover(const records::EmployeeRecord& employee, int day, int32_t t1, int32_t t2) {
+    for (int b = 1; b <= records::kBlocksPerDay; ++b) {
+        const records::TimeBlock& block = employee.block(day, b);
+        if ((isAny(block.start) || checkSeconds(block.start) <= t1) && (isAny(block.end) || checkSeconds(block.end) >= t2))
+            return true;
+    }
+    return false;
 }
 
 Verifier::Verifier(const records::BusinessRecord& business, EmployeeLookup lookup, HolidayTest holiday,
@@ -180,15 +198,7 @@ bool Verifier::checkLocation(const records::LocationRecord& location, std::strin
             const int32_t t2 = checkSeconds(line.end(d));
             int32_t& total = totals_[static_cast<std::size_t>(j)][static_cast<std::size_t>(d)];
             total = timeutil::addToDayTotal(total, std::abs(t2 - t1));
-            if (employee) {
-                bool covered = false;
-                for (int b = 1; b <= records::kBlocksPerDay && !covered; ++b) {
-                    const records::TimeBlock& block = employee->block(d, b);
-                    covered = (isAny(block.start) || checkSeconds(block.start) <= t1) &&
-                              (isAny(block.end) || checkSeconds(block.end) >= t2);
-                }
-                if (!covered) recordError(i, d, 'Y');
-            }
+            if (employee && !blocksCover(*employee, d, t1, t2)) recordError(i, d, 'Y');
             if (t1 == t2) recordError(i, d, 'U');
             if (businessStart > t1) recordError(i, d, 'B');
             if (businessEnd < t2) recordError(i, d, 'E');

@@ -51,6 +51,9 @@ class BookingStore {
 public:
     BookingStore();
     BookingAnswer checkBooking(const records::BookingRecord& booking);
+    // The booked record checkBooking would find in conflict with the booking, or nullptr; the
+    // store is left as it is.
+    const records::BookingRecord* firstConflict(const records::BookingRecord& booking) const;
     // Every booking, in the order booked.
     const std::vector<records::BookingRecord>& bookings() const { return bookings_; }
     // Bookings made since the last call (for writing them out to the work file).
@@ -64,12 +67,17 @@ private:
     std::vector<int32_t> jobHead_;       // [(job * 256 + location) * 8 + day]
     std::vector<int32_t> employeeNext_;  // per record: the one before it in its chain
     int32_t& employeeHead(int16_t code, uint8_t day);
+    int32_t employeeHeadOf(int16_t code, uint8_t day) const;
     std::vector<int32_t> jobNext_;
     std::size_t written_ = 0;
 };
 
 // Whether a new interval (start, end) overlaps a booked one as the booking test sees it.
 bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd);
+
+// Whether one of the employee's time blocks of day (1..7) holds the interval t1..t2 (seconds
+// of day); "  Any " holds every start or end. The test behind error Y.
+bool blocksCover(const records::EmployeeRecord& employee, int day, int32_t t1, int32_t t2);
 
 // One verification: the error count, the location sequence number and the job-day totals.
 class Verifier {

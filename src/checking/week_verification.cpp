@@ -4,6 +4,30 @@
 
 namespace checking {
 
+void readOtherLocations(const WeekVerificationInputs& inputs, kit::DateNumber from,
+                        const std::function<void(const OtherLocationRead&)>& visit) {
+    const kit::DateNumber last = kit::addDays(from, 6);
+    records::LocationRecord other;
+    for (const LocationFileFound& file : otherLocationFiles(inputs.loadedPath, inputs.dataDirectory)) {
+        if (!inputs.readOther(file.path, other)) {
+            visit({file, nullptr, false});
+            continue;
+        }
+        visit({file, &other, other.weekStartDate >= from && other.weekStartDate <= last});
+    }
+}
+
+OtherLocations otherLocationsOfWeek(const WeekVerificationInputs& inputs, kit::DateNumber from) {
+    OtherLocations found;
+    readOtherLocations(inputs, from, [&](const OtherLocationRead& read) {
+        if (!read.record)
+            found.unreadable.push_back(read.file.name);
+        else if (read.ofTheWeek)
+            found.ofTheWeek.push_back({read.file.name, *read.record});
+    });
+    return found;
+}
+
 VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyRequest& request, const VerifySinks& sinks,
                          uint8_t& sequenceNumber) {
     VerifyOutcome outcome;
@@ -21,18 +45,15 @@ VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyReque
     };
 
     if (request.checkAll && request.from != kit::kNoDate) {
-        const kit::DateNumber last = kit::addDays(request.from, 6);
-        records::LocationRecord other;
-        for (const LocationFileFound& file : otherLocationFiles(inputs.loadedPath, inputs.dataDirectory)) {
+        readOtherLocations(inputs, request.from, [&](const OtherLocationRead& read) {
             verifier.nextLocation();
-            if (!inputs.readOther(file.path, other)) {
-                outcome.unreadable.push_back(file.name);
-                continue;
+            if (!read.record) {
+                outcome.unreadable.push_back(read.file.name);
+            } else if (read.ofTheWeek) {
+                verifier.checkLocation(*read.record, read.file.name);
+                afterLocation();
             }
-            if (other.weekStartDate < request.from || other.weekStartDate > last) continue;
-            verifier.checkLocation(other, file.name);
-            afterLocation();
-        }
+        });
     }
     verifier.nextLocation();
     if (sinks.checkingLoaded) sinks.checkingLoaded();

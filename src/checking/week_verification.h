@@ -7,9 +7,11 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "checking/verification.h"
 #include "checking/verify_rules.h"
+#include "checking/week_locations.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
 
@@ -37,6 +39,28 @@ struct WeekVerificationInputs {
     // Reads another location file's one record; false when it holds no whole record.
     std::function<bool(const std::string& path, records::LocationRecord& record)> readOther;
 };
+
+// One other location file as the verification meets it: record is nullptr for a file that
+// holds no whole record; ofTheWeek tells whether its week starts from `from` to six days later.
+struct OtherLocationRead {
+    const LocationFileFound& file;
+    const records::LocationRecord* record;
+    bool ofTheWeek;
+};
+// Reads every other location file beside the loaded one, in the order the verification takes them.
+void readOtherLocations(const WeekVerificationInputs& inputs, kit::DateNumber from,
+                        const std::function<void(const OtherLocationRead&)>& visit);
+
+// The other locations of the week, as the verification with them checks them.
+struct WeekLocation {
+    std::string fileName;  // "CAFE.LOC", as found
+    records::LocationRecord record;
+};
+struct OtherLocations {
+    std::vector<WeekLocation> ofTheWeek;
+    std::vector<std::string> unreadable;
+};
+OtherLocations otherLocationsOfWeek(const WeekVerificationInputs& inputs, kit::DateNumber from);
 
 // sequenceNumber runs on across verifications; it is read at the start and written back.
 VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyRequest& request, const VerifySinks& sinks,

@@ -19,10 +19,12 @@
 #include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
+#include "output/json_export.h"
 #include "output/week_bookings.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
 #include "shell/default_business.h"
+#include "shell/planning_modes.h"
 
 namespace shell {
 
@@ -160,13 +162,18 @@ std::string paddedCode(int code) {
 
 }  // namespace
 
-std::string verificationErrorLine(const records::ErrorRecord& error) {
-    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+std::string plainErrorMessage(const records::ErrorRecord& error) {
     std::string message = checking::errorMessage(error.code, error.line);
     const std::string key = "Press <Esc>";
     if (message.size() >= key.size() && message.compare(message.size() - key.size(), key.size(), key) == 0)
         message.erase(message.size() - key.size());
     while (!message.empty() && (message.back() == '.' || message.back() == ' ')) message.pop_back();
+    return message;
+}
+
+std::string verificationErrorLine(const records::ErrorRecord& error) {
+    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const std::string message = plainErrorMessage(error);
     std::string line = error.code == 'V' ? "job " + std::to_string(error.line)
                        : error.line == 0 ? std::string("line -")
                                          : "line " + std::to_string(error.line);
@@ -193,6 +200,8 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
 
     if (args.exportFormat == "csv") {
         out << output::csvOfBookings(week.bookings);
+    } else if (args.exportFormat == "json") {
+        out << output::jsonOfBookings(week.bookings);
     } else {
         output::CalendarOptions options;
         options.timeZone = output::systemTimeZone();
@@ -295,7 +304,10 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         }};
     uint8_t sequenceNumber = 0;
     checking::VerifyOutcome outcome = checking::verifyWeek(inputs, request, {}, sequenceNumber);
-    for (const records::ErrorRecord& error : outcome.errors) out << verificationErrorLine(error) << "\n";
+    if (args.json)
+        out << verificationJson(loadedName, outcome.errors);
+    else
+        for (const records::ErrorRecord& error : outcome.errors) out << verificationErrorLine(error) << "\n";
     out.flush();
     return outcome.errors.empty() ? mode_status::Ok : mode_status::ErrorsFound;
 }

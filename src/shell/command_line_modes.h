@@ -23,6 +23,8 @@ constexpr int FileProblem = 3; // a data file could not be read, or an output no
 // One verification error as --verify prints it: "STORE.LOC, line 7, Tuesday: message", the
 // message without its dots and key; "line -" for the whole location, "job N" for code V.
 std::string verificationErrorLine(const records::ErrorRecord& error);
+// The message of an error without its dots and key ("Employee is off this day!!").
+std::string plainErrorMessage(const records::ErrorRecord& error);
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);

@@ -13,14 +13,72 @@ ProgramArgs usage(ProgramArgs args, std::string problem) {
     return args;
 }
 
+// The words of --candidates, --day and --json, and the checks of --candidates and --hours;
+// answers false when the word at i is none of them.
+struct PlanningWords {
+    bool dayGiven = false, jsonGiven = false;
+};
+
+bool readPlanningWord(const std::vector<std::string>& argv, size_t& i, ProgramArgs& args, PlanningWords& given) {
+    const std::string& word = argv[i];
+    auto number = [](const std::string& text, int low, int high) {
+        char* end = nullptr;
+        long value = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && *end == '\0' && value >= low && value <= high ? static_cast<int>(value) : 0;
+    };
+    if (word == "--candidates") {
+        if (i + 2 >= argv.size() || argv[i + 1].empty()) {
+            args = usage(args, "--candidates needs a LOCATION and a LINE");
+            return true;
+        }
+        args.action = ProgramAction::Candidates;
+        args.location = argv[i + 1];
+        args.locations.push_back(argv[i + 1]);
+        args.candidateLine = number(argv[i + 2], 1, 60);
+        if (args.candidateLine == 0) args = usage(args, "--candidates needs a LINE from 1 to 60");
+        i += 2;
+        return true;
+    }
+    if (word == "--day") {
+        args.candidateDay = i + 1 < argv.size() ? number(argv[++i], 1, 7) : 0;
+        if (args.candidateDay == 0) args = usage(args, "--day needs a day from 1 (Monday) to 7 (Sunday)");
+        given.dayGiven = true;
+        return true;
+    }
+    if (word == "--json") {
+        args.json = true;
+        given.jsonGiven = true;
+        return true;
+    }
+    if (word == "--hours") {
+        args.action = ProgramAction::Hours;
+        return true;
+    }
+    return false;
+}
+
+ProgramArgs checkPlanningOptions(ProgramArgs args, const PlanningWords& given, bool weekGiven, bool employeeGiven,
+                                 bool splitGiven, bool allGiven) {
+    const bool candidates = args.action == ProgramAction::Candidates;
+    const bool hours = args.action == ProgramAction::Hours;
+    if (given.dayGiven && !candidates) return usage(args, "--day goes with --candidates");
+    if (given.jsonGiven && !candidates && !hours && args.action != ProgramAction::Verify)
+        return usage(args, "--json goes with --verify, --candidates or --hours (or --export json)");
+    if (candidates && (weekGiven || employeeGiven || splitGiven || allGiven))
+        return usage(args, "--candidates takes the location's own week and its other locations");
+    if (candidates && args.locations.size() != 1) return usage(args, "--candidates needs one LOCATION");
+    if (hours && (employeeGiven || splitGiven || allGiven)) return usage(args, "--employee, --split and --all go with --export or --verify");
+    return args;
+}
+
 // The options of the modes without a terminal, checked once the whole line is read.
 ProgramArgs checkModeOptions(ProgramArgs args, bool weekGiven, bool employeeGiven, bool splitGiven, bool allGiven) {
     bool exporting = args.action == ProgramAction::Export;
     bool verifying = args.action == ProgramAction::Verify;
     if (!exporting && !verifying && (weekGiven || employeeGiven || splitGiven || allGiven))
         return usage(args, "--week, --employee, --split and --all go with --export or --verify");
-    if (exporting && args.exportFormat != "ical" && args.exportFormat != "csv")
-        return usage(args, "--export needs the format ical or csv");
+    if (exporting && args.exportFormat != "ical" && args.exportFormat != "csv" && args.exportFormat != "json")
+        return usage(args, "--export needs the format ical, csv or json");
     if (verifying && (employeeGiven || splitGiven)) return usage(args, "--employee and --split go with --export");
     if (verifying && weekGiven && !allGiven)
         return usage(args, "--week goes with --verify --all: the location itself is checked in its own week");
@@ -36,6 +94,7 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
     if (!argv.empty()) args.programPath = argv[0];
     bool optionsEnded = false;
     bool weekGiven = false, employeeGiven = false, splitGiven = false, allGiven = false;
+    PlanningWords planning;
     auto valueOf = [&](size_t& i, std::string& value) {
         if (i + 1 >= argv.size() || argv[i + 1].empty()) return false;
         value = argv[++i];
@@ -43,7 +102,9 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
     };
     for (size_t i = 1; i < argv.size(); ++i) {
         const std::string& word = argv[i];
-        if (!optionsEnded && word == "--export") {
+        if (!optionsEnded && readPlanningWord(argv, i, args, planning)) {
+            if (args.action == ProgramAction::Usage) return args;
+        } else if (!optionsEnded && word == "--export") {
             if (!valueOf(i, args.exportFormat)) return usage(args, "--export needs the format ical or csv");
             args.action = ProgramAction::Export;
         } else if (!optionsEnded && word == "--verify") {
@@ -93,6 +154,13 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
             args.locations.push_back(word);
         }
     }
+    if (args.action == ProgramAction::Candidates || args.action == ProgramAction::Hours || planning.dayGiven ||
+        planning.jsonGiven) {
+        args = checkPlanningOptions(args, planning, weekGiven, employeeGiven, splitGiven, allGiven);
+        if (args.action == ProgramAction::Usage || args.action == ProgramAction::Candidates ||
+            args.action == ProgramAction::Hours)
+            return args;
+    }
     return checkModeOptions(args, weekGiven, employeeGiven, splitGiven, allGiven);
 }
 
@@ -111,7 +179,7 @@ std::string helpText(const std::string& programName) {
            "               is looked for in the current directory)\n"
            "  --init       write a default TERVA.BUS and an empty holiday file TERVA.HOL into\n"
            "               the data directory, each only when none is there\n"
-           "  --export ical|csv [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]\n"
+           "  --export ical|csv|json [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]\n"
            "               write the bookings of a week to standard output as an iCalendar\n"
            "               file or as CSV (date, weekday, location, job, employee code, employee\n"
            "               name, start, end, hours); --split DIR writes one calendar per\n"
@@ -129,6 +197,16 @@ std::string helpText(const std::string& programName) {
            "               missing, refused when it holds data files): a business, a dozen\n"
            "               employees, the locations STORE and CAFE with this week filled in;\n"
            "               then: cd DIR && TERVA=. " + programName + " STORE\n"
+           "  --candidates LOCATION LINE [--day 1-7] [--json]\n"
+           "               list every employee for a schedule line: first those who can work\n"
+           "               it (by fewest hours booked this week), then the others with the\n"
+           "               first reason why not; --day takes one day (1 Monday .. 7 Sunday)\n"
+           "  --hours [--week DATE] [--json] [LOCATION...]\n"
+           "               the week's hours per employee across the locations of the week\n"
+           "               (as for --export), with the hours available and marks for hours\n"
+           "               beyond them or on a day off\n"
+           "  --json       one JSON document instead of lines (--verify, --candidates,\n"
+           "               --hours); --export json writes the bookings as JSON\n"
            "  --help       show this text\n"
            "  --version    show the program's version\n"
            "\n"

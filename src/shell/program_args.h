@@ -2,14 +2,15 @@
 // (a data set to try the program on; scripts/run-demo uses it), and the modes that need no
 // terminal:
 //   --export ical|csv [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]
-//   --verify [--all [--week DATE]] LOCATION
+//   --verify [--all [--week DATE]] [--json] LOCATION
+//   --candidates LOCATION LINE [--day 1-7] [--json], --hours [--week DATE] [--json] [LOCATION...]
 #pragma once
 #include <string>
 #include <vector>
 
 namespace shell {
 
-enum class ProgramAction { Run, Help, Version, Init, MakeDemo, Export, Verify, Usage };
+enum class ProgramAction { Run, Help, Version, Init, MakeDemo, Export, Verify, Candidates, Hours, Usage };
 
 struct ProgramArgs {
     ProgramAction action = ProgramAction::Run;
@@ -25,6 +26,11 @@ struct ProgramArgs {
     std::string splitDirectory;          // --split DIR: one calendar per employee there
     bool verifyAll = false;              // --all: the other locations of the week too
     std::vector<std::string> locations;  // every LOCATION given
+
+    // Candidates and Hours (and --json for Verify).
+    int candidateLine = 0;               // --candidates LOCATION LINE: 1..60
+    int candidateDay = 0;                // --day 1-7; 0: every day the line has times on
+    bool json = false;                   // --json: one JSON document instead of lines
 };
 
 ProgramArgs parseArgs(const std::vector<std::string>& argv);

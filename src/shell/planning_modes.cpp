@@ -1,0 +1,209 @@
+#include "shell/planning_modes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "checking/week_locations.h"
+#include "checking/week_verification.h"
+#include "files/batch_read.h"
+#include "kit/cp437.h"
+#include "kit/dates.h"
+#include "planning/candidate_rules.h"
+#include "planning/json_documents.h"
+#include "planning/json_writer.h"
+#include "planning/week_hours_rules.h"
+#include "platform/directory.h"
+#include "records/location_name.h"
+#include "shell/command_line_modes.h"
+#include "shell/default_business.h"
+
+namespace shell {
+
+namespace {
+
+std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
+
+// What both modes read first: the business record, the employees and the holidays.
+struct PlanningData {
+    std::string dataDirectory;
+    records::BusinessRecord business;
+    files::batch::Employees employees;
+    std::vector<records::HolidayKey> holidays;
+    std::vector<records::EmployeeRecord> byCode;  // every employee, by code
+
+    checking::HolidayTest holidayTest() const {
+        return [this](int day, uint16_t week) {
+            return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(week, day)) != holidays.end();
+        };
+    }
+};
+
+bool readPlanningData(const ProgramArgs& args, PlanningData& data, std::ostream& err) {
+    data.dataDirectory = dataDirectoryFromEnvironment();
+    for (files::batch::Problem trouble : {files::batch::readBusiness(data.dataDirectory, data.business),
+                                          files::batch::readEmployees(data.dataDirectory, data.employees),
+                                          files::batch::readHolidays(data.dataDirectory, data.holidays)}) {
+        if (trouble) {
+            err << programName(args) << ": " << *trouble << "\n";
+            return false;
+        }
+    }
+    for (const auto& [code, employee] : data.employees.byCode) data.byCode.push_back(employee);
+    std::sort(data.byCode.begin(), data.byCode.end(),
+              [](const records::EmployeeRecord& a, const records::EmployeeRecord& b) { return a.employeeCode < b.employeeCode; });
+    return true;
+}
+
+// YYYY-MM-DD, else the business's date picture.
+kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
+    int year = 0, month = 0, day = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
+        return kit::dateFromParts(year, month, day);
+    return kit::dateFromStringNearToday(text, picture);
+}
+
+std::string upperFileName(const std::string& path) {
+    std::string name = checking::fileNameOf(path);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    return name;
+}
+
+int finish(const ProgramArgs& args, std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (!out) {
+        err << programName(args) << ": the output could not be written\n";
+        return mode_status::FileProblem;
+    }
+    return status;
+}
+
+}  // namespace
+
+int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+    PlanningData data;
+    if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
+    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
+    records::LocationRecord loaded;
+    if (files::batch::Problem trouble = files::batch::readLocation(path, loaded)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+    auto lookup = [&](int16_t code) { return data.employees.find(code); };
+    // The other locations of the week, read as --verify --all reads them.
+    checking::WeekVerificationInputs inputs{
+        data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
+        [&](const std::string& other, records::LocationRecord& record) {
+            if (files::batch::Problem trouble = files::batch::readLocation(other, record)) {
+                err << programName(args) << ": " << *trouble << "; left out\n";
+                return false;
+            }
+            return true;
+        }};
+    checking::OtherLocations others;
+    if (loaded.weekStartDate != 0) others = checking::otherLocationsOfWeek(inputs, loaded.weekStartDate);
+
+    const planning::PlanningWeek week{data.business, loaded, inputs.loadedFileName, others.ofTheWeek, lookup, inputs.holiday};
+    const std::vector<planning::Candidate> list =
+        planning::lineCandidates(week, args.candidateLine, args.candidateDay, data.byCode);
+    const int job = loaded.line(args.candidateLine).jobNumber;
+    if (args.json) {
+        out << planning::candidatesJson(inputs.loadedFileName, loaded.weekStartDate, args.candidateLine, job,
+                                        args.candidateDay, list);
+    } else {
+        for (const planning::Candidate& c : list) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%03d", c.code);
+            out << code << "  " << kit::cp437ToUtf8(c.name) << "  " << planning::hoursText(c.bookedSeconds) << "  "
+                << (c.able ? std::string("can work it") : kit::cp437ToUtf8(c.reason)) << "\n";
+        }
+    }
+    return finish(args, out, err, mode_status::Ok);
+}
+
+int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+    PlanningData data;
+    if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
+    kit::DateNumber from = kit::kNoDate;
+    if (!args.week.empty()) {
+        from = dateOfArgument(args.week, data.business.datePicture);
+        if (from == kit::kNoDate) {
+            err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or "
+                << data.business.datePicture << ")\n";
+            return mode_status::Usage;
+        }
+    }
+    const bool named = !args.locations.empty();
+    std::vector<checking::LocationFileFound> files;
+    if (named) {
+        for (const std::string& name : args.locations) {
+            std::string path = records::completeLocationName(name, platform::currentDirectory());
+            files.push_back({checking::fileNameOf(path), path});
+        }
+    } else {
+        // Every location file where a verification of the week looks, as --export takes them.
+        files = checking::otherLocationFiles(platform::currentDirectory(), data.dataDirectory);
+    }
+    std::vector<checking::WeekLocation> locations;
+    bool problems = false;
+    for (const checking::LocationFileFound& file : files) {
+        records::LocationRecord location;
+        if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
+            if (named) {
+                err << programName(args) << ": " << *trouble << "\n";
+                problems = true;
+            }
+            continue;
+        }
+        locations.push_back({file.name, location});
+    }
+    // The week that holds the date (--week, else the first named location's start, else today):
+    // the locations whose start lies within the six days before it or on it.
+    kit::DateNumber holding = from;
+    if (holding == kit::kNoDate && named && !locations.empty()) holding = locations.front().record.weekStartDate;
+    if (holding == kit::kNoDate) holding = kit::today();
+    const kit::DateNumber earliest = holding >= 6 ? kit::addDays(holding, -6) : 0;
+    std::vector<checking::WeekLocation> ofTheWeek;
+    std::vector<std::string> fileNames;
+    for (checking::WeekLocation& l : locations) {
+        if (l.record.weekStartDate < earliest || l.record.weekStartDate > holding) {
+            if (named) err << programName(args) << ": " << l.fileName << ": its week is not the one asked for; left out\n";
+            continue;
+        }
+        fileNames.push_back(l.fileName);
+        ofTheWeek.push_back(std::move(l));
+    }
+    const planning::WeekHours hours = planning::weekHours(data.business, ofTheWeek, data.byCode);
+    if (args.json) {
+        out << planning::weekHoursJson(ofTheWeek.empty() ? 0 : ofTheWeek.front().record.weekStartDate, fileNames, hours);
+    } else {
+        for (const std::string& line : planning::weekHoursLines(hours)) out << kit::cp437ToUtf8(line) << "\n";
+    }
+    return finish(args, out, err, problems ? mode_status::FileProblem : mode_status::Ok);
+}
+
+std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors) {
+    planning::JsonWriter json;
+    json.beginObject().key("location").value(kit::cp437ToUtf8(locationFile)).key("errors").beginArray();
+    for (const records::ErrorRecord& error : errors) {
+        json.beginObject().key("location_file").value(kit::cp437ToUtf8(error.locationFile)).key("line");
+        if (error.code == 'V' || error.line == 0)
+            json.null();
+        else
+            json.value(int{error.line});
+        if (error.code == 'V') json.key("job").value(int{error.line});
+        json.key("day");
+        if (error.day >= 1 && error.day <= 7)
+            json.value(int{error.day});
+        else
+            json.null();
+        json.key("code").value(std::string(1, error.code)).key("message").value(kit::cp437ToUtf8(plainErrorMessage(error)));
+        json.endObject();
+    }
+    json.endArray().endObject();
+    return json.text();
+}
+
+}  // namespace shell

@@ -1,0 +1,21 @@
+// The planning modes of the command line, without a terminal: --candidates (who can work a
+// schedule line) and --hours (the week's hours per employee), as lines or, with --json, as one
+// JSON document; and the JSON form of --verify. Statuses as for the other modes.
+#pragma once
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "records/work_records.h"
+#include "shell/program_args.h"
+
+namespace shell {
+
+int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+
+// {"location", "errors": [{"location_file", "line" (null for the whole location or code V),
+// "job" (code V only), "day" (null for none), "code", "message"}]}
+std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors);
+
+}  // namespace shell
