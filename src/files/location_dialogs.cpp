@@ -7,6 +7,7 @@
 #include "files/location_windows.h"
 #include "kit/dates.h"
 #include "kit/keys.h"
+#include "kit/screen.h"
 #include "kit/text.h"
 #include "kit/window.h"
 #include "platform/directory.h"
@@ -101,9 +102,25 @@ bool isReadOnlyFile(const std::string& path) {
            (attributes & platform::attr::ReadOnly) != 0;
 }
 
+// Before another location replaces the loaded one: its unsaved edits are saved or given up
+// as the user says. False when they stay (Esc, or N to overwriting another station's save).
+bool keepOrSaveChanges() {
+    if (!hasUnsavedChanges()) return true;
+    constexpr std::size_t kNameShown = 16;  // the question fits the message window
+    const std::string question =
+        "Save changes to " + kit::fileName(location().path).substr(0, kNameShown) + "? (Y/N/Esc)";
+    kit::Window& window = ui::dialogWindow(ui::Dialog::Message);
+    window.clear();
+    kit::screen().setCursor(window.insideTop(), window.insideLeft());
+    ui::beep();
+    const int answer = ui::ask(question, kit::KeySet{27, 'N', 'Y'});
+    if (answer == 27) return false;
+    return answer == 'N' || saveLocation();
+}
+
 }  // namespace
 
-bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText) {
+DefineOutcome defineLocationOf(records::LocationRecord& record, std::string_view startDateText) {
     ui::HelpTopicScope topic(ui::topic::LocationName);
     if (kit::Window* top = kit::topWindow()) top->clearRow(1);
     bool escaped = false;
@@ -111,12 +128,12 @@ bool defineLocationOf(records::LocationRecord& record, std::string_view startDat
                                record.locationName, escaped);
     if (!escaped) record.locationName = kit::trimRight(name);
     if (record.locationName.empty()) record.locationName = std::string(records::kNoLocationName);
-    if (escaped) return false;
+    if (escaped) return DefineOutcome::NameEscaped;
     // Esc at the date (or no date given) keeps the week start date and ends the dialogue there.
     const std::optional<kit::DateNumber> date = askWeekStart(record, startDateText);
-    if (!date) return false;
+    if (!date) return DefineOutcome::NoDate;
     record.weekStartDate = *date;
-    return true;
+    return DefineOutcome::Defined;
 }
 
 void defineLocation(bool inOwnWindow, std::string_view startDateText) {
@@ -126,7 +143,7 @@ void defineLocation(bool inOwnWindow, std::string_view startDateText) {
     }
     ui::HelpTopicScope topic(ui::topic::LocationName);
     ui::openDialog(ui::Dialog::Message, "Define location");
-    const bool completed = defineLocationOf(location().record, startDateText);
+    const bool completed = defineLocationOf(location().record, startDateText) == DefineOutcome::Defined;
     closeMessageWindow();
     if (completed) showNewLocationName();
 }
@@ -171,8 +188,8 @@ bool weekSwitch() {
         return true;
     }
 
-    if (locationHooks().resetScheduleCursor) locationHooks().resetScheduleCursor();
     const std::string dateText = newStart == kit::kNoDate ? std::string() : kit::dateToString(newStart, datePicture());
+    // Esc at a new week's name leaves the current week loaded; editing resumes either way.
     loadLocation(target.name, false, dateText);
     return true;
 }
@@ -216,7 +233,10 @@ void loadNewLocation() {
             break;
         }
     }
-    if (locationHooks().resetScheduleCursor) locationHooks().resetScheduleCursor();
+    if (!keepOrSaveChanges()) {
+        closeMessageWindow();
+        return;
+    }
     loadLocation(name, false, "");
 }
 

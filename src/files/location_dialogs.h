@@ -11,10 +11,13 @@ namespace files {
 // The "Define location" dialogue (command 19 in its own window; the load inside its window).
 void defineLocation(bool inOwnWindow, std::string_view startDateText);
 
+// How the "Define location" dialogue ended: both entries done, Esc at the name (nothing asked
+// after it), or no date given (Esc at the date, or no date typed; the date is kept).
+enum class DefineOutcome { Defined, NameEscaped, NoDate };
+
 // The dialogue on a record in the window that is up: its name, then its week start date
-// (asked, or startDateText when the record has none). False when it was left with Esc in
-// either entry (or no date was given); the date is then kept as it was.
-bool defineLocationOf(records::LocationRecord& record, std::string_view startDateText);
+// (asked, or startDateText when the record has none).
+DefineOutcome defineLocationOf(records::LocationRecord& record, std::string_view startDateText);
 
 // The "Define start date" entry: "Starting date: " in 8 characters starting with initial; the
 // text entered, or "00/00/00" after Esc.
@@ -24,8 +27,8 @@ std::string askStartDate(bool inOwnWindow, std::string_view initial);
 // resume.
 bool weekSwitch();
 
-// Command 3: asks "New file name: " and loads that location (the one loaded before is not
-// saved).
+// Command 3: asks "New file name: " and loads that location. When the loaded one has unsaved
+// edits, "Save changes to NAME? (Y/N/Esc)" comes first; Esc there keeps everything as it was.
 void loadNewLocation();
 
 // The file mask the location picker starts from for a name.

@@ -39,6 +39,13 @@ bool hasPartialRecord(const std::string& path) {
     return !error && size > 0 && size < records::kLocationRecordSize;
 }
 
+// The file holds no byte: nobody wrote into it since it was made.
+bool hasNoRecord(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size == 0;
+}
+
 void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& record) {
     const records::LocationBytes bytes = records::encodeLocationRecord(record);
     ui::retry([&] { return file.seek(0); });
@@ -127,11 +134,11 @@ std::string datePicture() {
     return picture.empty() ? std::string(kDefaultDatePicture) : picture;
 }
 
-void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText) {
+bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText) {
     if (std::string_view problem = locationNameProblem(name, ui::session().startupDirectory); !problem.empty()) {
         // Nothing is made or loaded: the location in memory stays as it was.
         ui::errorBox(problem);
-        return;
+        return false;
     }
     MessageWindowUnlessShown window("File load");
     ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(ui::role::Prompt));
@@ -160,7 +167,15 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
         keepFile = !created && hasPartialRecord(path);
         if (keepFile) ui::errorBox("Location file is incomplete..Press <Esc>");
         record = records::newLocationRecord();
-        defineLocationOf(record, startDateText);
+        if (defineLocationOf(record, startDateText) == DefineOutcome::NameEscaped && location().loaded) {
+            // Esc at the name gives up the new location: no nameless file is left behind, and
+            // the one loaded stays.
+            ui::retry([&] { return file.close(); });
+            if (created && hasNoRecord(path)) ui::retry([&] { return platform::eraseFile(path); });
+            window.close();
+            closeMessageWindow();
+            return false;
+        }
         clearLinesIn(record);
         if (!keepFile) {
             writeRecordZero(file, record);
@@ -174,6 +189,7 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     loaded.path = path;
     loaded.loaded = true;
     loaded.lastSeen = keepFile ? std::nullopt : std::optional<records::LocationBytes>(onDisk);
+    loaded.asLoadedOrSaved = records::encodeLocationRecord(record);
     ui::session().currentView = ui::View::Schedule;
 
     if (damaged) ui::errorBox("Location file is damaged..Press <Esc>");
@@ -181,9 +197,16 @@ void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
 
     if (setCurrentEmployee && locationHooks().drawEmployeeFirstPage) locationHooks().drawEmployeeFirstPage();
     if (locationHooks().resetJobView) locationHooks().resetJobView();
+    if (locationHooks().resetScheduleCursor) locationHooks().resetScheduleCursor();
     window.close();
     closeMessageWindow();
     if (locationHooks().drawSchedule) locationHooks().drawSchedule();
+    return true;
+}
+
+bool hasUnsavedChanges() {
+    const LoadedLocation& loaded = location();
+    return loaded.loaded && records::encodeLocationRecord(loaded.record) != loaded.asLoadedOrSaved;
 }
 
 bool saveLocation() {
@@ -211,6 +234,7 @@ bool saveLocation() {
     writeRecordZero(file, loaded.record);
     ui::retry([&] { return file.close(); });
     loaded.lastSeen = records::encodeLocationRecord(loaded.record);
+    loaded.asLoadedOrSaved = *loaded.lastSeen;
     return true;
 }
 

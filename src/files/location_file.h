@@ -25,6 +25,9 @@ struct LoadedLocation {
     // Record 0 as this station last read or wrote it. A save that finds other bytes there (the
     // location was saved at another station meanwhile) asks before it overwrites them.
     std::optional<records::LocationBytes> lastSeen;
+    // The record as it was loaded or last saved: the working copy has unsaved edits when it
+    // encodes to other bytes.
+    records::LocationBytes asLoadedOrSaved{};
 };
 LoadedLocation& location();
 
@@ -35,7 +38,7 @@ struct LocationHooks {
     // while the schedule view is current, after clearing the schedule).
     std::function<void()> drawSchedule;
     // The schedule cursor to line 1, before its first field, line 1 at the top of the page
-    // (before a week switch or the load of another location).
+    // (every load, before the schedule is drawn).
     std::function<void()> resetScheduleCursor;
     // The job view back to its first job (every load).
     std::function<void()> resetJobView;
@@ -56,8 +59,13 @@ std::string datePicture();
 
 // Completes the name, opens the file (creating it when it does not exist), reads record 0 or
 // makes a new location (asking its name and, unless startDateText gives it, its start date),
-// writes NAME.BAK and makes the location current with the schedule view current.
-void loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText);
+// writes NAME.BAK and makes the location current with the schedule view current. False when
+// nothing was loaded: the name cannot be a location, or a new location's name was left with
+// Esc while another one is loaded (which stays, and the file made for it is removed).
+bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText);
+
+// True when the loaded location was changed since it was loaded or saved.
+bool hasUnsavedChanges();
 
 // Writes the loaded location as record 0 of its file (read/write, deny all). When record 0 is no
 // longer what this station last read or wrote there, it asks first; N leaves the file as it is.

@@ -246,6 +246,34 @@ TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
     EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 22));
 }
 
+// Esc at a new location's name gives it up: no nameless file is left, and the location
+// loaded before stays with its edits (the week switch resumes editing on it).
+TEST_F(WeekSwitchTest, EscAtANewLocationsNameKeepsTheLoadedOneAndLeavesNoFile) {
+    struct Case {
+        const char* how;
+        const char* newFile;
+    } cases[] = {{"week switch", "STORE0.LOC"}, {"load new location", "FRESH.LOC"}};
+    for (const Case& c : cases) {
+        loadStore("STORE");
+        files::location().record.line(4).employeeCode = 12;
+        snapshots.clear();
+        if (std::string(c.how) == "week switch") {
+            files::requestWeekSwitch(true);
+            type({'N', kSnapshot, Esc});
+            EXPECT_TRUE(files::weekSwitch());
+        } else {
+            typeText("fresh");
+            type({Enter, 'N', kSnapshot, Esc});  // not saved; Esc at the name
+            files::loadNewLocation();
+        }
+        EXPECT_TRUE(anySnapshotContains("Description: ")) << c.how;
+        EXPECT_FALSE(fs::exists(file(c.newFile))) << c.how;
+        EXPECT_EQ(files::location().path, file("STORE.LOC").string()) << c.how;
+        EXPECT_EQ(files::location().record.line(4).employeeCode, 12) << c.how;
+        EXPECT_EQ(kit::topWindow(), nullptr) << c.how;
+    }
+}
+
 TEST_F(WeekSwitchTest, HelpAtTheSaveQuestionIsTheScheduleViewsTopic) {
     loadStore("STORE");
     uint16_t topicAtQuestion = ui::topic::None;
@@ -391,7 +419,6 @@ TEST_F(LocationFileTest, LoadNewLocationLoadsTheTypedNameWithoutSavingTheOldOne)
     writeLocation("STORE.LOC", namedLocation("Store", 0));
     writeLocation("OTHER.LOC", namedLocation("Other", 0));
     files::loadLocation("STORE", false, "");
-    files::location().record.locationName = "Unsaved";
     int cursorResets = 0;
     files::locationHooks().resetScheduleCursor = [&] { ++cursorResets; };
     type({kSnapshot});
@@ -399,11 +426,47 @@ TEST_F(LocationFileTest, LoadNewLocationLoadsTheTypedNameWithoutSavingTheOldOne)
     type({Enter});
     files::loadNewLocation();
     EXPECT_TRUE(anySnapshotContains("New file name: "));
+    EXPECT_FALSE(anySnapshotContains("Save changes"));  // nothing to save
     EXPECT_EQ(files::location().path, file("OTHER.LOC").string());
     EXPECT_EQ(files::location().record.locationName, "Other");
-    EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Store");
     EXPECT_EQ(cursorResets, 1);
     EXPECT_EQ(kit::topWindow(), nullptr);
+}
+
+// Edits since the load are not thrown away unasked: Y saves them first, N gives them up, Esc
+// keeps the edited location loaded.
+TEST_F(LocationFileTest, LoadNewLocationOverUnsavedEditsAsksToSaveThemFirst) {
+    struct Case {
+        kit::KeyWord answer;
+        const char* loadedAfter;
+        const char* nameInMemory;
+        const char* storeOnDisk;
+    } cases[] = {
+        {'Y', "OTHER.LOC", "Other", "Unsaved"},
+        {'N', "OTHER.LOC", "Other", "Store"},
+        {Esc, "STORE.LOC", "Unsaved", "Store"},
+    };
+    for (const Case& c : cases) {
+        writeLocation("STORE.LOC", namedLocation("Store", 0));
+        writeLocation("OTHER.LOC", namedLocation("Other", 0));
+        files::loadLocation("STORE", false, "");
+        files::location().record.locationName = "Unsaved";
+        snapshots.clear();
+        typeText("other");
+        type({Enter, kSnapshot, c.answer});
+        files::loadNewLocation();
+        EXPECT_TRUE(anySnapshotContains("Save changes to STORE.LOC? (Y/N/Esc)")) << c.loadedAfter;
+        EXPECT_EQ(files::location().path, file(c.loadedAfter).string());
+        EXPECT_EQ(files::location().record.locationName, c.nameInMemory);
+        EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), c.storeOnDisk);
+        EXPECT_EQ(kit::topWindow(), nullptr);
+    }
+    // Once saved, the location has nothing left to ask about.
+    files::loadLocation("STORE", false, "");
+    files::location().record.line(2).employeeCode = 5;
+    EXPECT_TRUE(files::hasUnsavedChanges());
+    files::saveLocation();
+    EXPECT_FALSE(files::hasUnsavedChanges());
 }
 
 TEST_F(LocationFileTest, LoadNewLocationHandsMasksAndF10ToThePicker) {
