@@ -28,10 +28,17 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<LocationFileFound> otherLocationFiles(const std::string& loadedPath, const std::string& dataDirectory) {
+namespace {
+// The directory of the loaded file, then the data directory when that is another one.
+std::vector<std::string> weekDirectories(const std::string& loadedPath, const std::string& dataDirectory) {
     std::vector<std::string> directories{directoryOf(loadedPath)};
     if (!dataDirectory.empty() && !sameEntry(dataDirectory, directories.front())) directories.push_back(dataDirectory);
+    return directories;
+}
+}  // namespace
 
+std::vector<LocationFileFound> otherLocationFiles(const std::string& loadedPath, const std::string& dataDirectory) {
+    const std::vector<std::string> directories = weekDirectories(loadedPath, dataDirectory);
     std::vector<LocationFileFound> found;
     for (const std::string& directory : directories) {
         for (const platform::DirEntry& entry : platform::searchDirectory(directory, "*.LOC", platform::attr::Archive)) {
@@ -42,6 +49,14 @@ std::vector<LocationFileFound> otherLocationFiles(const std::string& loadedPath,
             found.push_back({entry.name, path});
         }
     }
+    return found;
+}
+
+std::vector<LocationNonFile> locationNonFiles(const std::string& loadedPath, const std::string& dataDirectory) {
+    std::vector<LocationNonFile> found;
+    for (const std::string& directory : weekDirectories(loadedPath, dataDirectory))
+        for (const platform::OtherEntry& entry : platform::searchNonFiles(directory, "*.LOC"))
+            found.push_back({directory + entry.name, entry.kind});
     return found;
 }
 

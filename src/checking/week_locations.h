@@ -18,6 +18,15 @@ struct LocationFileFound {
 // an empty dataDirectory is the start-up directory, taken to be the loaded file's.
 std::vector<LocationFileFound> otherLocationFiles(const std::string& loadedPath, const std::string& dataDirectory);
 
+// The names matching "*.LOC" in the same directories that are no files to read (a directory,
+// a pipe, a device ...), with what each is: a caller reading every location of the week names
+// them instead of passing over a whole location unseen.
+struct LocationNonFile {
+    std::string path;
+    std::string kind;  // "a directory", "a pipe" ...
+};
+std::vector<LocationNonFile> locationNonFiles(const std::string& loadedPath, const std::string& dataDirectory);
+
 // The directory part of a path, ending in '/'; "" for a bare name.
 std::string directoryOf(const std::string& path);
 // The file-name part of a path.

@@ -29,17 +29,59 @@ platform::Result openForReading(platform::RecordFile& file, const std::string& p
 
 Problem problem(const std::string& path, platform::Result r) { return path + ": " + resultText(r); }
 
-// The file's whole records; a tail shorter than a record is not read.
-Problem readOpen(platform::RecordFile& file, const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    int32_t count = 0;
-    if (platform::Result r = file.size(count)) return problem(path, r);
-    std::vector<uint8_t> record(static_cast<std::size_t>(file.recordSize()));
-    for (int32_t i = 0; i < count; ++i) {
-        if (platform::Result r = file.read(record)) return problem(path, r);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
+// How many records of a file's size may hold: exactly one, or any number of whole ones.
+enum class Shape { OneRecord, WholeRecords };
+
+// Opens path and checks its size against its records, so that nothing past them is read and a
+// file with bytes appended or cut off is named, not read as far as it goes. what names the
+// file in the message ("location file"); largest bounds a file of whole records (0: none).
+Problem openSized(platform::RecordFile& file, const std::string& path, int recordSize, std::string_view what, Shape shape,
+                  int64_t& bytes, int64_t largest = 0) {
+    if (platform::Result r = openForReading(file, path, recordSize)) return problem(path, r);
+    if (platform::Result r = file.byteSize(bytes)) return problem(path, r);
+    const std::string size = std::to_string(bytes) + " bytes";
+    const std::string record = std::to_string(recordSize);
+    if (shape == Shape::OneRecord && bytes != recordSize)
+        return path + ": damaged: " + size + ", where a " + std::string(what) + " is one record of " + record;
+    if (shape == Shape::WholeRecords && bytes % recordSize != 0)
+        return path + ": damaged: " + size + ", not whole records of " + record;
+    if (largest > 0 && bytes > largest)
+        return path + ": damaged: " + size + ", far more than a " + std::string(what) + " holds";
     return std::nullopt;
+}
+
+// How many records are read at once from a file of many: memory stays this small however long
+// the file is.
+constexpr int32_t kRecordsPerRead = 512;
+
+// Hands each record of an open file to take, in file order, kRecordsPerRead at a time; take
+// answers a problem to stop.
+template <typename Take>
+Problem eachRecord(platform::RecordFile& file, const std::string& path, Take take) {
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(file.recordSize()) * kRecordsPerRead);
+    const std::size_t recordSize = static_cast<std::size_t>(file.recordSize());
+    int32_t number = 0;
+    for (;;) {
+        int32_t count = 0;
+        if (platform::Result r = file.readRecords(buffer, count)) return problem(path, r);
+        if (count == 0) return std::nullopt;
+        for (int32_t i = 0; i < count; ++i, ++number)
+            if (Problem trouble = take(number, std::span<const uint8_t>(buffer).subspan(i * recordSize, recordSize)))
+                return trouble;
+    }
+}
+
+// What the program never writes into a key: a deleted flag other than 0 and 1, a code outside
+// 1 to 999 (while deleted, outside the codes that deleting gives them), a record number
+// outside TERVA.EMP. Empty for a sound key.
+std::string keyDamage(const records::KeyRecord& key, int32_t employeeRecords) {
+    if (key.deleted > 1) return "deleted flag " + std::to_string(key.deleted);
+    const int16_t code = key.deleted ? records::restoredCode(key.code) : key.code;
+    if ((key.deleted && key.code >= 0) || code < records::kLowestEmployeeCode || code > records::kHighestEmployeeCode)
+        return "code " + std::to_string(key.code);
+    if (key.recordNumber < 0 || key.recordNumber >= employeeRecords)
+        return "employee record " + std::to_string(key.recordNumber) + " of " + std::to_string(employeeRecords);
+    return {};
 }
 }  // namespace
 
@@ -58,31 +100,29 @@ std::string resultText(uint16_t result) {
     }
 }
 
-Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes) {
-    platform::RecordFile file;
-    if (platform::Result r = openForReading(file, path, recordSize)) return problem(path, r);
-    Problem trouble = readOpen(file, path, bytes);
-    file.close();
-    return trouble;
-}
-
 Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business) {
     const std::string path = dataPath(dataDirectory, "TERVA.BUS");
-    std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kBusinessRecordSize), bytes)) return trouble;
-    if (bytes.size() < records::kBusinessRecordSize) return path + ": shorter than one business record";
-    business = records::decodeBusinessRecord(bytes);
+    platform::RecordFile file;
+    int64_t bytes = 0;
+    if (Problem trouble = openSized(file, path, static_cast<int>(records::kBusinessRecordSize), "business file",
+                                    Shape::OneRecord, bytes))
+        return trouble;
+    records::BusinessBytes record{};
+    if (platform::Result r = file.read(record)) return problem(path, r);
+    business = records::decodeBusinessRecord(record);
     if (!records::hasCurrentVersion(business)) return path + ": wrong business file version";
     return std::nullopt;
 }
 
 Problem readLocation(const std::string& path, records::LocationRecord& location) {
-    // As the verification reads another location: its first record, whatever follows it.
-    std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kLocationRecordSize), bytes)) return trouble;
-    if (bytes.size() < records::kLocationRecordSize) return path + ": shorter than one location record";
-    bytes.resize(records::kLocationRecordSize);
-    location = records::decodeLocationRecord(bytes);
+    platform::RecordFile file;
+    int64_t bytes = 0;
+    if (Problem trouble = openSized(file, path, static_cast<int>(records::kLocationRecordSize), "location file",
+                                    Shape::OneRecord, bytes))
+        return trouble;
+    records::LocationBytes record{};
+    if (platform::Result r = file.read(record)) return problem(path, r);
+    location = records::decodeLocationRecord(record);
     return std::nullopt;
 }
 
@@ -95,38 +135,56 @@ Problem readEmployees(const std::string& dataDirectory, Employees& employees) {
     employees.byCode.clear();
     const std::string keyPath = dataPath(dataDirectory, "TERVA.KEY");
     const std::string employeePath = dataPath(dataDirectory, "TERVA.EMP");
+    constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
+    constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
     platform::RecordFile keyFile, employeeFile;
-    if (platform::Result r = openForReading(keyFile, keyPath, static_cast<int>(records::kKeyRecordSize)))
-        return problem(keyPath, r);
-    if (platform::Result r = openForReading(employeeFile, employeePath, static_cast<int>(records::kEmployeeRecordSize)))
-        return problem(employeePath, r);
-    std::vector<uint8_t> keyBytes, employeeBytes;
-    if (Problem trouble = readOpen(keyFile, keyPath, keyBytes)) return trouble;
-    if (Problem trouble = readOpen(employeeFile, employeePath, employeeBytes)) return trouble;
-    keyFile.close();
-    employeeFile.close();
+    int64_t keyBytes = 0, employeeBytes = 0;
+    if (Problem trouble = openSized(keyFile, keyPath, kKeyBytes, "key file", Shape::WholeRecords, keyBytes)) return trouble;
+    if (Problem trouble = openSized(employeeFile, employeePath, kEmployeeBytes, "employee file", Shape::WholeRecords, employeeBytes))
+        return trouble;
+    // The program rebuilds the keys at start-up when the counts differ; read as they are, keys
+    // would name the wrong employees.
+    const int64_t keys = keyBytes / kKeyBytes, employeeRecords = employeeBytes / kEmployeeBytes;
+    if (keys != employeeRecords)
+        return keyPath + ": damaged: " + std::to_string(keys) + " keys for " + std::to_string(employeeRecords) +
+               " employee records (the program rebuilds the keys when it starts)";
 
-    const std::size_t employeeCount = employeeBytes.size() / records::kEmployeeRecordSize;
-    for (std::size_t at = 0; at + records::kKeyRecordSize <= keyBytes.size(); at += records::kKeyRecordSize) {
-        records::KeyRecord key =
-            records::decodeKeyRecord(std::span<const uint8_t>(keyBytes).subspan(at, records::kKeyRecordSize));
-        if (key.deleted || key.code < records::kLowestEmployeeCode || employees.byCode.count(key.code)) continue;
-        if (key.recordNumber < 0 || static_cast<std::size_t>(key.recordNumber) >= employeeCount) continue;
-        std::size_t offset = static_cast<std::size_t>(key.recordNumber) * records::kEmployeeRecordSize;
-        employees.byCode.emplace(key.code, records::decodeEmployeeRecord(
-                                               std::span<const uint8_t>(employeeBytes).subspan(offset, records::kEmployeeRecordSize)));
-    }
-    return std::nullopt;
+    Problem trouble = eachRecord(keyFile, keyPath, [&](int32_t number, std::span<const uint8_t> bytes) -> Problem {
+        const records::KeyRecord key = records::decodeKeyRecord(bytes);
+        if (std::string damage = keyDamage(key, static_cast<int32_t>(employeeRecords)); !damage.empty())
+            return keyPath + ": damaged: key " + std::to_string(number) + " holds " + damage;
+        if (key.deleted || employees.byCode.count(key.code)) return std::nullopt;
+        records::EmployeeBytes record{};
+        if (platform::Result r = employeeFile.seek(key.recordNumber)) return problem(employeePath, r);
+        if (platform::Result r = employeeFile.read(record)) return problem(employeePath, r);
+        if (!records::hasCurrentEmployeeVersion(record))
+            return employeePath + ": incompatible file version (record " + std::to_string(key.recordNumber) +
+                   " is not " + std::string(records::kEmployeeVersionTag) + ")";
+        records::EmployeeRecord employee = records::decodeEmployeeRecord(record);
+        if (employee.employeeCode != key.code)
+            return keyPath + ": damaged: key " + std::to_string(number) + " holds code " + std::to_string(key.code) +
+                   ", its employee record " + std::to_string(key.recordNumber) + " code " +
+                   std::to_string(employee.employeeCode);
+        employees.byCode.emplace(key.code, std::move(employee));
+        return std::nullopt;
+    });
+    if (trouble) employees.byCode.clear();
+    return trouble;
 }
 
 Problem readHolidays(const std::string& dataDirectory, std::vector<records::HolidayKey>& holidays) {
     holidays.clear();
     const std::string path = dataPath(dataDirectory, "TERVA.HOL");
     if (!platform::fileExists(path)) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    if (Problem trouble = readRecords(path, static_cast<int>(records::kHolidayRecordSize), bytes)) return trouble;
-    holidays = records::decodeHolidayFile(bytes);
-    return std::nullopt;
+    platform::RecordFile file;
+    int64_t bytes = 0;
+    if (Problem trouble = openSized(file, path, static_cast<int>(records::kHolidayRecordSize), "holiday file",
+                                    Shape::WholeRecords, bytes, static_cast<int64_t>(records::kLargestHolidayFileBytes)))
+        return trouble;
+    return eachRecord(file, path, [&](int32_t, std::span<const uint8_t> record) -> Problem {
+        holidays.push_back(records::decodeHolidayKey(record));
+        return std::nullopt;
+    });
 }
 
 }  // namespace files::batch

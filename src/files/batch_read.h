@@ -1,7 +1,10 @@
 // Reading the data files for the command-line modes (export, verify), which run without a
 // terminal: each file is opened in the sharing mode "read, others may only read", so that no
-// station writes it meanwhile, read whole and closed. Where the program would open the file
-// error window, these answer a problem text for standard error instead; nothing here writes.
+// station writes it meanwhile, and only the records that are needed are read, so that memory
+// stays small whatever a file holds. A file whose size is not what its records allow, or whose
+// records fail the program's own checks, is named as damaged. Where the program would open the
+// file error window, these answer a problem text for standard error instead; nothing here
+// writes.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -20,26 +23,27 @@ namespace files::batch {
 // when the read went through.
 using Problem = std::optional<std::string>;
 
-// The whole records of recordSize bytes (a shorter tail is not read); a file held by another
-// station is waited for two seconds before it is reported.
-Problem readRecords(const std::string& path, int recordSize, std::vector<uint8_t>& bytes);
+// A file held by another station is waited for two seconds before it is reported.
 
-// TERVA.BUS of the data directory ("" for the current one), its version checked.
+// TERVA.BUS of the data directory ("" for the current one): one record, its version checked.
 Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business);
 
-// A location file's first record; a file shorter than one record is a problem.
+// A location file: exactly one record, as the program's load takes it.
 Problem readLocation(const std::string& path, records::LocationRecord& location);
 
 // TERVA.KEY and TERVA.EMP, held open together while they are read. An employee is found by
 // code as the program finds one: the first key holding the code (deleted keys hold none),
-// whose record number names the employee record.
+// whose record number names the employee record. The checks of the program's start-up apply
+// (whole records, as many keys as employee records, the version tag of every employee record
+// read), and every key must name a record the employee file has, holding the key's code.
 struct Employees {
     std::unordered_map<int16_t, records::EmployeeRecord> byCode;
     const records::EmployeeRecord* find(int16_t code) const;
 };
 Problem readEmployees(const std::string& dataDirectory, Employees& employees);
 
-// TERVA.HOL; a missing file is no holidays.
+// TERVA.HOL; a missing file is no holidays. An odd size, or a file larger than the holiday
+// program accepts, is damaged.
 Problem readHolidays(const std::string& dataDirectory, std::vector<records::HolidayKey>& holidays);
 
 // What a result code means, in words.

@@ -162,7 +162,10 @@ bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
         ui::retry([&] { return file.seek(0); });
         ui::retry([&] { return file.read(onDisk); });
         record = records::decodeLocationRecord(onDisk);
-        damaged = records::inspectLocationBytes(onDisk).any();
+        // A location is one record: bytes after it are no part of it, whatever put them there.
+        int64_t bytes = 0;
+        ui::retry([&] { return file.byteSize(bytes); });
+        damaged = bytes != kLocationBytes || records::inspectLocationBytes(onDisk).any();
     } else {
         keepFile = !created && hasPartialRecord(path);
         if (keepFile) ui::errorBox("Location file is incomplete..Press <Esc>");

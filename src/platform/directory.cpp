@@ -117,6 +117,27 @@ std::vector<DirEntry> searchDirectory(const std::string& dir, const std::string&
     return found;
 }
 
+std::vector<OtherEntry> searchNonFiles(const std::string& dir, const std::string& mask) {
+    std::vector<OtherEntry> found;
+    DirHandle handle = openDirectory(dir);
+    if (!handle) return found;
+    const std::string prefix = withSlash(dir);
+    while (dirent* entry = readdir(handle.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || !matchesMask(name, mask)) continue;
+        struct stat status {};
+        const std::string path = prefix.empty() ? name : prefix + name;
+        std::string kind;
+        if (stat(path.c_str(), &status) != 0) kind = "a link that leads nowhere";
+        else if (S_ISDIR(status.st_mode)) kind = "a directory";
+        else if (S_ISFIFO(status.st_mode)) kind = "a pipe";
+        else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) kind = "a device";
+        else if (!S_ISREG(status.st_mode)) kind = "not a plain file";
+        if (!kind.empty()) found.push_back({name, kind});
+    }
+    return found;
+}
+
 std::string findFileAnyCase(const std::string& dir, const std::string& name) {
     const std::string prefix = withSlash(dir);
     struct stat status {};

@@ -23,6 +23,16 @@ struct DirEntry {
 std::vector<DirEntry> searchDirectory(const std::string& dir, const std::string& mask, uint8_t attributes);
 bool matchesMask(const std::string& name, const std::string& mask);
 
+// Entries of dir matching mask that searchDirectory never lists as files: directories, pipes,
+// devices, sockets, links that lead nowhere ("." and ".." aside), each with what it is ("a
+// directory", "a pipe" ...). For a caller that must name what it could not read instead of
+// passing over it.
+struct OtherEntry {
+    std::string name;
+    std::string kind;
+};
+std::vector<OtherEntry> searchNonFiles(const std::string& dir, const std::string& mask);
+
 // The path of an existing file whose name equals name without regard to case, in dir
 // (which ends in '/'); dir + name when there is none, so that a new file gets that name.
 // Of several spellings the exact one wins, else the smallest (upper case before lower).

@@ -283,6 +283,16 @@ Result RecordFile::size(int32_t& records) {
     return result::Ok;
 }
 
+Result RecordFile::byteSize(int64_t& bytes) {
+    startOperation();
+    bytes = 0;
+    if (fd_ < 0) return result::FileNotOpen;
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) return resultFromErrno(errno, true);
+    bytes = int64_t(status.st_size);
+    return result::Ok;
+}
+
 Result RecordFile::flush() {
     startOperation();
     if (fd_ < 0) return result::FileNotOpen;

@@ -90,6 +90,9 @@ public:
     Result seek(int32_t recordNumber);  // beyond the end is allowed; negative is 1
     Result truncate();  // cuts the file at the current position
     Result size(int32_t& records);  // whole records in the file
+    // The file's length in bytes, part records included: for a reader that must tell a file of
+    // whole records from one with bytes appended or cut off.
+    Result byteSize(int64_t& bytes);
     // Makes what was written durable: the data reach the disk before flush answers.
     Result flush();
     Result close();     // releases the locks; closing a closed file does nothing

@@ -13,6 +13,8 @@ namespace records {
 
 constexpr std::size_t kHolidayRecordSize = 2;
 constexpr uint16_t kNoDateHolidayKey = 65535;
+// A file larger than every day of the year many times over is no holiday file.
+constexpr std::size_t kLargestHolidayFileBytes = 65536;
 
 using HolidayKey = uint16_t;
 using HolidayBytes = std::array<uint8_t, kHolidayRecordSize>;

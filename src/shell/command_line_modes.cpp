@@ -96,17 +96,20 @@ int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const re
     } else {
         // Every location file where a verification of the week looks: the current directory
         // (nothing is loaded, so none is left out), then the data directory.
+        // A name that is no file to read is named too: a location must not leave a published
+        // calendar unseen.
         files = checking::otherLocationFiles(platform::currentDirectory(), dataDirectory);
+        for (const checking::LocationNonFile& other : checking::locationNonFiles(platform::currentDirectory(), dataDirectory)) {
+            err << programName(args) << ": " << other.path << ": " << other.kind << ", not a location file\n";
+            week.problems = true;
+        }
     }
     for (const checking::LocationFileFound& file : files) {
         records::LocationRecord location;
         if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
-            // A file of another size among the found ones is passed over, as verification does;
-            // a location the user named must be there.
-            if (named) {
-                err << programName(args) << ": " << *trouble << "\n";
-                week.problems = true;
-            }
+            // Named and left out; the locations that could be read are still written.
+            err << programName(args) << ": " << *trouble << "\n";
+            week.problems = true;
             continue;
         }
         if (range.given() && !range.holds(location.weekStartDate)) {
@@ -285,6 +288,9 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     }
     std::string loadedName = checking::fileNameOf(path);
     std::transform(loadedName.begin(), loadedName.end(), loadedName.begin(), [](unsigned char c) { return std::toupper(c); });
+    // A location of the week that could not be read leaves the verification incomplete: what was
+    // found is reported, but the status must not say the week was checked.
+    bool othersUnread = false;
     checking::WeekVerificationInputs inputs{
         business,
         loaded,
@@ -298,6 +304,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         [&](const std::string& other, records::LocationRecord& record) {
             if (files::batch::Problem trouble = files::batch::readLocation(other, record)) {
                 err << programName(args) << ": " << *trouble << "; not checked\n";
+                othersUnread = true;
                 return false;
             }
             return true;
@@ -309,6 +316,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     else
         for (const records::ErrorRecord& error : outcome.errors) out << verificationErrorLine(error) << "\n";
     out.flush();
+    if (othersUnread) return mode_status::FileProblem;
     return outcome.errors.empty() ? mode_status::Ok : mode_status::ErrorsFound;
 }
 

@@ -128,11 +128,6 @@ TEST_F(VerifyCli, StatusZeroForAScheduleWithoutErrorsAndTwoForUsage) {
     Result demo = run("--verify --all STORE", dir);
     EXPECT_EQ(demo.status, 0);
     EXPECT_TRUE(demo.lines.empty()) << demo.lines.front();
-    // A location file with bytes after its record is read as the verification reads it.
-    std::vector<uint8_t> longer = test_support::readBytes(dir / "CAFE.LOC");
-    longer.insert(longer.end(), {1, 2, 3, 4, 5});
-    test_support::writeBytes(dir / "CAFE.LOC", longer);
-    EXPECT_EQ(run("--verify --all CAFE", dir).status, 0);
     std::filesystem::path busPath = dir / "TERVA.BUS", empPath = dir / "TERVA.EMP";
     records::BusinessRecord business = records::decodeBusinessRecord(test_support::readBytes(busPath));
     business.closedDays = "SU";

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+
 #include "kit/keys.h"
 #include "program_harness.h"
 #include "records/business_record.h"
@@ -151,26 +154,51 @@ TEST(HostileFiles, TheDemoRefusesADirectoryHoldingDataFiles) {
 namespace {
 
 TEST(HostileFiles, ADamagedLocationLoadsWithAWarningAndLeavesTheBackupAlone) {
-    TempDirectory dir;
-    writeDefaultBusinessFile(dir.path());
-    writeLocationFile(dir.path(), "STORE", "Damaged store");
-    std::vector<uint8_t> bytes = readBytes(dir / "STORE.LOC");
-    const std::vector<uint8_t> backup = bytes;
-    writeBytes(dir / "STORE.BAK", backup);
-    bytes[1047 + 101 * 4 + 100] = 200;  // a job number no location has
-    bytes[36 * 2] = 99;                 // a description length past its field
-    writeBytes(dir / "STORE.LOC", bytes);
-    ProgramRun run;
-    shell::ProgramArgs args;
-    args.location = "STORE";
-    run.start(args);
-    ASSERT_TRUE(run.waitFor("Location file is damaged..Press <Esc>")) << run.dump();
-    run.type(key::Esc);
-    ASSERT_TRUE(run.waitFor("Damaged store")) << run.dump();
-    quitWithoutSaving(run);
-    EXPECT_EQ(run.finish().exitCode, 0);
-    EXPECT_EQ(readBytes(dir / "STORE.BAK"), backup);
-    EXPECT_EQ(readBytes(dir / "STORE.LOC"), bytes);
+    // Bytes the program never writes inside the record, or any bytes after it (a location is one
+    // record; the 3 GB file is sparse and costs no disk).
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damageRecord;
+        uintmax_t appended;
+    };
+    const Case cases[] = {
+        {"bad fields",
+         [](std::vector<uint8_t>& bytes) {
+             bytes[1047 + 101 * 4 + 100] = 200;  // a job number no location has
+             bytes[36 * 2] = 99;                 // a description length past its field
+         },
+         0},
+        {"100 KB appended", [](std::vector<uint8_t>&) {}, 100 * 1024},
+        {"3 GB sparse", [](std::vector<uint8_t>&) {}, uintmax_t{3} << 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;
+        writeDefaultBusinessFile(dir.path());
+        writeLocationFile(dir.path(), "STORE", "Damaged store");
+        std::vector<uint8_t> bytes = readBytes(dir / "STORE.LOC");
+        const std::vector<uint8_t> backup = bytes;
+        writeBytes(dir / "STORE.BAK", backup);
+        c.damageRecord(bytes);
+        writeBytes(dir / "STORE.LOC", bytes);
+        const uintmax_t size = bytes.size() + c.appended;
+        std::filesystem::resize_file(dir / "STORE.LOC", size);
+        ProgramRun run;
+        shell::ProgramArgs args;
+        args.location = "STORE";
+        run.start(args);
+        ASSERT_TRUE(run.waitFor("Location file is damaged..Press <Esc>")) << run.dump();
+        run.type(key::Esc);
+        ASSERT_TRUE(run.waitFor("Damaged store")) << run.dump();
+        quitWithoutSaving(run);
+        EXPECT_EQ(run.finish().exitCode, 0);
+        EXPECT_EQ(readBytes(dir / "STORE.BAK"), backup);
+        EXPECT_EQ(std::filesystem::file_size(dir / "STORE.LOC"), size);
+        std::ifstream file(dir / "STORE.LOC", std::ios::binary);
+        std::vector<uint8_t> record(bytes.size());
+        file.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
+        EXPECT_EQ(record, bytes);
+    }
 }
 
 }  // namespace

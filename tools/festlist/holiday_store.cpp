@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/record_file.h"
+#include "records/holiday_record.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
 
@@ -14,8 +15,7 @@ namespace festlist {
 
 namespace {
 
-// A file larger than every day of the year many times over is no holiday file.
-constexpr int32_t kLargestFile = 65536;
+constexpr int32_t kLargestFile = static_cast<int32_t>(records::kLargestHolidayFileBytes);
 // Another copy holds the file only for the moment of one change: wait that long by itself
 // before asking the user.
 constexpr int kQuietLockWaitMs = 1500;
