@@ -100,6 +100,10 @@ void reviewErrors() {
     file.close();
     const std::vector<records::ErrorRecord> errors = readErrorFile(file);
     Done done{file};
+    // The second lines belong to the errors of the verification that wrote the file.
+    std::vector<std::string> causes = std::move(verificationFiles().causes);
+    verificationFiles().causes.clear();
+    if (causes.size() != errors.size()) causes.assign(errors.size(), std::string());
 
     const std::string loaded = loadedFileName();
     const kit::KeySet accepted{27, kit::keyValue(kit::key::Alt('X'))};
@@ -129,7 +133,7 @@ void reviewErrors() {
         const bool marked = error.code != 'V';
         const CellMark mark = cellMarkOf(error, perPage);
         if (marked) kit::screen().changeAttribute(mark.count, mark.row, mark.col, ui::colour(kErrorColourRole));
-        stop = ui::errorBox(errorMessage(error.code, error.line), accepted) == altX;
+        stop = ui::errorBox(errorMessage(error.code, error.line), causes[next], accepted) == altX;
         if (!stop)
             editCell(error.day == 0 ? 0 : 2 * error.day - 1, error.line,
                      ui::colour(marked ? kErrorColourRole : kLineColourRole));

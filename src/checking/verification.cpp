@@ -121,6 +121,7 @@ uint64_t verifyWithWorkFiles(const VerifyRequest& request) {
     }
     std::vector<records::ErrorRecord> pendingErrors;
     const VerifyOutcome outcome = verify(request, workFileSinks(work, pendingErrors));
+    work.causes = outcome.causes;
     work.closeAndErase(work.bookings, kBookingFileName);
     if (outcome.errors.empty())
         work.closeAndErase(work.errors, kErrorFileName);
@@ -180,6 +181,7 @@ bool runVerification() {
         ui::writeInWindow("  Schedule being verified...Please wait ", 1, 1, ui::colour(ui::role::Prompt));
     };
     const VerifyOutcome outcome = verify(request, sinks);
+    work.causes = outcome.causes;
 
     for (const std::string& name : outcome.unreadable) ui::errorBox(unreadableMessage(name));
     const bool clean = outcome.errors.empty();

@@ -22,6 +22,7 @@ struct VerifyRequest {
 struct VerifyOutcome {
     std::vector<records::ErrorRecord> errors;  // in the order found
     std::vector<std::string> unreadable;       // other location files that hold no whole record
+    std::vector<std::string> causes;           // per error, its second line or "" (Verifier::causes)
 };
 
 // The check without dialogue and without work files, for callers that verify before they do

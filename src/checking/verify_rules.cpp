@@ -82,6 +82,15 @@ int32_t checkSeconds(std::string_view timeText) {
     return slot.seconds;
 }
 
+std::string alsoBookedCause(std::string_view otherFile, std::string_view thisFile, int otherLine) {
+    if (otherFile == thisFile) return "Also booked on line " + std::to_string(otherLine);
+    return "Also booked on " + std::string(otherFile) + ", line " + std::to_string(otherLine);
+}
+
+std::string uncoveredTimesCause(int day, std::string_view start, std::string_view end) {
+    return std::string(timeutil::dayName(day)) + ": job times " + std::string(start) + "-" + std::string(end);
+}
+
 bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd) {
     return (start < bookedStart && end > bookedStart) || (start > bookedStart && start < bookedEnd) ||
            start == bookedStart;
@@ -110,13 +119,15 @@ const records::BookingRecord* BookingStore::firstConflict(const records::Booking
     return first < 0 ? nullptr : &bookings_[static_cast<std::size_t>(first)];
 }
 
-BookingAnswer BookingStore::checkBooking(const records::BookingRecord& booking) {
+BookingAnswer BookingStore::checkBooking(const records::BookingRecord& booking, uint8_t line) {
     if (const records::BookingRecord* booked = firstConflict(booking))
-        return {true, booked->job == booking.job && booked->location == booking.location};
+        return {true, booked->job == booking.job && booked->location == booking.location,
+                static_cast<int32_t>(booked - bookings_.data())};
     int32_t& employeeHead = this->employeeHead(booking.employee, booking.day);
     const std::size_t byJob = jobSlot(std::min<uint8_t>(booking.job, records::kJobCount), booking.location, booking.day);
     const int32_t index = static_cast<int32_t>(bookings_.size());
     bookings_.push_back(booking);
+    lines_.push_back(line);
     employeeNext_.push_back(employeeHead);
     employeeHead = index;
     jobNext_.push_back(jobHead_[byJob]);
@@ -132,6 +143,7 @@ std::span<const records::BookingRecord> BookingStore::takeNew() {
 
 void BookingStore::clear() {
     bookings_.clear();
+    lines_.clear();
     std::fill(employeeHead_.begin(), employeeHead_.end(), -1);
     otherEmployeeHead_.clear();
     std::fill(jobHead_.begin(), jobHead_.end(), -1);
@@ -157,13 +169,15 @@ Verifier::Verifier(const records::BusinessRecord& business, EmployeeLookup looku
       bookings_(bookings),
       sink_(std::move(sink)) {}
 
-void Verifier::recordError(int line, int day, char code) {
+void Verifier::recordError(int line, int day, char code, std::string cause) {
     ++errorCount_;
+    causes_.push_back(std::move(cause));
     sink_(records::ErrorRecord{fileName_, static_cast<uint8_t>(line), static_cast<uint8_t>(day), code});
 }
 
 bool Verifier::checkLocation(const records::LocationRecord& location, std::string_view fileName) {
     fileName_ = std::string(fileName);
+    fileOfSequence_[sequence_] = fileName_;
     const bool exactMatch = business_.exactPreferenceMatch != 0;
     const int32_t businessStart = checkSeconds(business_.businessStart);
     const int32_t businessEnd = checkSeconds(business_.businessEnd);
@@ -198,7 +212,8 @@ bool Verifier::checkLocation(const records::LocationRecord& location, std::strin
             const int32_t t2 = checkSeconds(line.end(d));
             int32_t& total = totals_[static_cast<std::size_t>(j)][static_cast<std::size_t>(d)];
             total = timeutil::addToDayTotal(total, std::abs(t2 - t1));
-            if (employee && !blocksCover(*employee, d, t1, t2)) recordError(i, d, 'Y');
+            if (employee && !blocksCover(*employee, d, t1, t2))
+                recordError(i, d, 'Y', uncoveredTimesCause(d, line.start(d), line.end(d)));
             if (t1 == t2) recordError(i, d, 'U');
             if (businessStart > t1) recordError(i, d, 'B');
             if (businessEnd < t2) recordError(i, d, 'E');
@@ -208,8 +223,14 @@ bool Verifier::checkLocation(const records::LocationRecord& location, std::strin
             if (employee) {
                 if (timeutil::dayInSet(d, employee->daysOff)) recordError(i, d, 'D');
                 const BookingAnswer answer = bookings_.checkBooking(
-                    {static_cast<uint8_t>(j), sequence_, employee->employeeCode, static_cast<uint8_t>(d), t1, t2});
-                if (answer.conflict) recordError(i, d, answer.sameJob ? 'A' : 'T');
+                    {static_cast<uint8_t>(j), sequence_, employee->employeeCode, static_cast<uint8_t>(d), t1, t2},
+                    static_cast<uint8_t>(i));
+                if (answer.conflict && answer.sameJob) recordError(i, d, 'A');
+                if (answer.conflict && !answer.sameJob) {
+                    const records::BookingRecord& other = bookings_.bookings()[static_cast<std::size_t>(answer.conflicting)];
+                    recordError(i, d, 'T',
+                                alsoBookedCause(fileOfSequence_[other.location], fileName_, bookings_.lineOf(answer.conflicting)));
+                }
             }
         }
     }

@@ -36,6 +36,7 @@ using ErrorSink = std::function<void(const records::ErrorRecord&)>;
 struct BookingAnswer {
     bool conflict = false;
     bool sameJob = false;  // the conflicting booking has the same job and location
+    int32_t conflicting = -1;  // the conflicting booking's place in bookings()
 };
 
 // The bookings of one verification. The test takes the records in the order they were booked:
@@ -50,18 +51,21 @@ struct BookingAnswer {
 class BookingStore {
 public:
     BookingStore();
-    BookingAnswer checkBooking(const records::BookingRecord& booking);
+    // line: the schedule line the booking comes from, kept beside it for the error texts.
+    BookingAnswer checkBooking(const records::BookingRecord& booking, uint8_t line = 0);
     // The booked record checkBooking would find in conflict with the booking, or nullptr; the
     // store is left as it is.
     const records::BookingRecord* firstConflict(const records::BookingRecord& booking) const;
     // Every booking, in the order booked.
     const std::vector<records::BookingRecord>& bookings() const { return bookings_; }
+    uint8_t lineOf(int32_t booking) const { return lines_[static_cast<std::size_t>(booking)]; }
     // Bookings made since the last call (for writing them out to the work file).
     std::span<const records::BookingRecord> takeNew();
     void clear();
 
 private:
     std::vector<records::BookingRecord> bookings_;
+    std::vector<uint8_t> lines_;
     std::vector<int32_t> employeeHead_;  // [code * 8 + day] -> latest record, or -1 (codes 0..1023)
     std::unordered_map<uint32_t, int32_t> otherEmployeeHead_;  // the same for other codes
     std::vector<int32_t> jobHead_;       // [(job * 256 + location) * 8 + day]
@@ -71,6 +75,11 @@ private:
     std::vector<int32_t> jobNext_;
     std::size_t written_ = 0;
 };
+
+// The second lines of the error box: where else the employee is booked (T), and the day and
+// times no time block covers (Y).
+std::string alsoBookedCause(std::string_view otherFile, std::string_view thisFile, int otherLine);
+std::string uncoveredTimesCause(int day, std::string_view start, std::string_view end);
 
 // Whether a new interval (start, end) overlaps a booked one as the booking test sees it.
 bool bookingsOverlap(int32_t start, int32_t end, int32_t bookedStart, int32_t bookedEnd);
@@ -100,9 +109,12 @@ public:
 
     // Every error found; any number of them counts (no 8-bit wrap).
     uint64_t errorCount() const { return errorCount_; }
+    // One text per error found, in the same order: what the error record cannot hold of its
+    // cause (the other booking of T, the day and times of Y), or "" for the other errors.
+    const std::vector<std::string>& causes() const { return causes_; }
 
 private:
-    void recordError(int line, int day, char code);
+    void recordError(int line, int day, char code, std::string cause = {});
 
     const records::BusinessRecord& business_;
     EmployeeLookup lookup_;
@@ -112,6 +124,8 @@ private:
     uint8_t sequence_ = 0;
     uint64_t errorCount_ = 0;
     std::string fileName_;
+    std::vector<std::string> causes_;
+    std::array<std::string, 256> fileOfSequence_;  // the location checked under each number
     std::array<std::array<int32_t, 8>, records::kJobSlotCount> totals_{};
 };
 

@@ -62,6 +62,7 @@ VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyReque
     verifier.checkCoverage();
     if (sinks.flush) sinks.flush();
     sequenceNumber = verifier.sequenceNumber();
+    outcome.causes = verifier.causes();
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "records/work_records.h"
@@ -27,6 +28,9 @@ void closeAndErase(platform::RecordFile& file, const std::string& name);
 struct VerificationFiles {
     platform::RecordFile bookings;  // TERVA.TMP
     platform::RecordFile errors;    // TERVA.ERR
+    // The second line of each error written to TERVA.ERR, in its order, for the review: the
+    // record has no room for them.
+    std::vector<std::string> causes;
 
     // What the abort hook does: both closed (the next verification makes them anew).
     void closeAll();

@@ -25,6 +25,7 @@
 #include "records/location_name.h"
 #include "shell/default_business.h"
 #include "shell/planning_modes.h"
+#include "timeutil/days.h"
 
 namespace shell {
 
@@ -175,12 +176,11 @@ std::string plainErrorMessage(const records::ErrorRecord& error) {
 }
 
 std::string verificationErrorLine(const records::ErrorRecord& error) {
-    static const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
     const std::string message = plainErrorMessage(error);
     std::string line = error.code == 'V' ? "job " + std::to_string(error.line)
                        : error.line == 0 ? std::string("line -")
                                          : "line " + std::to_string(error.line);
-    std::string day = error.day >= 1 && error.day <= 7 ? kDays[error.day - 1] : "-";
+    std::string day = error.day >= 1 && error.day <= 7 ? std::string(timeutil::dayName(error.day)) : "-";
     return error.locationFile + ", " + line + ", " + day + ": " + message;
 }
 

@@ -11,6 +11,8 @@ constexpr std::string_view kDayLetters = "MTWRFSU ";
 
 // The letter of day 1 to 7; a blank for any other number.
 char dayLetter(int day);
+// The English name of day 1 to 7 ("Monday"); "" for any other number.
+std::string_view dayName(int day);
 // The day number of a letter, 1 to 7; 0 for the blank and every other character.
 int dayOfLetter(char letter);
 // Whether day 1 to 7 is in the set.

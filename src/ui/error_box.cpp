@@ -18,7 +18,9 @@ constexpr int kOutOfMemoryCode = 164;
 constexpr int kEsc = 27;
 }  // namespace
 
-int errorBox(std::string_view message, const kit::KeySet& accepted) {
+int errorBox(std::string_view message, const kit::KeySet& accepted) { return errorBox(message, {}, accepted); }
+
+int errorBox(std::string_view message, std::string_view secondLine, const kit::KeySet& accepted) {
     const kit::KeySet keys = accepted;
     const uint16_t topic = currentHelpTopic();
     HelpTopicScope scope(topic == topic::VerificationErrors || topic == topic::ErrorConditions ? topic
@@ -26,8 +28,23 @@ int errorBox(std::string_view message, const kit::KeySet& accepted) {
     // Inside a dialog the message window is taken: a smaller window of its own is used.
     kit::Window temporary;
     kit::Window* window = nullptr;
-    if (dialogsMade() && !dialogOnScreen(Dialog::Message)) {
+    if (dialogsMade() && !dialogOnScreen(Dialog::Message) && secondLine.empty()) {
         window = &dialogWindow(Dialog::Message);
+    } else if (!secondLine.empty()) {
+        // Where the message window stands, a row taller (raised a row when that would reach
+        // the key-help line).
+        kit::WindowSpec place = dialogSpec(15, 13, 60, 15);
+        if (dialogsMade() && !dialogOnScreen(Dialog::Message)) {
+            const kit::Window& message = dialogWindow(Dialog::Message);
+            place = dialogSpec(message.left(), message.top(), message.right(), message.bottom());
+        }
+        place.bottom += 1;
+        if (place.bottom > kit::screen().rows() - 1) {
+            place.top -= 1;
+            place.bottom -= 1;
+        }
+        if (!temporary.make(place)) return 0;
+        window = &temporary;
     } else {
         if (!temporary.make(dialogSpec(15, 13, 60, 15))) return 0;
         window = &temporary;
@@ -39,6 +56,8 @@ int errorBox(std::string_view message, const kit::KeySet& accepted) {
     const PromptPlace place = promptPlace(2);
     // A message longer than the window is cut at its frame rather than written over it.
     const std::size_t room = static_cast<std::size_t>(std::max(0, window->insideRight() - place.col + 1));
+    if (!secondLine.empty())
+        kit::screen().fastWrite(secondLine.substr(0, room), place.row + 1, place.col, colour(role::Prompt));
     const int answer = kit::readCharacter(message.substr(0, room), place.row, place.col, colour(role::Message), keys);
     kit::eraseTopWindow();
     return answer;

@@ -13,6 +13,9 @@ namespace ui {
 // last key. Help topic 23 meanwhile, unless it is 22 or 23 already. When even the temporary
 // window cannot be made nothing is shown and the answer is 0.
 int errorBox(std::string_view message, const kit::KeySet& accepted = kit::KeySet{27});
+// The same with a second line under the message that says more of its cause (none when
+// empty); the box is one row taller for it.
+int errorBox(std::string_view message, std::string_view secondLine, const kit::KeySet& accepted = kit::KeySet{27});
 
 // "Out of memory error.........Press <Esc>" in the message window, then the end of the
 // program with exit code 164. Records its caller as the file-operation address.

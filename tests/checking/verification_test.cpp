@@ -80,6 +80,31 @@ TEST_F(VerificationTest, AllSchedulesPutTheOtherLocationsRecordsFirst) {
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
 }
 
+// The review's box says what the error record cannot: here where else the employee works.
+TEST_F(VerificationTest, TheReviewNamesTheOtherBookingUnderTheMessage) {
+    checking::ReviewHooks& hooks = checking::reviewHooks();
+    hooks = {};
+    hooks.drawPage = [](int) {};
+    hooks.editCell = [](int, int) {};
+    typeText("Y");
+    type({kit::key::Enter});
+    ASSERT_FALSE(checking::runVerification());
+    type({kit::key::Esc,                          // Error found in: CAFE.LOC
+          filestest::kSnapshot, kit::key::Esc});  // the store's line 1 on Monday
+    checking::reviewErrors();
+    checking::reviewHooks() = {};
+    ASSERT_EQ(snapshots.size(), 1u);
+    const kit::Screen& box = snapshots[0];
+    int row = 0, col = 0;
+    for (int r = 1; r <= box.rows() && row == 0; ++r)
+        if (std::size_t at = box.rowText(r).find("Employee already scheduled....Press <Esc>"); at != std::string::npos) {
+            row = r;
+            col = static_cast<int>(at) + 1;
+        }
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(box.rowText(row + 1).substr(static_cast<std::size_t>(col - 1), 31), "Also booked on CAFE.LOC, line 2");
+}
+
 TEST_F(VerificationTest, AnUnreadableStartDateChecksOnlyTheLoadedLocation) {
     typeText("Y");
     type({kit::key::Ctrl('Y')});

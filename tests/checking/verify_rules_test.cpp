@@ -23,7 +23,7 @@ struct Week {
     // The errors the checks find in the locations, in order: the others first, then "LOADED.LOC"
     // and the location-wide tests.
     std::vector<ErrorRecord> verify(const std::vector<records::LocationRecord>& others,
-                                    const records::LocationRecord& loaded) {
+                                    const records::LocationRecord& loaded, std::vector<std::string>* causes = nullptr) {
         checking::EmployeeIndex index;
         std::vector<records::KeyRecord> keys;
         for (const auto& e : employees) keys.push_back(records::keyForEmployee(e, e.recordNumber));
@@ -45,6 +45,7 @@ struct Week {
         verifier.nextLocation();
         verifier.checkLocation(loaded, "LOADED.LOC");
         verifier.checkCoverage();
+        if (causes) *causes = verifier.causes();
         return errors;
     }
 };
@@ -179,6 +180,37 @@ TEST(VerifyRules, PutOtherLocationsFirstAndFindBookingsAcrossThem) {
     EXPECT_EQ(errors[0].locationFile, "LOADED.LOC");
     // The business day is covered by the other location's bookings.
     for (const ErrorRecord& e : errors) EXPECT_NE(e.line, 0);
+}
+
+// What the error record has no room for: the other booking of a T (elsewhere or on this
+// location), the day and the times of a Y; every other error has none.
+TEST(VerifyRules, NameTheCauseOfTAndY) {
+    Week week;
+    week.employees = {weektest::worker(1, 0)};
+    week.employees[0].block(3, 1) = {"10:00a", "04:00p", 1};  // Wednesday
+    records::LocationRecord other = weektest::emptyLocation();
+    weektest::setJob(other, 1, "08:00a", "06:00p");
+    weektest::setLine(other, 4, 1, 1, "08:00a", "12:00p", {1});
+    records::LocationRecord loaded = weektest::emptyLocation();
+    weektest::setJob(loaded, 1, "08:00a", "06:00p");
+    weektest::setJob(loaded, 2, "08:00a", "06:00p");
+    weektest::setLine(loaded, 1, 1, 1, "11:00a", "01:00p", {1});  // over the other location's line 4
+    weektest::setLine(loaded, 2, 1, 1, "01:00p", "03:00p", {2});
+    weektest::setLine(loaded, 3, 2, 1, "02:00p", "04:00p", {2});  // over line 2 here
+    weektest::setLine(loaded, 5, 2, 1, "09:00a", "05:00p", {3});  // Wednesday's block is 10 to 4
+    std::vector<std::string> causes;
+    const std::vector<ErrorRecord> errors = week.verify({other}, loaded, &causes);
+    ASSERT_EQ(causes.size(), errors.size());
+    std::string found;
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        if (!causes[i].empty()) found += std::to_string(errors[i].line) + "/" + errors[i].code + " " + causes[i] + "\n";
+    EXPECT_EQ(found,
+              "1/T Also booked on OTHER1.LOC, line 4\n"
+              "3/T Also booked on line 2\n"
+              "5/Y Wednesday: job times 09:00a-05:00p\n");
+    EXPECT_NE(codes(errors).find("1/1T"), std::string::npos);  // the records themselves are as before
+    // Each fits the error box beside its message.
+    for (const std::string& cause : causes) EXPECT_LE(cause.size(), checking::errorMessage('T').size());
 }
 
 TEST(VerifyRules, CountEveryErrorBeyond255) {
