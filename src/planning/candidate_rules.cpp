@@ -150,6 +150,13 @@ std::vector<Candidate> lineCandidates(const PlanningWeek& week, int line, int da
     return list;
 }
 
+std::string candidateRow(const Candidate& c) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%03d", c.code);
+    return std::string(code) + "  " + kit::padRight(c.name.substr(0, 20), 20) + "  " + kit::padLeft(hoursText(c.bookedSeconds), 6) +
+           "  " + (c.able ? std::string("can work it") : c.reason);
+}
+
 std::string renderCandidates(std::span<const Candidate> candidates) {
     std::string text;
     for (const Candidate& c : candidates) {

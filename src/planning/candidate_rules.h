@@ -44,6 +44,10 @@ struct Candidate {
 std::vector<Candidate> lineCandidates(const PlanningWeek& week, int line, int day,
                                       std::span<const records::EmployeeRecord> employees);
 
+// One row of the list as people read it: "112  Rolf G. Sand          0:00  can work it", the
+// code, the name in 20 columns, the hours booked and the reason (CP437, at most 66 characters).
+std::string candidateRow(const Candidate& candidate);
+
 // One candidate per line for tests and logs: "105 able 16:00" or "107 no 0:00 off Tue".
 std::string renderCandidates(std::span<const Candidate> candidates);
 

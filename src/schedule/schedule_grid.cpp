@@ -108,7 +108,9 @@ std::vector<kit::KeyWord> gridClicks(const kit::InputEvent& event) {
 }
 
 bool endsLoop(kit::KeyWord k) { return k == key::Esc || k == key::Alt('X') || k == key::Alt('N') || k == key::Alt('P'); }
-bool skipsAccept(kit::KeyWord k) { return k == key::Alt('J') || k == key::Alt('C') || k == key::F(9) || k == key::AltF(10); }
+bool skipsAccept(kit::KeyWord k) {
+    return k == key::Alt('J') || k == key::Alt('C') || k == key::Alt('W') || k == key::F(9) || k == key::AltF(10);
+}
 
 std::optional<GridMove> moveOf(kit::KeyWord k) {
     if (k == key::ShiftTab) return GridMove::Backwards;
@@ -171,6 +173,29 @@ void findEmployee() {
         g.entryText = std::to_string(chosen->key.code);
     else
         showName(g.cursor.line, g.currentEmployee.fullName);
+}
+// Alt-W: the employee chosen in "Who can work this line" goes into the line as the typed code
+// would; on a time field the list is for that day.
+void chooseFromCandidates() {
+    GridState& g = gridState();
+    if (!g.chooser) {
+        ui::beep();
+        return;
+    }
+    const int day = g.cursor.field >= 2 ? g.cursor.field / 2 : 0;
+    const int code = chooseForLine(*g.chooser, g.cursor.line, day);
+    if (code < 0) return;
+    records::EmployeeRecord found;
+    if (!files::findEmployeeByCode(static_cast<int16_t>(code), found)) {
+        ui::errorBox(kInvalidCode);
+        return;
+    }
+    g.currentEmployee = found;
+    currentLine().employeeCode = found.employeeCode;
+    if (g.cursor.field == kEmployeeField)
+        g.entryText = std::to_string(found.employeeCode);
+    else
+        showName(g.cursor.line, found.fullName);
 }
 }  // namespace
 
@@ -326,6 +351,8 @@ void scheduleEditCell() {
             ui::resetKeyHelpState();
         } else if (k == key::AltF(10)) {
             findEmployee();
+        } else if (k == key::Alt('W')) {
+            chooseFromCandidates();
         }
         // Any other key: the same field again.
     }

@@ -12,6 +12,7 @@
 
 #include "kit/screen.h"
 #include "records/employee_record.h"
+#include "schedule/line_choice.h"
 #include "schedule/schedule_rules.h"
 
 namespace schedule {
@@ -25,6 +26,7 @@ struct GridState {
     std::string entryText;                   // the text of the cell being edited
     uint8_t entryAttr = 0;                   // 0: colour role 1; editCellAt sets its own
     kit::SavedRect frameCopy;                // the view area with the frame only
+    LineChooser* chooser = nullptr;          // Alt-W's list, while the schedule view runs the grid
 };
 GridState& gridState();
 // Back to line 1 before its first field, line 1 at the top (a load, a week switch, a new run).

@@ -40,6 +40,7 @@
 #include "ui/help.h"
 #include "ui/macro_commands.h"
 #include "ui/run_state.h"
+#include "shell/line_candidates.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
@@ -159,7 +160,7 @@ void installViews() {
     data.timeDisplayMode = [] { return files::business().timeDisplayMode; };
     data.requestWeekSwitch = [](bool next) { files::requestWeekSwitch(next); };
     data.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
-    installView(ui::View::Schedule, schedule::makeScheduleView());
+    installView(ui::View::Schedule, schedule::makeScheduleView(makeLineCandidates()));
     installView(ui::View::Employee, employees::makeEmployeeView());
     installView(ui::View::Job, schedule::makeJobView());
     schedule::screenHooks().titleWindow = [] { showTitleWindow(); };

@@ -113,12 +113,7 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
         out << planning::candidatesJson(inputs.loadedFileName, loaded.weekStartDate, args.candidateLine, job,
                                         args.candidateDay, list);
     } else {
-        for (const planning::Candidate& c : list) {
-            char code[8];
-            std::snprintf(code, sizeof code, "%03d", c.code);
-            out << code << "  " << kit::cp437ToUtf8(c.name) << "  " << planning::hoursText(c.bookedSeconds) << "  "
-                << (c.able ? std::string("can work it") : kit::cp437ToUtf8(c.reason)) << "\n";
-        }
+        for (const planning::Candidate& c : list) out << kit::cp437ToUtf8(planning::candidateRow(c)) << "\n";
     }
     return finish(args, out, err, mode_status::Ok);
 }

@@ -69,7 +69,7 @@ TEST_F(PlanningCli, CandidatesAsJsonAndAsLines) {
               "['able', 'code', 'hours_booked', 'name', 'preference', 'reason']\n");
     Result lines = run(program("--candidates STORE 2"));
     EXPECT_EQ(lines.status, 0);
-    EXPECT_EQ(lines.out.substr(0, lines.out.find('\n')), "112  Rolf G. Sand  0:00  can work it");
+    EXPECT_EQ(lines.out.substr(0, lines.out.find('\n')), "112  Rolf G. Sand            0:00  can work it");
 }
 
 TEST_F(PlanningCli, HoursVerifyAndExportReadBackAsJson) {

@@ -1,0 +1,69 @@
+// "Who can work this line" in the whole program on the demo data set: Alt-W in the grid shows
+// the ranked list for the cursor's line (for one day on a time field), Esc leaves the line as
+// it was, Enter puts the chosen employee on it; what is saved shows both.
+#include <gtest/gtest.h>
+
+#include "kit/keys.h"
+#include "records/location_record.h"
+#include "shell/demo_data.h"
+#include "shell/program_harness.h"
+
+namespace {
+
+using namespace shell_test;
+namespace key = kit::key;
+
+class LineCandidatesWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(shell::makeDemoData(dir.path().string()), "");
+        before = records::decodeLocationRecord(readBytes(dir / "STORE.LOC"));
+        shell::ProgramArgs args;
+        args.location = "STORE";
+        run.start(args);
+        ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+        ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump();
+    }
+    void press(kit::KeyWord k) {
+        ASSERT_TRUE(run.idle());
+        run.type(k);
+    }
+    TempDirectory dir;
+    ProgramRun run;
+    records::LocationRecord before;
+};
+
+TEST_F(LineCandidatesWindow, EscLeavesTheLineAndEnterPutsTheChosenEmployeeOnIt) {
+    // Line 2 is Rolf's (112): the list for it has him able, everyone else busy at that time.
+    press(key::Down);
+    ASSERT_TRUE(typeUntil(run, key::Alt('W'), "Who can work line 2")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("112  Rolf G. Sand            0:00  can work it")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("102  Carl M. Dahl           40:00  at STORE Mon 2:00p-10:00p")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("106  Jon A. Kern            40:00  level 0, needs 1")) << run.dump();
+    press(key::Down);
+    press(key::Esc);
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Who can work line")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Rolf")) << run.dump();
+
+    // On Tuesday's start time the list is for Tuesday only; Enter on the second row (Carl).
+    for (int i = 0; i < 4; ++i) press(key::Tab);
+    ASSERT_TRUE(typeUntil(run, key::Alt('W'), "Who can work line 2 on Tuesday")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("at STORE Tue 2:00p-10:00p")) << run.dump();
+    press(key::Down);
+    press(key::Enter);
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Who can work line")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Carl")) << run.dump();
+
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Save (Y/N)....<Esc> to return to program")) << run.dump();
+    press(kit::charKey('Y'));
+    EXPECT_EQ(run.finish().exitCode, 0);
+    records::LocationRecord after = records::decodeLocationRecord(readBytes(dir / "STORE.LOC"));
+    EXPECT_EQ(after.line(2).employeeCode, 102);
+    after.line(2).employeeCode = before.line(2).employeeCode;
+    EXPECT_EQ(after.lines, before.lines);  // nothing else changed
+}
+
+}  // namespace
