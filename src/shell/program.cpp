@@ -10,6 +10,7 @@
 #include "kit/window.h"
 #include "platform/directory.h"
 #include "shell/bindings.h"
+#include "shell/crash_restore.h"
 #include "shell/default_business.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
@@ -114,6 +115,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
     bind::compareEmployeeFileSizes();
     bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);
+    offerCrashRestore();
     bind::checkHooksInstalled(!isCompanionPrintProgram(args.programPath));
 }
 }  // namespace

@@ -310,8 +310,10 @@ constexpr TopicText kTopics[] = {
      "functions|10}.\n"
      "\n"
      "Closing the terminal window or ending the program with a signal does not lose the "
-     "location: it is saved to TERVA.CRS in the current directory ({Contacting Quillabytes|21} "
-     "says how to use it). Back to {the main menu|1}."},
+     "location: it is saved to TERVA.CRS in the current directory. The next start on that "
+     "location offers to restore it: Y makes it the working copy, which is saved as usual; N "
+     "leaves it ({Contacting Quillabytes|21} says how to restore it by hand). Back to {the main "
+     "menu|1}."},
 
     {topic::EditingEmployee, "Editing an employee",
      "The entry screen holds an employee's personal data, employee code (1 to 999), preference "
@@ -469,7 +471,10 @@ constexpr TopicText kTopics[] = {
      "line.\n"
      "\n"
      "To use what TERVA.CRS holds, copy it to a new name ending in .LOC, such as "
-     "SAVED.LOC, and load that location ({Loading a new location|8}). The manual pages "
+     "SAVED.LOC, and load that location ({Loading a new location|8}); to restore it by hand, "
+     "end the program, keep a copy of the location's file and copy TERVA.CRS over it (cp "
+     "STORE.LOC STORE.OLD; cp TERVA.CRS STORE.LOC). The program offers the same at its next "
+     "start on the location when TERVA.CRS is newer than its file. The manual pages "
      "(man tervalonplan, man festlist) describe the files and the command line. See also "
      "{Error conditions|23}."},
 
