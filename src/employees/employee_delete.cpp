@@ -1,5 +1,7 @@
 #include "employees/employee_delete.h"
 
+#include <optional>
+
 #include "employees/employee_view.h"
 #include "files/employee_file.h"
 #include "kit/screen.h"
@@ -27,36 +29,56 @@ bool confirm(std::string_view title, std::string_view question, char defaultLett
     return yes;
 }
 
-records::KeyRecord keyAt(int32_t keyPosition) {
-    files::EmployeeFiles files;
-    files.open(false, true, platform::kReadDenyWrite);
-    records::KeyRecord key;
-    files.readKey(key, true, keyPosition);
-    files.close();
-    return key;
-}
-
 void endTagging() {
     untagAll();
 }
 
+// Whether every tag still names the employee tagged, in files (keys open).
+bool tagsStillShown(files::EmployeeFiles& files) {
+    records::KeyRecord key;
+    for (const Tag& tag : viewState().tags)
+        if (!files::readShownKey(files, tag.position, tag.key, key)) return false;
+    return true;
+}
+
 }  // namespace
 
-void deleteOne(int32_t keyPosition) {
-    if (keyPosition < 0) return;
-    if (keyAt(keyPosition).deleted != 0) {
-        ui::errorBox("Employee already deleted...Press <Esc>");
-        return;
+bool deleteOne(int32_t keyPosition, const files::ShownKey& shown) {
+    if (keyPosition < 0) return true;
+    {
+        files::EmployeeFiles files;
+        files.open(false, true, platform::kReadDenyWrite);
+        records::KeyRecord key;
+        const bool still = files::readShownKey(files, keyPosition, shown, key);
+        files.close();
+        if (!still) {
+            employeeFileChangedElsewhere();
+            return false;
+        }
+        if (key.deleted != 0) {
+            ui::errorBox("Employee already deleted...Press <Esc>");
+            return true;
+        }
     }
-    if (!confirm("Delete employee", "Confirm delete Y/N", 'N', ui::topic::DeletingEmployee)) return;
-    files::markEmployeeDeleted(keyPosition);
+    if (!confirm("Delete employee", "Confirm delete Y/N", 'N', ui::topic::DeletingEmployee)) return true;
+    // Checked again with the write: the question may have waited while another station sorted.
+    if (!files::markEmployeeDeleted(keyPosition, shown)) {
+        employeeFileChangedElsewhere();
+        return false;
+    }
     writeLayoutOneTail(layoutOneTail({}, true));
+    return true;
 }
 
 bool deleteTagged() {
     if (!confirm("Delete employees", "Confirm delete all tagged (Y/N) ", 'N', ui::topic::TaggingEmployees)) return false;
     files::EmployeeFiles files;
     files.open(false, true, platform::kReadWriteDenyAll);
+    if (!tagsStillShown(files)) {
+        files.close();
+        employeeFileChangedElsewhere();
+        return false;
+    }
     for (const Tag& tag : viewState().tags) {
         records::KeyRecord key;
         files.readKey(key, true, tag.position);
@@ -69,29 +91,56 @@ bool deleteTagged() {
     return true;
 }
 
-void restoreOne(int32_t keyPosition, bool withMessages) {
-    if (keyPosition < 0) return;
-    files::EmployeeFiles files;
-    files.open(false, true, platform::kReadWriteDenyAll);
-    files.open(true, false, platform::kReadDenyNone);
+namespace {
+
+// Restores the key at keyPosition of files (keys open read/write, employees for reading);
+// answers the employee when it was deleted.
+std::optional<records::EmployeeRecord> restoreIn(files::EmployeeFiles& files, int32_t keyPosition) {
     records::KeyRecord key;
     files.readKey(key, true, keyPosition);
-    if (key.deleted == 0) {
-        files.close();
-        if (withMessages) ui::errorBox(" Employee not deleted......Press <Esc>");
-        return;
-    }
+    if (key.deleted == 0) return std::nullopt;
     records::markRestored(key);
     files.writeKey(key, true, keyPosition);
     records::EmployeeRecord employee;
     files.readEmployee(employee, true, key.recordNumber);
+    return employee;
+}
+
+}  // namespace
+
+bool restoreOne(int32_t keyPosition, const files::ShownKey& shown, bool withMessages) {
+    if (keyPosition < 0) return true;
+    files::EmployeeFiles files;
+    files.open(false, true, platform::kReadWriteDenyAll);
+    files.open(true, false, platform::kReadDenyNone);
+    records::KeyRecord key;
+    if (!files::readShownKey(files, keyPosition, shown, key)) {
+        files.close();
+        employeeFileChangedElsewhere();
+        return false;
+    }
+    const std::optional<records::EmployeeRecord> employee = restoreIn(files, keyPosition);
     files.close();
-    if (withMessages) writeLayoutOneTail(layoutOneTail(employee, false));
+    if (!employee) {
+        if (withMessages) ui::errorBox(" Employee not deleted......Press <Esc>");
+        return true;
+    }
+    if (withMessages) writeLayoutOneTail(layoutOneTail(*employee, false));
+    return true;
 }
 
 bool restoreTagged() {
     if (!confirm("Restore employees", "Confirm restore all tagged (Y/N) ", 'Y', ui::topic::TaggingEmployees)) return false;
-    for (const Tag& tag : viewState().tags) restoreOne(tag.position, false);
+    files::EmployeeFiles files;
+    files.open(false, true, platform::kReadWriteDenyAll);
+    files.open(true, false, platform::kReadDenyNone);
+    if (!tagsStillShown(files)) {
+        files.close();
+        employeeFileChangedElsewhere();
+        return false;
+    }
+    for (const Tag& tag : viewState().tags) restoreIn(files, tag.position);
+    files.close();
     endTagging();
     return true;
 }

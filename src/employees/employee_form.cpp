@@ -1,5 +1,7 @@
 #include "employees/employee_form.h"
 
+#include "employees/employee_view.h"
+
 #include <cstdlib>
 
 #include "files/business_file.h"
@@ -451,11 +453,20 @@ int addEmployees(bool several) {
     return added;
 }
 
-bool editEmployee(int32_t keyPosition) {
+bool editEmployee(int32_t keyPosition, const std::optional<files::ShownKey>& shown) {
     files::EmployeeFiles files;
     files.open(true, true, platform::kReadDenyWrite);
     records::KeyRecord key;
-    files.readKey(key, true, keyPosition);
+    bool still = keyPosition >= 0 && keyPosition < files.keyRecords();
+    if (still) {
+        files.readKey(key, true, keyPosition);
+        still = !shown || shown->matches(key);
+    }
+    if (!still) {
+        files.close();
+        employeeFileChangedElsewhere();
+        return false;
+    }
     if (key.deleted != 0) {
         files.close();
         ui::errorBox("Cannot edit deleted employee..Press <Esc>");
@@ -474,7 +485,11 @@ bool editEmployee(int32_t keyPosition) {
     if (!accepted) return false;
     employee.fullName = files::buildFullName(employee);
     computeDayTotals(employee);
-    files::rewriteEmployee(employee, key, keyPosition);
+    // Another station may have reordered the file while the form was open.
+    if (!files::rewriteEmployee(employee, key, keyPosition)) {
+        employeeFileChangedElsewhere();
+        return false;
+    }
     return true;
 }
 

@@ -76,7 +76,10 @@ bool editDayTimes(records::EmployeeRecord& record, int day);
 // appended.
 int addEmployees(bool several);
 // Edits the employee at the key position; true when the employee was changed and written. A
-// deleted employee is refused with "Cannot edit deleted employee..Press <Esc>".
-bool editEmployee(int32_t keyPosition);
+// deleted employee is refused with "Cannot edit deleted employee..Press <Esc>". When the key
+// there is not the one shown (without shown: the one found there), or is no longer the same
+// when the form is accepted, another station reordered the file: nothing is written and the
+// view's page is read again.
+bool editEmployee(int32_t keyPosition, const std::optional<files::ShownKey>& shown = std::nullopt);
 
 }  // namespace employees

@@ -1,6 +1,7 @@
 #include "employees/employee_view.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -118,10 +119,13 @@ void drawPage(int32_t start) {
     files.seekKey(start);
     records::KeyRecord key;
     records::EmployeeRecord employee;
+    std::vector<files::ShownKey>& shown = viewState().shown;
+    shown.clear();
     for (int pageRow = 3; pageRow < screenRows() - 5 && !files.endOfKeyFile(); ++pageRow) {
         files.readKey(key);
         files.readEmployee(employee, true, key.recordNumber);
         writeRowOnPages(pageRow, employee, key.deleted != 0);
+        shown.push_back(files::ShownKey::of(key));
     }
     viewState().lastShown = files.keyPosition() - 1;
     files.close();
@@ -155,10 +159,51 @@ RowRead readRow(int32_t position) {
     files.readKey(r.key, true, position);
     files.readEmployee(r.employee, true, r.key.recordNumber);
     files.close();
+    // The row shows this key from now on (an edit may have changed its name or code).
+    EmployeeViewState& v = viewState();
+    const int32_t index = position - pageStartOf(std::max(v.lastShown, 0), rows());
+    if (onPageDrawn(position) && index < static_cast<int32_t>(v.shown.size()))
+        v.shown[static_cast<std::size_t>(index)] = files::ShownKey::of(r.key);
     return r;
 }
 
 }  // namespace
+
+files::ShownKey shownAt(int32_t position) {
+    const EmployeeViewState& v = viewState();
+    if (!onPageDrawn(position)) return {};
+    const int32_t index = position - pageStartOf(v.lastShown, rows());
+    return index < static_cast<int32_t>(v.shown.size()) ? v.shown[static_cast<std::size_t>(index)] : files::ShownKey{};
+}
+
+void rereadPage() {
+    files::rereadEmployeeRecordCount();
+    EmployeeViewState& v = viewState();
+    // The tags name positions of the order that is gone.
+    v.tags.clear();
+    v.tagMode = false;
+    const int32_t n = employeeCount();
+    v.currentPosition = std::min(v.currentPosition, n - 1);
+    if (v.currentPosition < 0 && n > 0) v.currentPosition = 0;
+    const int32_t start = pageStartOf(std::max(v.currentPosition, 0), rows());
+    v.currentRow = kFirstDataRow + (std::max(v.currentPosition, 0) - start);
+    drawPage(start);
+    if (v.currentPosition > v.lastShown) {
+        // Fewer keys than employee records: the bar goes to the last row there is.
+        v.currentPosition = v.lastShown;
+        v.currentRow = kFirstDataRow + std::max(0, v.lastShown - start);
+    }
+    if (viewIsCurrent()) {
+        ui::showPage(layoutPage(v.layout));
+        clearTagMarks();
+        highlightCurrentRow(true);
+    }
+}
+
+void employeeFileChangedElsewhere() {
+    ui::wideErrorBox("Employee file was changed at another station");
+    rereadPage();
+}
 
 void redrawCurrentRow(uint8_t attr) {
     EmployeeViewState& v = viewState();
@@ -324,9 +369,9 @@ void editEmployeeCommand() {
         const bool restore = ui::askYesNo("Employee deleted...Restore? (Y/N)", 'N');
         ui::closeDialog();
         if (!restore) return;
-        restoreOne(chosen->position, false);
+        if (!restoreOne(chosen->position, files::ShownKey::of(chosen->key), false)) return;
     }
-    editEmployee(chosen->position);
+    editEmployee(chosen->position, files::ShownKey::of(chosen->key));
     // The row shows what was stored, also when the edit was cancelled after a restore.
     if (!onPageDrawn(chosen->position)) return;
     if (viewIsCurrent()) {
@@ -365,13 +410,17 @@ void deleteEmployeeCommand() {
     v.currentRow = rowOf(chosen->position);
     showPage(pageStartOf(chosen->position, rows()));
     if (current && v.tagMode) redrawTagMarks();
-    deleteOne(chosen->position);
+    const bool stillShown = deleteOne(chosen->position, files::ShownKey::of(chosen->key));
     if (current) return;
     kit::screen().restoreRect(area);
     v.layout = saved.layout;
     v.currentRow = saved.currentRow;
     v.currentPosition = saved.currentPosition;
     v.lastShown = saved.lastShown;
+    if (!stillShown) {
+        rereadPage();  // with the view's own place, not the chosen employee's
+        return;
+    }
     drawPage(pageStartOf(std::max(v.lastShown, 0), rows()));
 }
 
@@ -414,8 +463,9 @@ public:
     void run() override {
         ui::HelpTopicScope topic(ui::topic::EmployeeView);
         EmployeeViewState& v = viewState();
-        // The file may have changed under the view (another copy, a pack): the page is read
-        // afresh and the bar kept on an employee that is there.
+        // The file may have changed under the view (another copy, a pack): the count and the
+        // page are read afresh and the bar kept on an employee that is there.
+        files::rereadEmployeeRecordCount();
         if (v.currentPosition >= employeeCount()) v.currentPosition = employeeCount() - 1;
         if (v.currentPosition < 0 && employeeCount() > 0) v.currentPosition = 0;
         v.currentRow = kFirstDataRow + (v.currentPosition - pageStartOf(std::max(v.currentPosition, 0), rows()));
@@ -462,7 +512,7 @@ private:
     bool handle(kit::KeyWord k) {
         EmployeeViewState& v = viewState();
         if (k == key::Enter) {
-            if (editEmployee(v.currentPosition)) redrawCurrentRow(ui::colour(ui::role::Highlight));
+            if (editEmployee(v.currentPosition, shownAt(v.currentPosition))) redrawCurrentRow(ui::colour(ui::role::Highlight));
         } else if (kit::charCode(k) == ' ' && !kit::isExtended(k)) {
             toggleTag();
         } else if (k == key::Alt('U')) {
@@ -471,14 +521,14 @@ private:
             if (v.tagMode) {
                 if (deleteTagged()) afterTaggedChange();
             } else {
-                deleteOne(v.currentPosition);
+                deleteOne(v.currentPosition, shownAt(v.currentPosition));
             }
             if (v.lastShown == -1) return false;
         } else if (k == key::Alt('R')) {
             if (v.tagMode) {
                 if (restoreTagged()) afterTaggedChange();
             } else {
-                restoreOne(v.currentPosition, true);
+                restoreOne(v.currentPosition, shownAt(v.currentPosition), true);
             }
         } else if (k == key::Ins) {
             addEmployeesCommand(false);
@@ -516,7 +566,7 @@ private:
             putMark(v.currentRow, kFrameLine, ui::role::Frame);
             if (v.tags.empty()) v.tagMode = false;
         } else {
-            v.tags.push_back({v.currentPosition, v.currentRow});
+            v.tags.push_back({v.currentPosition, v.currentRow, shownAt(v.currentPosition)});
             putMark(v.currentRow, kTagMark, ui::role::Prompt);
         }
     }
@@ -544,6 +594,16 @@ private:
         highlightCurrentRow(true);
     }
 
+    // A page that starts past the end of the file found nothing to read: another station
+    // packed it meanwhile. The count is read again and the bar goes to the last employee.
+    bool readPastTheEnd(int32_t start) {
+        EmployeeViewState& v = viewState();
+        if (v.lastShown >= start) return false;
+        v.currentPosition = std::numeric_limits<int32_t>::max();
+        rereadPage();
+        return true;
+    }
+
     void pageChanged() {
         if (viewState().tagMode) redrawTagMarks();
     }
@@ -566,9 +626,11 @@ private:
             if (v.currentPosition != v.lastShown) {
                 moveBar(v.currentRow + 1, v.currentPosition + 1);
             } else if (v.lastShown != n - 1) {
+                const int32_t start = v.lastShown + 1;
                 v.currentRow = kFirstDataRow;
                 ++v.currentPosition;
-                showPage(v.lastShown + 1);
+                showPage(start);
+                if (readPastTheEnd(start)) return true;
                 pageChanged();
             }
         } else if (k == key::PgUp) {
@@ -579,7 +641,9 @@ private:
         } else if (k == key::PgDn) {
             if (v.lastShown == n - 1) return true;
             v.currentPosition += r;
-            drawPage(v.lastShown + 1);
+            const int32_t start = v.lastShown + 1;
+            drawPage(start);
+            if (readPastTheEnd(start)) return true;
             if (v.currentPosition > v.lastShown) {
                 v.currentPosition = v.lastShown;
                 v.currentRow = kFirstDataRow + (v.lastShown - pageStartOf(v.lastShown, r));
@@ -603,6 +667,7 @@ private:
             if (v.lastShown != n - 1) {
                 highlightCurrentRow(false);
                 drawPage(start);
+                if (readPastTheEnd(start)) return true;
                 ui::showPage(layoutPage(v.layout));
                 pageChanged();
                 v.currentRow = kFirstDataRow + (v.lastShown - start);

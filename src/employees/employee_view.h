@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "employees/run_state.h"
+#include "files/employee_file.h"
 #include "records/employee_record.h"
 #include "ui/view_screen.h"
 
@@ -63,6 +64,15 @@ void untagAll();
 // Writes the end of layout 1's row at the current row: on layout 1's page, and on the screen in
 // colour 3 when layout 1 is shown.
 void writeLayoutOneTail(const std::string& tail);
+
+// What the page drawn shows at a key position: the key's name and code (nothing that matches a
+// key when the position is not on the page).
+files::ShownKey shownAt(int32_t position);
+// After another station changed the file under the view: the record count and the page are
+// read again with the bar kept on a row that is there, and the tags are gone.
+void rereadPage();
+// "Employee file was changed at another station", then rereadPage.
+void employeeFileChangedElsewhere();
 
 // Sorting and packing reorder the file: page 0 is drawn, the bar goes to row 7 and position 0;
 // when the view is current the page is shown.

@@ -6,12 +6,15 @@
 #include <functional>
 #include <vector>
 
+#include "files/employee_file.h"
+
 namespace employees {
 
-// A tagged employee: its key position and the screen row it was tagged on.
+// A tagged employee: its key position, the screen row it was tagged on and what the row showed.
 struct Tag {
     int32_t position = 0;
     int row = 0;
+    files::ShownKey key;
 };
 
 struct EmployeeViewState {
@@ -21,6 +24,7 @@ struct EmployeeViewState {
     int layout = 1;                // 1 to 3
     bool tagMode = false;          // at least one employee tagged
     std::vector<Tag> tags;         // in the order they were tagged
+    std::vector<files::ShownKey> shown;  // the keys of the page drawn, from its first position
 };
 
 struct RunState {

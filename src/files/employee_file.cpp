@@ -212,29 +212,49 @@ std::string buildFullName(const records::EmployeeRecord& employee) {
            kit::fitRight(employee.lastName, records::kLastNameCapacity);
 }
 
-void rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition) {
+ShownKey ShownKey::of(const records::KeyRecord& key) {
+    return {key.name, key.deleted != 0 ? records::restoredCode(key.code) : key.code};
+}
+
+bool readShownKey(EmployeeFiles& files, int32_t keyPosition, const ShownKey& shown, records::KeyRecord& key) {
+    if (keyPosition < 0 || keyPosition >= files.keyRecords()) return false;
+    files.readKey(key, true, keyPosition);
+    return shown.matches(key);
+}
+
+bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition) {
+    EmployeeFiles files;
+    files.open(false, true, platform::kReadWriteDenyAll);
+    records::KeyRecord there;
+    if (!readShownKey(files, keyPosition, ShownKey::of(key), there)) return false;
+    files.open(true, false, platform::kWriteDenyAll);
     // The record goes back where the key found it: a damaged record number of its own must not
-    // make it overwrite another employee.
+    // make it overwrite another employee, and a pack elsewhere may have renumbered it.
+    key.recordNumber = there.recordNumber;
     employee.recordNumber = key.recordNumber;
     employee.fullName = buildFullName(employee);
     key.name = employee.fullName;
     key.socialSecurity = employee.socialSecurity;
     key.code = employee.employeeCode;
     key.preference = employee.preferenceCode;
-    EmployeeFiles files;
-    files.open(true, true, platform::kWriteDenyAll);
     files.writeEmployee(employee, true, employee.recordNumber);
     files.writeKey(key, true, keyPosition);
     files.close();
+    return true;
 }
 
 namespace {
 
-records::KeyRecord changeKey(int32_t keyPosition, void (*change)(records::KeyRecord&)) {
+std::optional<records::KeyRecord> changeKey(int32_t keyPosition, const std::optional<ShownKey>& shown,
+                                            void (*change)(records::KeyRecord&)) {
     EmployeeFiles files;
     files.open(false, true, platform::kReadWriteDenyAll);
     records::KeyRecord key;
-    files.readKey(key, true, keyPosition);
+    if (shown) {
+        if (!readShownKey(files, keyPosition, *shown, key)) return std::nullopt;
+    } else {
+        files.readKey(key, true, keyPosition);
+    }
     change(key);
     files.writeKey(key, true, keyPosition);
     files.close();
@@ -244,8 +264,21 @@ records::KeyRecord changeKey(int32_t keyPosition, void (*change)(records::KeyRec
 
 }  // namespace
 
-records::KeyRecord markEmployeeDeleted(int32_t keyPosition) { return changeKey(keyPosition, records::markDeleted); }
-records::KeyRecord restoreEmployee(int32_t keyPosition) { return changeKey(keyPosition, records::markRestored); }
+records::KeyRecord markEmployeeDeleted(int32_t keyPosition) { return *changeKey(keyPosition, std::nullopt, records::markDeleted); }
+records::KeyRecord restoreEmployee(int32_t keyPosition) { return *changeKey(keyPosition, std::nullopt, records::markRestored); }
+std::optional<records::KeyRecord> markEmployeeDeleted(int32_t keyPosition, const ShownKey& shown) {
+    return changeKey(keyPosition, shown, records::markDeleted);
+}
+std::optional<records::KeyRecord> restoreEmployee(int32_t keyPosition, const ShownKey& shown) {
+    return changeKey(keyPosition, shown, records::markRestored);
+}
+
+void rereadEmployeeRecordCount() {
+    EmployeeFiles files;
+    files.open(true, false, platform::kReadDenyNone);
+    employeeRecordCount() = files.employeeRecords();
+    files.close();
+}
 
 bool compareEmployeeFileSizes() {
     for (;;) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "records/employee_record.h"
@@ -99,14 +100,39 @@ int32_t appendEmployee(records::EmployeeRecord& employee);
 // to 1, a blank, the last name padded to 10.
 std::string buildFullName(const records::EmployeeRecord& employee);
 
-// Writes back an edited employee: the full name rebuilt, its name, social security number,
-// code and preference copied into key, the employee written at the key's record number (which
-// becomes its own) and key at keyPosition (both files write only, deny all).
-void rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition);
+// What a station showed of a key: its name and code (a deleted key's code as it was before the
+// delete). Another station's sort or pack moves employees to other key positions; a key at a
+// position that no longer matches what was shown there must not be changed.
+struct ShownKey {
+    std::string name;
+    int16_t code = 0;
+    static ShownKey of(const records::KeyRecord& key);
+    bool matches(const records::KeyRecord& key) const { return of(key) == *this; }
+    bool operator==(const ShownKey&) const = default;
+};
 
-// Marks the key at keyPosition deleted, or restores it; answers the key as written.
+// Reads the key at keyPosition of files (keys open) into key when it is inside the file and
+// still the one shown.
+bool readShownKey(EmployeeFiles& files, int32_t keyPosition, const ShownKey& shown, records::KeyRecord& key);
+
+// Writes back an edited employee: the full name rebuilt, its name, social security number,
+// code and preference copied into key, the employee written at the record number the key
+// there names (which becomes its own) and key at keyPosition (the keys read/write, the
+// employees write only, both deny all). key is as it was read before the edit: when the key at
+// keyPosition is no longer that employee, nothing is written and the answer is false.
+bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition);
+
+// Marks the key at keyPosition deleted, or restores it; answers the key as written. The forms
+// with shown write nothing and answer nothing when the key there is no longer that employee;
+// the others are for a caller that has shown no key.
 records::KeyRecord markEmployeeDeleted(int32_t keyPosition);
 records::KeyRecord restoreEmployee(int32_t keyPosition);
+std::optional<records::KeyRecord> markEmployeeDeleted(int32_t keyPosition, const ShownKey& shown);
+std::optional<records::KeyRecord> restoreEmployee(int32_t keyPosition, const ShownKey& shown);
+
+// The employee record count taken again: another station's pack or additions change it
+// while this one shows the file.
+void rereadEmployeeRecordCount();
 
 // The start-up comparison of the two files' sizes in records. Equal: nothing happens.
 // Different: "File error, packing needed....Press <Esc>" and the key-file rebuild. Answers

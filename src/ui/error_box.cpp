@@ -18,9 +18,11 @@ constexpr int kOutOfMemoryCode = 164;
 constexpr int kEsc = 27;
 }  // namespace
 
-int errorBox(std::string_view message, const kit::KeySet& accepted) { return errorBox(message, {}, accepted); }
+namespace {
 
-int errorBox(std::string_view message, std::string_view secondLine, const kit::KeySet& accepted) {
+// widenToMessage: a window of its own as wide as the message, which is to be read whole.
+int showErrorBox(std::string_view message, std::string_view secondLine, const kit::KeySet& accepted,
+                 bool widenToMessage) {
     const kit::KeySet keys = accepted;
     const uint16_t topic = currentHelpTopic();
     HelpTopicScope scope(topic == topic::VerificationErrors || topic == topic::ErrorConditions ? topic
@@ -28,7 +30,7 @@ int errorBox(std::string_view message, std::string_view secondLine, const kit::K
     // Inside a dialog the message window is taken: a smaller window of its own is used.
     kit::Window temporary;
     kit::Window* window = nullptr;
-    if (dialogsMade() && !dialogOnScreen(Dialog::Message) && secondLine.empty()) {
+    if (dialogsMade() && !dialogOnScreen(Dialog::Message) && secondLine.empty() && !widenToMessage) {
         window = &dialogWindow(Dialog::Message);
     } else if (!secondLine.empty()) {
         // Where the message window stands, a row taller (raised a row when that would reach
@@ -44,6 +46,13 @@ int errorBox(std::string_view message, std::string_view secondLine, const kit::K
             place.bottom -= 1;
         }
         if (!temporary.make(place)) return 0;
+        window = &temporary;
+    } else if (widenToMessage) {
+        // The message starts two columns in; one column is left before the right frame.
+        const int cols = kit::screen().cols();
+        const int width = std::min(cols, std::max(46, static_cast<int>(message.size()) + 5));
+        const int left = std::max(1, std::min(15, cols - width + 1));
+        if (!temporary.make(dialogSpec(left, 13, left + width - 1, 15))) return 0;
         window = &temporary;
     } else {
         if (!temporary.make(dialogSpec(15, 13, 60, 15))) return 0;
@@ -62,6 +71,16 @@ int errorBox(std::string_view message, std::string_view secondLine, const kit::K
     kit::eraseTopWindow();
     return answer;
 }
+
+}  // namespace
+
+int errorBox(std::string_view message, const kit::KeySet& accepted) { return showErrorBox(message, {}, accepted, false); }
+
+int errorBox(std::string_view message, std::string_view secondLine, const kit::KeySet& accepted) {
+    return showErrorBox(message, secondLine, accepted, false);
+}
+
+int wideErrorBox(std::string_view message) { return showErrorBox(message, {}, kit::KeySet{27}, true); }
 
 void outOfMemoryStop() {
     setCurrentHelpTopic(topic::ErrorConditions);

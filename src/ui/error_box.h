@@ -16,6 +16,9 @@ int errorBox(std::string_view message, const kit::KeySet& accepted = kit::KeySet
 // The same with a second line under the message that says more of its cause (none when
 // empty); the box is one row taller for it.
 int errorBox(std::string_view message, std::string_view secondLine, const kit::KeySet& accepted = kit::KeySet{27});
+// The same box for Esc, always in a window of its own as wide as the message (up to the screen's
+// width), for a message longer than the message window that must be read whole.
+int wideErrorBox(std::string_view message);
 
 // "Out of memory error.........Press <Esc>" in the message window, then the end of the
 // program with exit code 164. Records its caller as the file-operation address.
