@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# scripts/setup --check names each dependency without a probe: one whose probe line is taken
+# out of a copy of the step, and one that a copy of the tree starts to use.
+set -euo pipefail
+source_dir="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# probe line taken out | what --check must say
+while IFS='|' read -r line expected; do
+  grep -v -- "$line" "$source_dir/scripts/setup" >"$work/setup"
+  if output=$(bash "$work/setup" --check "$source_dir" 2>&1); then
+    echo "passed without the probe '$line': $output"; status=1
+  elif ! grep -qxF -- "$expected" <<<"$output"; then
+    echo "without the probe '$line' expected '$expected', got: $output"; status=1
+  fi
+done <<'CASES'
+^probe demo     pkgconfig libical |no probe for pkg-config module libical
+^probe demo     header    ncursesw/curses.h |no probe for find_package(Curses)
+^probe tests    header    gtest/gtest.h |no probe for find_package(GTest)
+^probe tests    terminfo  vte-256color |no probe for terminfo entry vte-256color
+^probe tests    program   tmux |no probe for program tmux
+^probe tests    program   python3 |no probe for program python3
+^probe optional program   lpadmin |no probe for program lpadmin
+CASES
+
+# A tree that starts to use an optimiser library, a new CMake package, a new terminal and a
+# new program: each is named.
+mkdir -p "$work/tree"
+cp "$source_dir/CMakeLists.txt" "$work/tree/"
+cp -r "$source_dir/tests" "$work/tree/tests"
+printf 'pkg_check_modules(GLPK REQUIRED IMPORTED_TARGET glpk>=4.65 coinutils)\nfind_package(Boost REQUIRED)\n' \
+  >>"$work/tree/CMakeLists.txt"
+printf '%s\n' 'void planted() { std::system("strace -f -o trace true"); setenv("TERM", "alacritty", 1); }' \
+  'const char* kTerm = "TERM=wezterm";' >"$work/tree/tests/planted.cpp"
+if output=$("$source_dir/scripts/setup" --check "$work/tree" 2>&1); then
+  echo "passed a tree with new dependencies: $output"; status=1
+fi
+for expected in "no probe for pkg-config module glpk" "no probe for pkg-config module coinutils" \
+                "no probe for find_package(Boost)" "no probe for program strace" \
+                "no probe for terminfo entry alacritty" "no probe for terminfo entry wezterm"; do
+  grep -qxF -- "$expected" <<<"$output" || { echo "expected '$expected', got: $output"; status=1; }
+done
+[ $status = 0 ] && echo "each dependency without a probe is named"
+exit $status
