@@ -316,6 +316,11 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     else
         for (const records::ErrorRecord& error : outcome.errors) out << verificationErrorLine(error) << "\n";
     out.flush();
+    if (!out) {
+        // A report that did not arrive is no result a script may act on.
+        err << programName(args) << ": the output could not be written\n";
+        return mode_status::FileProblem;
+    }
     if (othersUnread) return mode_status::FileProblem;
     return outcome.errors.empty() ? mode_status::Ok : mode_status::ErrorsFound;
 }

@@ -172,4 +172,23 @@ TEST_F(VerifyCli, StatusZeroForAScheduleWithoutErrorsAndTwoForUsage) {
     EXPECT_EQ(run("--verify NOSUCH", dir).status, 3);
 }
 
+TEST_F(VerifyCli, AReportThatCannotBeWrittenIsStatusThreeWithAMessage) {
+    // One error to report, into a device that takes no byte: as for --export, not a silent 1.
+    records::LocationRecord store = records::decodeLocationRecord(test_support::readBytes(dir / "STORE.LOC"));
+    store.line(2).start(1) = "06:00a";
+    records::LocationBytes bytes = records::encodeLocationRecord(store);
+    test_support::writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+    ASSERT_EQ(run("--verify STORE", dir).status, 1);
+    const std::filesystem::path errors = dir / "stderr.txt";
+    std::string command = "cd '" + dir.string() + "' && TERVA='" + dir.string() + "' '" + kBinary +
+                          "' --verify STORE >/dev/full 2>'" + errors.string() + "' </dev/null";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream text(errors);
+    std::string message((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("the output could not be written"), std::string::npos) << message;
+}
+
 }  // namespace
