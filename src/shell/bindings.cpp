@@ -30,7 +30,6 @@
 #include "output/schedule_print.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/placeholder_views.h"
 #include "shell/program_exit.h"
 #include "shell/run_state.h"
 #include "shell/title_window.h"
@@ -155,18 +154,13 @@ void installSettingsRedraw(kit::Menu& menu) {
 }
 
 void installViews() {
-    PlaceholderData data;
-    data.location = loadedRecord;
-    data.timeDisplayMode = [] { return files::business().timeDisplayMode; };
-    data.requestWeekSwitch = [](bool next) { files::requestWeekSwitch(next); };
-    data.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
     installView(ui::View::Schedule, schedule::makeScheduleView(makeLineCandidates()));
     installView(ui::View::Employee, employees::makeEmployeeView());
     installView(ui::View::Job, schedule::makeJobView());
     schedule::screenHooks().titleWindow = [] { showTitleWindow(); };
 
     ui::ViewHooks& hooks = ui::viewHooks();
-    hooks.employeeCount = data.employeeCount;
+    hooks.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
     hooks.employeesTagged = [] { return employees::viewState().tagMode; };
     hooks.showTags = [](bool show) {
         if (show) employees::redrawTagMarks();

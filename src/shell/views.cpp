@@ -1,13 +1,13 @@
 #include "shell/views.h"
 
-#include "kit/keyboard.h"
+#include <stdexcept>
+
 #include "kit/screen.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
 #include "shell/run_state.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
-#include "ui/macro_commands.h"
 
 namespace shell {
 
@@ -17,30 +17,6 @@ namespace {
 RunState& state() { return runState(); }
 
 int indexOf(ui::View which) { return static_cast<int>(which); }
-
-// Until a view's issue installs it: an empty view that leaves on Esc, F10 or Alt-X.
-class EmptyView : public ui::ViewScreen {
-public:
-    explicit EmptyView(int page) : page_(page) {}
-    void draw() override {}
-    void run() override {
-        ui::viewEnter(page_);
-        for (;;) {
-            kit::KeyWord key = kit::readKey();
-            if (key == kit::key::CtrlEnter) {
-                ui::toggleMacroRecording();
-                continue;
-            }
-            if (key == kit::key::Alt('X')) ui::session().exitRequest = true;
-            if (key == kit::key::Esc || key == kit::key::F(10) || key == kit::key::Alt('X')) break;
-        }
-        ui::viewLeave();
-    }
-    int page() const override { return page_; }
-
-private:
-    int page_;
-};
 
 void runScheduleEditing() {
     for (;;) {
@@ -65,10 +41,8 @@ void installView(ui::View which, std::unique_ptr<ui::ViewScreen> view) { state()
 
 ui::ViewScreen& viewOf(ui::View which) {
     auto& slot = state().views[indexOf(which)];
-    if (!slot) {
-        int page = which == ui::View::Schedule ? 0 : which == ui::View::Job ? ui::kJobPage : ui::kEmployeePageFirst;
-        slot = std::make_unique<EmptyView>(page);
-    }
+    // Start-up installs every view before the first key is read.
+    if (!slot) throw std::logic_error("a view was used before it was installed");
     return *slot;
 }
 

@@ -1,6 +1,5 @@
 // The three views below the menu bar (schedule, employee, job) and how the program switches
-// between them. Each view is a ui::ViewScreen (ui/view_screen.h); installView() replaces the
-// placeholder of a view.
+// between them. Each view is a ui::ViewScreen (ui/view_screen.h), installed at start-up.
 #pragma once
 #include <memory>
 
