@@ -52,7 +52,8 @@ bool closeOutputDevice() {
     if (!state.stop) {
         ui::beep();
         ui::HelpTopicScope help(ui::topic::ErrorConditions);
-        ui::waitForEsc(kPrintJobFailedMessage, 5, ui::role::Message);
+        // Two columns in, so that its forty characters stay inside the window's frame.
+        ui::waitForEsc(kPrintJobFailedMessage, 2, ui::role::Message);
     }
     state.stop = true;
     return false;

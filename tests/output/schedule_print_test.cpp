@@ -302,6 +302,25 @@ TEST_F(SchedulePrint, ACommandThatRefusesTheJobIsReportedAndShowsNoCompletion) {
     EXPECT_TRUE(std::filesystem::exists(file("TERVA.JNL")));  // the lines meant for paper stay journaled
 }
 
+TEST_F(SchedulePrint, TheRefusedJobMessageStaysInsideThePrintStatusWindow) {
+    // A command that takes the whole job and then refuses it.
+    const std::filesystem::path refuse = dir / "refuse";
+    std::ofstream(refuse) << "#!/bin/sh\ncat >/dev/null\nexit 1\n";
+    std::filesystem::permissions(refuse, std::filesystem::perms::owner_all);
+    setenv("TERVA_PRN", ("|" + refuse.string()).c_str(), 1);
+    int insideRight = 0;
+    kit::keyboard().setHotKey(kit::key::F(12), [&insideRight] { insideRight = kit::topWindow()->insideRight(); });
+    type({'Y', kSnapshot, kit::key::F(12), Esc, 'X'});
+    output::printSchedule(false);
+    ASSERT_EQ(snapshots.size(), 1u);
+    const std::string message = "Print job was not accepted...Press <Esc>";
+    int row = 1;
+    while (row <= snapshots[0].rows() && snapshots[0].rowText(row).find(message) == std::string::npos) ++row;
+    ASSERT_LE(row, snapshots[0].rows()) << "no refused-job message";
+    const int lastColumn = static_cast<int>(snapshots[0].rowText(row).find(message) + message.size());
+    EXPECT_LE(lastColumn, insideRight) << "the message runs over the window's frame";
+}
+
 TEST_F(SchedulePrint, AnAbortHalfWayStopsTheCommandAndPutsTheLocationBack) {
     const std::string target = (dir / "job.txt").string();
     setenv("TERVA_PRN", ("|tee " + target).c_str(), 1);
