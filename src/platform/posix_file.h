@@ -15,6 +15,8 @@ Result pathErrorResult(const std::string& path, int error, bool reading);
 
 // Every file operation starts from a clean slate: not refused by sharing, nothing denied.
 void startOperation();
+// Answers r, noting path as the file found full when r is DiskFull.
+Result noteDiskFull(Result r, const std::string& path);
 // Records why a call is answered 5 and answers 5.
 Result deny(Denial kind, const std::string& path);
 // The denial an EACCES or EPERM on path means: the file's own permission when it exists, else

@@ -196,16 +196,16 @@ Result RecordFile::write(std::span<const uint8_t> record) {
     if (fd_ < 0) return result::FileNotOpen;
     if (record.size() != size_t(recordSize_)) return result::InvalidFunction;
     if (!canWrite_) return result::AccessDenied;
-    if (!recordWithinReach(position_, recordSize_)) return result::DiskFull;
+    if (!recordWithinReach(position_, recordSize_)) return noteDiskFull(result::DiskFull, path_);
     size_t put = 0;
     const off_t start = byteOffset(position_, recordSize_);
     while (put < record.size()) {
         ssize_t n = pwrite(fd_, record.data() + put, record.size() - put, start + off_t(put));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return resultFromErrno(errno, false);
+            return noteDiskFull(resultFromErrno(errno, false), path_);
         }
-        if (n == 0) return result::DiskFull;
+        if (n == 0) return noteDiskFull(result::DiskFull, path_);
         put += size_t(n);
     }
     ++position_;
@@ -242,15 +242,15 @@ Result RecordFile::writeRecords(std::span<const uint8_t> records) {
     if (!canWrite_) return result::AccessDenied;
     const int32_t count = int32_t(records.size() / size_t(recordSize_));
     const off_t start = byteOffset(position_, recordSize_);
-    if (start + off_t(records.size()) > kLargestFileBytes) return result::DiskFull;
+    if (start + off_t(records.size()) > kLargestFileBytes) return noteDiskFull(result::DiskFull, path_);
     size_t put = 0;
     while (put < records.size()) {
         ssize_t n = pwrite(fd_, records.data() + put, records.size() - put, start + off_t(put));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return resultFromErrno(errno, false);
+            return noteDiskFull(resultFromErrno(errno, false), path_);
         }
-        if (n == 0) return result::DiskFull;
+        if (n == 0) return noteDiskFull(result::DiskFull, path_);
         put += size_t(n);
     }
     position_ += count;
@@ -269,7 +269,7 @@ Result RecordFile::truncate() {
     startOperation();
     if (fd_ < 0) return result::FileNotOpen;
     if (!canWrite_) return result::AccessDenied;
-    if (ftruncate(fd_, byteOffset(position_, recordSize_)) != 0) return resultFromErrno(errno, false);
+    if (ftruncate(fd_, byteOffset(position_, recordSize_)) != 0) return noteDiskFull(resultFromErrno(errno, false), path_);
     return result::Ok;
 }
 
@@ -296,7 +296,7 @@ Result RecordFile::byteSize(int64_t& bytes) {
 Result RecordFile::flush() {
     startOperation();
     if (fd_ < 0) return result::FileNotOpen;
-    if (fsync(fd_) != 0 && errno != EINVAL) return resultFromErrno(errno, false);
+    if (fsync(fd_) != 0 && errno != EINVAL) return noteDiskFull(resultFromErrno(errno, false), path_);
     return result::Ok;
 }
 
@@ -308,7 +308,7 @@ Result RecordFile::close() {
     canRead_ = canWrite_ = false;
     // The descriptor is gone whatever close says, so it is never closed twice; a failure
     // here is a write that did not reach the disk (NFS reports them late).
-    if (::close(fd) != 0 && errno != EINTR) return resultFromErrno(errno, false);
+    if (::close(fd) != 0 && errno != EINTR) return noteDiskFull(resultFromErrno(errno, false), path_);
     return result::Ok;
 }
 

@@ -161,5 +161,8 @@ long operationsStarted();  // calls above since the last killAtOperation
 bool lockedTest();
 // The file that the last refused open, erase or rename named (kept until the next refusal).
 std::string lockedFilePath();
+// The file that the last file operation of this process found the disk full on (a write, a
+// truncate, a flush or a close answered DiskFull); empty after any other result.
+const std::string& diskFullPath();
 
 }  // namespace platform

@@ -68,11 +68,17 @@ DenialDetail& denial() {
     return instance;
 }
 
+std::string& fullPath() {
+    static std::string instance;
+    return instance;
+}
+
 long killPoint = 0;
 long operationCount = 0;
 }  // namespace
 
 const DenialDetail& lastDenial() { return denial(); }
+const std::string& diskFullPath() { return fullPath(); }
 
 void killAtOperation(long n) {
     killPoint = n;
@@ -86,6 +92,12 @@ void startOperation() {
     noteShareOutcome(false);
     denial().kind = Denial::None;
     denial().path.clear();
+    fullPath().clear();
+}
+
+Result noteDiskFull(Result r, const std::string& path) {
+    if (r == result::DiskFull) fullPath() = path;
+    return r;
 }
 
 Result deny(Denial kind, const std::string& path) {

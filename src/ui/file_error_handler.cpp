@@ -158,9 +158,12 @@ int askUser(uint8_t code, Group group) {
         window.write(denialSolution(denial.kind), row++, 13, colour(role::Prompt));
     } else {
         window.write(errorText(code), 2, 13, colour(role::Message));
-        // Which file another station holds, so the user knows whom to ask.
+        // Which file another station holds, so the user knows whom to ask; which file found
+        // the disk full, so the user knows where to make room.
         if (group == Group::Locked && platform::lockedTest() && !platform::lockedFilePath().empty())
             window.write(fitPath(platform::lockedFilePath()), 3, 13, colour(role::Prompt));
+        else if (code == caseCode(platform::result::DiskFull) && !platform::diskFullPath().empty())
+            window.write(fitPath(platform::diskFullPath()), 3, 13, colour(role::Prompt));
     }
     for (const char* line : texts.solution) window.write(line, row++, 13, colour(role::Prompt));
     row = 9;

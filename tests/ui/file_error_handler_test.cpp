@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -374,6 +376,35 @@ private:
     pid_t child_ = -1;
     bool held_ = false;
 };
+
+TEST_F(FileErrorFilesTest, ADiskFullWriteNamesItsFileUnderTheError) {
+    // The file size limit answers the write as a full disk does (EFBIG), and the window says
+    // which file could not grow; the denial and locked texts do the same for theirs.
+    platform::RecordFile file;
+    ASSERT_EQ(file.open(path, 1, platform::kReadWriteDenyAll), 0);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    ui::session().abortAvailable = false;
+    type({kSnapshot, Esc});
+    const uint8_t byte = 'x';
+    const int ended = endCode([&] {
+        platform::Result r = file.seek(100);
+        return r ? r : file.write(std::span<const uint8_t>(&byte, 1));
+    });
+    setrlimit(RLIMIT_FSIZE, &before);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(ended, platform::result::DiskFull);
+    const kit::Screen& s = lastSnapshot();
+    EXPECT_EQ(windowLine(s, 2), "Disk write error, disk is full");
+    EXPECT_EQ(windowLine(s, 3), path);
+    file.close();
+}
 
 TEST_F(FileErrorFilesTest, LockedFileWaitsOneSecondOnRAndRetries) {
     LockHolder holder(path);
