@@ -59,7 +59,7 @@ TEST(ParseHoliday, DaysThatExistGiveTheirKeysOthersSayWhy) {
     }
 }
 
-TEST(CheckHolidayFile, OddSizesAndKeysThatAreNoDayAreDamage) {
+TEST(CheckHolidayFile, OddSizesAndKeysThatAreNoDayAreDamageAndOnlyTheDaysAreListed) {
     struct Case {
         std::vector<uint8_t> bytes;
         std::vector<HolidayKey> keys;
@@ -68,7 +68,10 @@ TEST(CheckHolidayFile, OddSizesAndKeysThatAreNoDayAreDamage) {
         {{}, {}, ""},
         {{0x66, 0x01, 0xFF, 0xFF}, {358, 65535}, ""},
         {{0x66, 0x01, 0x07}, {358}, "TERVA.HOL has an odd size.....Press <Esc>"},
-        {{0x66, 0x01, 0x6D, 0x01}, {358, 365}, "TERVA.HOL: bad key 365........Press <Esc>"},
+        {{0x66, 0x01, 0x6D, 0x01}, {358}, "TERVA.HOL: bad key 365........Press <Esc>"},
+        // Garbage with one day in it: the day is listed, the first bad key named.
+        {{0xAB, 0xCD, 0x66, 0x01, 0x34, 0x12, 0x00, 0x00}, {358, 0}, "TERVA.HOL: bad key 52651......Press <Esc>"},
+        {{0x34, 0x12, 0x66, 0x01, 0x07}, {358}, "TERVA.HOL has an odd size.....Press <Esc>"},
     };
     for (const Case& c : cases) {
         HolidayFileCheck check = checkHolidayFile(c.bytes);

@@ -89,7 +89,7 @@ TEST_F(HolidayStore, ADamagedFileIsListedAsFarAsItReadsAndNeverWritten) {
     struct Case {
         std::vector<uint8_t> content;
         std::vector<HolidayKey> readable;
-    } cases[] = {{{0x66, 0x01, 0x07}, {358}}, {{0x00, 0x00, 0x6D, 0x01}, {0, 365}}};
+    } cases[] = {{{0x66, 0x01, 0x07}, {358}}, {{0x00, 0x00, 0x6D, 0x01}, {0}}};  // 365 is no day
     for (const Case& c : cases) {
         writeBytes(c.content);
         HolidayFileState state = readHolidayFile(path);

@@ -135,16 +135,15 @@ TypedHoliday parseHoliday(std::string_view text, std::string_view datePicture, i
 
 HolidayFileCheck checkHolidayFile(std::span<const uint8_t> bytes) {
     HolidayFileCheck check;
-    check.keys = records::decodeHolidayFile(bytes);
-    if (bytes.size() % records::kHolidayRecordSize != 0) {
-        check.problem = pressEsc("TERVA.HOL has an odd size");
-        return check;
+    // Only the keys that are days are listed: a garbage file shows what can be read of it, not
+    // rows of keys that name no day.
+    std::optional<HolidayKey> firstBad;
+    for (HolidayKey key : records::decodeHolidayFile(bytes)) {
+        if (monthDayOfKey(key)) check.keys.push_back(key);
+        else if (!firstBad) firstBad = key;
     }
-    for (HolidayKey key : check.keys)
-        if (!monthDayOfKey(key)) {
-            check.problem = pressEsc("TERVA.HOL: bad key " + std::to_string(key));
-            return check;
-        }
+    if (bytes.size() % records::kHolidayRecordSize != 0) check.problem = pressEsc("TERVA.HOL has an odd size");
+    else if (firstBad) check.problem = pressEsc("TERVA.HOL: bad key " + std::to_string(*firstBad));
     return check;
 }
 
