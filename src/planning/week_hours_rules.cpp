@@ -104,18 +104,18 @@ std::string hoursMarks(const EmployeeHours& row) {
 }
 
 std::vector<std::string> weekHoursLines(const WeekHours& hours) {
-    // 80 columns: code, name, seven days and the week each with a mark column, the availability.
+    // 77 columns (a framed window on 80 with its margin): code, name, seven days and the week each with a mark column, the availability.
     auto cell = [](int64_t seconds, int width) {
         return kit::padLeft(seconds == 0 ? std::string("-") : hoursText(seconds), static_cast<std::size_t>(width));
     };
-    std::string heading = "Code " + kit::padRight("Name", 11);
+    std::string heading = "Emp " + kit::padRight("Name", 9);
     for (int d = 1; d <= 7; ++d) heading += " " + kit::padLeft(dayAbbreviation(d), 5) + " ";
     heading += " " + kit::padLeft("Week", 6) + "  " + kit::padLeft("Avail", 6);
     std::vector<std::string> lines{heading};
     for (const EmployeeHours& row : hours.rows) {
         char code[8];
-        std::snprintf(code, sizeof code, "%4d", row.code);
-        std::string line = std::string(code) + " " + kit::padRight(row.name.substr(0, 11), 11);
+        std::snprintf(code, sizeof code, "%3d", row.code);
+        std::string line = std::string(code) + " " + kit::padRight(row.name.substr(0, 9), 9);
         for (int d = 1; d <= 7; ++d) {
             const bool off = std::find(row.bookedOnDaysOff.begin(), row.bookedOnDaysOff.end(), d) != row.bookedOnDaysOff.end();
             line += " " + cell(row.daySeconds[static_cast<std::size_t>(d - 1)], 5) + (off ? "*" : " ");

@@ -44,7 +44,7 @@ WeekHours weekHours(const records::BusinessRecord& business, std::span<const che
 // The marks of a row: "over" and "off Tue", joined by ", "; empty when none.
 std::string hoursMarks(const EmployeeHours& row);
 
-// The table as text lines of at most 80 characters (CP437), heading and foot included, for the
+// The table as text lines of at most 77 characters (CP437), heading and foot included, for the
 // window and for printing.
 std::vector<std::string> weekHoursLines(const WeekHours& hours);
 

@@ -25,6 +25,7 @@
 #include "schedule/schedule_hooks.h"
 #include "schedule/schedule_views.h"
 #include "output/employee_list.h"
+#include "output/week_hours_view.h"
 #include "output/managers_report.h"
 #include "output/program_information.h"
 #include "output/schedule_print.h"
@@ -126,6 +127,7 @@ void registerCommands() {
     table.add(command::PrintSchedule, [] { output::printScheduleCommand(true); });
     table.add(command::NoVerifyPrint, [] { output::printScheduleCommand(false); });
     table.add(command::PrintEmployeeFile, [] { output::printEmployeeList(); });
+    table.add(command::WeekHours, [] { output::weekHoursCommand(); });
     table.add(command::ManagersReport, [] { output::managersReport(); });
     table.add(command::ProgramInformation, [] {
         output::showProgramInformation(std::string(kProgramName) + " version " + kVersion,

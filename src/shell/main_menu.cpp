@@ -82,6 +82,7 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
         {"Schedule view   <Alt-S>", 1, 1, command::ScheduleView, "Switch to the schedule view screen."},
         {"Employee view   <Alt-E>", 2, 1, command::EmployeeView, "Switch to the employee view screen."},
         {"Job view        <Alt-J>", 3, 1, command::JobView, "Switch to the job view screen."},
+        {"Week hours", 4, 1, command::WeekHours, "Show each employee's hours this week at every location."},
     });
 
     kit::Menu& optionsMenu = bar->addSubmenu(options, 46, 4);

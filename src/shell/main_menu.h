@@ -19,6 +19,7 @@ constexpr int PrintEmployeeFile = 20, PackEmployeeFile = 21, SortFirstName = 22,
 constexpr int SortCode = 24, SortPreference = 25, SortSocialSecurity = 26, AutomateSchedule = 27;
 constexpr int ManagersReport = 28, ImportLocation = 29, DeleteLocation = 30, ProgramInformation = 31;
 constexpr int DosShell = 32, HolidayMaintenance = 33;
+constexpr int WeekHours = 40;  // the Change view menu's hours of the week
 constexpr int FirstMacro = 90, LastMacro = 98;
 constexpr int EndMainLoop = -1;
 }  // namespace command

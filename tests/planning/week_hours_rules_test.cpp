@@ -41,8 +41,8 @@ TEST(WeekHours, TwoLocationsNightShiftAndDayOff) {
               "103 0:00 0:00 0:00 0:00 0:00 0:00 0:00 week 0:00 avail 0:00\n"
               "spread 2 12:00 20:30 16:15\n");
     const std::vector<std::string> lines = planning::weekHoursLines(hours);
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(lines[2], " 102 Emp102 Test     -      -   8:00      -      -   4:00*     -   12:00  102:00");
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 77u) << line;
+    EXPECT_EQ(lines[2], "102 Emp102 Te     -      -   8:00      -      -   4:00*     -   12:00  102:00");
     EXPECT_EQ(lines[5], "Week totals of the 2 available: fewest 12:00, most 20:30, mean 16:15");
 }
 

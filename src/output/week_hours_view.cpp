@@ -1,0 +1,87 @@
+#include "output/week_hours_view.h"
+
+#include <algorithm>
+
+#include "checking/loaded_week.h"
+#include "files/business_file.h"
+#include "files/location_file.h"
+#include "kit/dates.h"
+#include "kit/pick_list.h"
+#include "kit/screen.h"
+#include "kit/text.h"
+#include "output/printer.h"
+#include "planning/week_hours_rules.h"
+#include "ui/colour_roles.h"
+#include "ui/confirm.h"
+#include "ui/dialogs.h"
+#include "ui/help_topics.h"
+#include "ui/program_end.h"
+#include "ui/state.h"
+#include "ui/view_screen.h"
+
+namespace output {
+
+namespace {
+
+void printWeekHours(const std::vector<std::string>& lines) {
+    beginPrint();
+    ui::openDialog(ui::Dialog::Message, "Week hours print");
+    struct CloseDialog {
+        ~CloseDialog() { ui::closeDialog(); }
+    } closeAtEnd;
+    ui::showStatus("......Printing in progress......", 7);
+    PrintState& state = printState();
+    ui::AbortHookScope cleanUp(abandonPrint);
+    openOutputDevice(PageWidth::Normal);
+    printSetupLine();
+    for (const std::string& line : lines) printLine(line);
+    printLine("\f");
+    closeOutputDevice();
+    ui::beep();
+    if (!state.stop) ui::waitForEsc(kPrintCompletedMessage, 4, ui::role::Prompt);
+}
+
+}  // namespace
+
+std::vector<std::string> loadedWeekHoursLines() {
+    checking::LoadedWeek read;
+    const files::LoadedLocation& loaded = files::location();
+    std::vector<checking::WeekLocation> week{{read.loadedFileName(), loaded.record}};
+    week.insert(week.end(), read.others().ofTheWeek.begin(), read.others().ofTheWeek.end());
+    std::string title = "Hours of the week";
+    if (loaded.record.weekStartDate != 0)
+        title += " of " + kit::dateToString(loaded.record.weekStartDate, files::datePicture());
+    title += " at " + std::to_string(week.size()) + (week.size() == 1 ? " location" : " locations");
+    std::vector<std::string> lines{title, ""};
+    for (std::string& line : planning::weekHoursLines(planning::weekHours(files::business(), week, read.employees())))
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+void weekHoursCommand() {
+    const std::vector<std::string> lines = loadedWeekHoursLines();
+    const ui::ViewArea area = ui::viewArea();
+    kit::PickListSpec setup;
+    setup.left = 1;
+    setup.right = std::min(kit::screen().cols(), 82);
+    setup.top = area.top;
+    setup.bottom = area.bottom;
+    setup.itemWidth = setup.right - setup.left - 1;
+    setup.frame = kit::FrameKind::Single;
+    setup.colours = kit::PickColours{ui::colour(ui::role::Text),     ui::colour(ui::role::Frame),
+                                     ui::colour(ui::role::Prompt),   ui::colour(ui::role::Highlight),
+                                     ui::colour(ui::role::MenuHelp), ui::colour(ui::role::Prompt)};
+    setup.header = " Week hours ";
+    setup.footer = " P: print  Esc: close ";
+    setup.exitKeys = {kit::charKey('P'), kit::charKey('p')};
+    ui::HelpTopicScope help(ui::topic::None);
+    const kit::PickResult picked = kit::pickList(
+        [&](int index) {
+            return kit::padRight(lines[static_cast<std::size_t>(index)], static_cast<std::size_t>(setup.itemWidth));
+        },
+        static_cast<int>(lines.size()), setup);
+    if (picked.outcome == kit::PickOutcome::Chosen && (picked.key == kit::charKey('P') || picked.key == kit::charKey('p')))
+        printWeekHours(lines);
+}
+
+}  // namespace output
