@@ -73,6 +73,11 @@ Result openFailure(const std::string& path, int error, bool reading) {
     if (error == ELOOP && lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
         return deny(Denial::SymbolicLink, path);
     if (error == EISDIR) return deny(Denial::Directory, path);
+    // A write refused on a file of this user without write bits is the ReadOnly attribute,
+    // which the user may reset (root's open succeeds and meets the same check in open).
+    if ((error == EACCES || error == EPERM) && !reading && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        isReadOnly(status) && status.st_uid == geteuid())
+        return deny(Denial::ReadOnlyFile, path);
     if (error == EACCES || error == EPERM) return denyPermission(path);
     return pathErrorResult(path, error, reading);
 }

@@ -298,6 +298,59 @@ TEST_F(FileErrorFilesTest, ReadOnlyFileIsResetThroughTheHookAndTheRetriedOpenSuc
     EXPECT_EQ(attributes & platform::attr::ReadOnly, 0);
 }
 
+// As a user other than root, whose write open of a file without write bits is refused by the
+// system before the attribute check: the owner's file is the ReadOnly attribute, which R resets
+// (the owner may add the write bit); a file of another user, or one whose write bits deny this
+// user, is a permission the attribute reset cannot cure.
+TEST_F(FileErrorFilesTest, AsAnOrdinaryUserTheOwnersFileWithoutWriteBitsIsReadOnly) {
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* label;
+        uid_t owner;
+        mode_t mode;
+        const char* shown;
+    } cases[] = {
+        {"own file, 444", kNobody, 0444, "Data file is ReadOnly"},
+        {"own file, 400", kNobody, 0400, "Data file is ReadOnly"},
+        {"root's file, 444", 0, 0444, "Permission denied on file"},
+        {"root's file, 644", 0, 0644, "Permission denied on file"},
+    };
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        // The child reports in its status: 1 the window's line, 2 the open after R, 4 the mode.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(90);
+            const std::string files[] = {path};
+            ui::ResetAttributeHookScope hook([&] { ui::resetAttributes(files); });
+            ui::session().abortAvailable = true;
+            platform::RecordFile file;
+            type({kSnapshot, kit::charKey('R'), kSnapshot, kit::charKey('A')});
+            bool opened = false;
+            try {
+                ui::retry([&] { return file.open(path, 1, platform::kReadWriteDenyWrite); });
+                opened = file.isOpen();
+            } catch (const ui::AbortToMainMenu&) {
+            }
+            struct stat status {};
+            stat(path.c_str(), &status);
+            const bool ownerMayWrite = (status.st_mode & S_IWUSR) != 0;
+            int failed = 0;
+            if (snapshots.empty() || windowLine(snapshots[0], 2) != c.shown) failed |= 1;
+            if (opened != (c.owner == kNobody)) failed |= 2;
+            if (ownerMayWrite != (c.owner == kNobody || (c.mode & S_IWUSR) != 0)) failed |= 4;
+            _exit(failed);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not \"" << c.shown << "\", 2: open after R, 4: mode";
+    }
+}
+
 TEST_F(FileErrorFilesTest, ReadOnlyWithoutAHookEndsWithTheResultOnR) {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     platform::RecordFile file;
