@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "kit/cp437.h"
@@ -125,14 +128,18 @@ OutputChannel& OutputChannel::operator=(OutputChannel&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     child_ = std::exchange(other.child_, -1);
     pending_ = std::exchange(other.pending_, false);
+    wait_ = std::move(other.wait_);
+    commandStopped_ = std::exchange(other.commandStopped_, false);
     ttySaved_ = std::exchange(other.ttySaved_, false);
     savedTermios_ = other.savedTermios_;
     return *this;
 }
 
-platform::Result OutputChannel::open(const Destination& destination) {
+platform::Result OutputChannel::open(const Destination& destination, CommandWait wait) {
     close();
     destination_ = destination;
+    wait_ = std::move(wait);
+    commandStopped_ = false;
     switch (destination.kind) {
     case Destination::Kind::File: {
         // A file the program empties (the managers report in the shared data directory) is
@@ -184,17 +191,25 @@ platform::Result OutputChannel::startCommand() {
     // What the command says (lp's request id) must not land on the program's screen.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // A process group of its own, so that stopping it also ends what it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::vector<char*> argv;
     for (const std::string& word : destination_.argv) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
     if (error != 0) {
         ::close(fds[1]);
         return fromErrno(error);
     }
+    // Not blocking: a command that stops reading must not hold the program in a write.
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     fd_ = fds[1];
     child_ = pid;
     pending_ = false;
@@ -213,6 +228,11 @@ platform::Result OutputChannel::writeAll(std::string_view bytes) {
         ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN && child_ >= 0) {
+                if (waitUntilWritable()) continue;
+                close();
+                return platform::result::WriteFault;
+            }
             const platform::Result failed = fromErrno(errno);
             // A command that went away: the next try starts a new one.
             if (child_ >= 0) {
@@ -240,8 +260,58 @@ platform::Result OutputChannel::writeSetup(std::string_view raw, bool withLineEn
     return writeAll(bytes);
 }
 
+bool OutputChannel::waitUntilWritable() {
+    for (;;) {
+        pollfd ready{fd_, POLLOUT, 0};
+        const int n = ::poll(&ready, 1, kCommandPollMs);
+        if (n > 0 || (n < 0 && errno != EINTR)) return true;  // writable, or the write tells what is wrong
+        if (wait_.keepWaiting && !wait_.keepWaiting()) {
+            stopCommand();
+            return false;
+        }
+    }
+}
+
+platform::Result OutputChannel::waitForCommand() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_.endTimeoutMs);
+    // The question is first asked after one interval: a command that ends at once is never
+    // waited for where anybody could see it.
+    for (bool first = true;; first = false) {
+        int status = 0;
+        const pid_t waited = waitpid(child_, &status, WNOHANG);
+        if (waited < 0 && errno == EINTR) continue;
+        if (waited != 0) {
+            child_ = -1;
+            return waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? platform::result::Ok
+                                                                                : platform::result::WriteFault;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (!first && wait_.keepWaiting && !wait_.keepWaiting()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCommandPollMs));
+    }
+    stopCommand();
+    return platform::result::WriteFault;
+}
+
+void OutputChannel::stopCommand() {
+    commandStopped_ = true;
+    kill(-child_, SIGTERM);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommandStopGraceMs);
+    int status = 0;
+    pid_t waited = 0;
+    while ((waited = waitpid(child_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waited == 0) {
+        kill(-child_, SIGKILL);
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    child_ = -1;
+}
+
 void OutputChannel::abandon() {
-    if (child_ >= 0) kill(child_, SIGTERM);
+    // Stopped before it sees the end of its input, so that a spooler prints nothing of it.
+    if (child_ >= 0) stopCommand();
     close();
 }
 
@@ -255,14 +325,8 @@ platform::Result OutputChannel::close() {
         fd_ = -1;
     }
     if (child_ >= 0) {
-        int status = 0;
-        pid_t waited;
-        do {
-            waited = waitpid(child_, &status, 0);
-        } while (waited < 0 && errno == EINTR);
-        child_ = -1;
-        if (result == platform::result::Ok && (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
-            result = platform::result::WriteFault;
+        const platform::Result ended = waitForCommand();
+        if (result == platform::result::Ok) result = ended;
     }
     return result;
 }

@@ -49,6 +49,24 @@ std::vector<std::string> splitWords(std::string_view command);
 // 15 characters per inch, normal pages (87 columns) at 12, both at 8 lines per inch.
 std::vector<std::string> spoolerArguments(PageWidth width);
 
+// How long a print command may take to end once its input is closed: the spooler takes a job
+// in well under a second, so a command still running then will not end by itself. It is
+// stopped and its job reported as not accepted. (The printing help, the manual page and the
+// README give it in seconds.)
+inline constexpr int kCommandEndTimeoutMs = 30000;
+// How often a wait for a command looks at it and asks whether to go on waiting.
+inline constexpr int kCommandPollMs = 50;
+// How long a stopped command is given to end after SIGTERM before SIGKILL.
+inline constexpr int kCommandStopGraceMs = 1000;
+
+// How a channel waits for a command that takes no more input or has not ended: keepWaiting is
+// asked every kCommandPollMs (it answers at once; false stops the command), and a command
+// still running endTimeoutMs after its input was closed is stopped.
+struct CommandWait {
+    std::function<bool()> keepWaiting;
+    int endTimeoutMs = kCommandEndTimeoutMs;
+};
+
 // One opened destination. Results are the program's result codes (platform::resultFromErrno):
 // a file that cannot be made, a device that is not there, a command that cannot be started,
 // a command that went away or a write that failed.
@@ -62,15 +80,18 @@ public:
     OutputChannel(OutputChannel&& other) noexcept;
     OutputChannel& operator=(OutputChannel&& other) noexcept;
 
-    platform::Result open(const Destination& destination);
+    platform::Result open(const Destination& destination, CommandWait wait = {});
     // Text (CP437) and a line end (CR LF to a device, LF elsewhere); converted to UTF-8 where
     // the destination wants it.
     platform::Result writeLine(std::string_view cp437);
     // The printer set-up text: its raw bytes, no line end, where the destination takes it.
     platform::Result writeSetup(std::string_view raw, bool withLineEnd);
-    // Closes; for a command, waits for it: an exit status other than 0 is an error
-    // (a spooler that refused the job).
+    // Closes; for a command, waits for it as the CommandWait says: an exit status other than
+    // 0 is an error (a spooler that refused the job), and so is a command that was stopped.
     platform::Result close();
+    // Whether the last command was stopped by this channel (the wait gave up, or the command
+    // would not end in time) rather than ending by itself; cleared by open.
+    bool commandStopped() const { return commandStopped_; }
     // Gives up a print half-way (an abort to the main menu): a command is stopped before it
     // sees the end of its input, so a spooler does not print the part it got.
     void abandon();
@@ -79,11 +100,20 @@ public:
 private:
     platform::Result writeAll(std::string_view bytes);
     platform::Result startCommand();
+    // Waits until the command can take more bytes; false when the wait gave up (the command
+    // is stopped then).
+    bool waitUntilWritable();
+    // Reaps the command once its input is closed; an error unless it ended with status 0.
+    platform::Result waitForCommand();
+    // Ends the command and everything it started (SIGTERM, then SIGKILL) and reaps it.
+    void stopCommand();
 
     Destination destination_;
     int fd_ = -1;
     int child_ = -1;
     bool pending_ = false;  // a command not started yet
+    CommandWait wait_;
+    bool commandStopped_ = false;
     bool ttySaved_ = false;
     struct termios savedTermios_{};
 };

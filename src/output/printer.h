@@ -12,6 +12,12 @@ inline constexpr std::string_view kPrinterErrorMessage = "Printer error... Press
 inline constexpr std::string_view kPrintCompletedMessage = "Printing has completed..... Press <Esc>";
 // A command or spooler that took the lines but then failed (lp refusing the job).
 inline constexpr std::string_view kPrintJobFailedMessage = "Print job was not accepted...Press <Esc>";
+// Shown while a print command keeps the print waiting (it takes no more lines, or does not
+// end), and the question Esc asks then.
+inline constexpr std::string_view kPrintCommandBusyStatus = "  Print command busy....<Esc> stops it";
+inline constexpr std::string_view kStopPrintCommandQuestion = "Stop the print command? (Y/N)";
+// How long a command may keep a print waiting before the wait is shown.
+inline constexpr int kShowCommandWaitMs = 1000;
 
 struct PrintState {
     bool stop = false;      // the user gave up, or nothing (more) is to be printed
@@ -24,7 +30,10 @@ PrintState& printState();
 void beginPrint();
 
 // Opens the business record's output device afresh. A destination that cannot be opened is a
-// printer error: R tries again, Esc sets the stop flag (answers false then).
+// printer error: R tries again, Esc sets the stop flag (answers false then). While a print
+// command keeps the print waiting, the wait is shown after a moment and Esc offers to stop the
+// command; a stopped command, or one that does not end in time (kCommandEndTimeoutMs) once its
+// input is closed, is a job that was not accepted.
 bool openOutputDevice(PageWidth width);
 // Closes it; a command that failed (a refused job) shows kPrintJobFailedMessage and sets the
 // stop flag. Answers whether everything went out.

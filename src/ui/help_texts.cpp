@@ -639,6 +639,12 @@ constexpr TopicText kTopics[] = {
      "written: R tries the line again, Esc stops printing (the lines of the page already "
      "begun are still noted in the journal).\n"
      "\n"
+     "A command that keeps the print waiting (it takes no more lines, or does not end) shows "
+     "\"Print command busy....<Esc> stops it\": Esc asks whether to stop it, and Y ends the "
+     "command. A command still running 30 seconds after it got the whole print is ended too. "
+     "Either way \"Print job was not accepted...Press <Esc>\" follows, as for a command "
+     "that refused the job.\n"
+     "\n"
      "Print Employee File in the {Employee menu|6} prints every employee, deleted ones too, "
      "with the address, codes, days off and the times available, on the same output device."},
 

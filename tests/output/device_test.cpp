@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "output/device.h"
 #include "output_fixture.h"
@@ -155,3 +158,84 @@ TEST_F(DeviceFiles, ACommandGetsEachPrintAsOneJobAndItsFailuresAreResults) {
     Destination nowhere{Destination::Kind::File, (dir / "missing" / "out.txt").string(), {}};
     EXPECT_NE(channel.open(nowhere), 0);
 }
+
+namespace {
+
+// Whether the process is still running (a zombie left for its parent to reap is not).
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t paren = text.rfind(')');
+    return paren != std::string::npos && paren + 2 < text.size() && text[paren + 2] != 'Z';
+}
+
+bool goneSoon(pid_t pid) {
+    for (int i = 0; i < 200 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !running(pid);
+}
+
+// The pids a command wrote into path, once it wrote count of them.
+std::vector<pid_t> pidsIn(const std::filesystem::path& path, std::size_t count) {
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 200 && pids.size() < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(path);
+        pids.clear();
+        for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+    }
+    return pids;
+}
+
+TEST_F(DeviceFiles, ACommandThatDoesNotEndIsStoppedWithEverythingItStarted) {
+    // Each writes its own pid and that of the sleep it started: one that ends on SIGTERM, one
+    // that ignores it (and passes that on to its sleep), so that only SIGKILL of its process
+    // group ends them.
+    const std::string pids = (dir / "pids").string();
+    const std::string script = "echo $$ > " + pids + "; sleep 1000 & echo $! >> " + pids + "; wait";
+    struct Case {
+        const char* name;
+        std::string script;
+        output::CommandWait wait;
+    };
+    int asked = 0;
+    const Case cases[] = {
+        {"past the end time", script, {{}, 200}},
+        {"ignoring SIGTERM", "trap '' TERM; " + script, {{}, 200}},
+        // The waiting stops when the question says so, long before the end time.
+        {"stopped when asked", script, {[&asked] { return ++asked < 3; }, 600000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(pids);
+        output::OutputChannel channel;
+        ASSERT_EQ(channel.open(Destination{Destination::Kind::Command, "", {"sh", "-c", c.script}}, c.wait), 0);
+        ASSERT_EQ(channel.writeLine("a page"), 0);
+        const std::vector<pid_t> started = pidsIn(pids, 2);
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(channel.close(), platform::result::WriteFault);
+        EXPECT_TRUE(channel.commandStopped());
+        EXPECT_FALSE(channel.isOpen());
+        for (pid_t pid : started) EXPECT_TRUE(goneSoon(pid)) << pid;
+    }
+    EXPECT_EQ(asked, 3);
+
+    // A command that takes no input holds the writes once the pipe is full: the question is
+    // asked there too, and no stop the one that ended by itself.
+    int writesAsked = 0;
+    output::OutputChannel channel;
+    ASSERT_EQ(channel.open(Destination{Destination::Kind::Command, "", {"sleep", "1000"}},
+                           {[&writesAsked] { return ++writesAsked < 3; }, 600000}),
+              0);
+    platform::Result written = 0;
+    for (int i = 0; i < 1000 && written == 0; ++i) written = channel.writeLine(std::string(1000, 'x'));
+    EXPECT_EQ(written, platform::result::WriteFault);
+    EXPECT_TRUE(channel.commandStopped());
+    EXPECT_FALSE(channel.isOpen());
+    EXPECT_EQ(writesAsked, 3);
+    ASSERT_EQ(channel.open(Destination{Destination::Kind::Command, "", {"true"}}), 0);
+    channel.writeLine("x");
+    channel.close();
+    EXPECT_FALSE(channel.commandStopped());
+}
+
+}  // namespace

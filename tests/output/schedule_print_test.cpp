@@ -2,6 +2,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+
+#include <thread>
+
+#include <fstream>
+
 #include "output/journal.h"
 #include "output/schedule_page.h"
 #include "output/schedule_print.h"
@@ -319,6 +325,33 @@ TEST_F(SchedulePrint, TheRefusedJobMessageStaysInsideThePrintStatusWindow) {
     ASSERT_LE(row, snapshots[0].rows()) << "no refused-job message";
     const int lastColumn = static_cast<int>(snapshots[0].rowText(row).find(message) + message.size());
     EXPECT_LE(lastColumn, insideRight) << "the message runs over the window's frame";
+}
+
+TEST_F(SchedulePrint, EscWhileThePrintCommandDoesNotEndOffersToStopIt) {
+    // A command that takes the page and never ends: it says who it is, then sleeps.
+    const std::filesystem::path script = dir / "stuck-printer";
+    const std::filesystem::path pidFile = dir / "stuck.pid";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\necho $$ > " << pidFile.string() << "\nexec sleep 1000\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    setenv("TERVA_PRN", ("|" + script.string()).c_str(), 1);
+    // The wait is shown; Esc asks, N keeps waiting, Esc again and Y stops it.
+    type({'Y', kSnapshot, Esc, kSnapshot, 'N', Esc, 'Y', kSnapshot, Esc, 'X'});
+    output::printSchedule(false);
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_TRUE(contains(snapshots[0], "Print command busy....<Esc> stops it"));
+    EXPECT_TRUE(contains(snapshots[1], "Stop the print command? (Y/N)"));
+    EXPECT_TRUE(contains(snapshots[2], "Print job was not accepted...Press <Esc>"));
+    EXPECT_FALSE(contains(snapshots[2], "Printing has completed"));
+    EXPECT_EQ(backend.pendingKeys(), 1u);
+    EXPECT_FALSE(output::printState().channel.isOpen());
+    std::ifstream in(pidFile);
+    pid_t pid = 0;
+    ASSERT_TRUE(in >> pid);
+    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(kill(pid, 0), 0) << "the command still runs";
 }
 
 TEST_F(SchedulePrint, AnAbortHalfWayStopsTheCommandAndPutsTheLocationBack) {
