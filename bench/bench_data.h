@@ -59,9 +59,9 @@ inline records::LocationRecord fullLocation(int n, uint16_t weekStartDate) {
     return location;
 }
 
-// 100 such locations, LOC0.LOC to LOC99.LOC.
-inline void writeFullWeek(const std::filesystem::path& dir, uint16_t weekStartDate) {
-    for (int n = 0; n < 100; ++n) {
+// count such locations (100 unless told), LOC0.LOC to LOC99.LOC and on.
+inline void writeFullWeek(const std::filesystem::path& dir, uint16_t weekStartDate, int count = 100) {
+    for (int n = 0; n < count; ++n) {
         records::LocationBytes bytes = records::encodeLocationRecord(fullLocation(n, weekStartDate));
         writeBytes(dir / ("LOC" + std::to_string(n) + ".LOC"), bytes.data(), bytes.size());
     }

@@ -1,6 +1,7 @@
 #include "kit/dates.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <ctime>
 #include <vector>
@@ -58,17 +59,28 @@ struct Run {
     std::size_t start, length;
 };
 
-std::vector<Run> runsOf(std::string_view picture, std::string_view letters) {
-    std::vector<Run> runs;
-    for (std::size_t i = 0; i < picture.size();) {
-        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(picture[i])));
+// The runs of a picture, without allocating: dates and times are read by the hundred thousand in
+// an export. No picture of the program has more than a few runs.
+struct Runs {
+    std::array<Run, 16> items{};
+    std::size_t count = 0;
+    const Run* begin() const { return items.data(); }
+    const Run* end() const { return items.data() + count; }
+};
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+Runs runsOf(std::string_view picture, std::string_view letters) {
+    Runs runs;
+    for (std::size_t i = 0; i < picture.size() && runs.count < runs.items.size();) {
+        char letter = lowerAscii(picture[i]);
         if (letters.find(letter) == std::string_view::npos) {
             ++i;
             continue;
         }
         std::size_t start = i;
-        while (i < picture.size() && std::tolower(static_cast<unsigned char>(picture[i])) == letter) ++i;
-        runs.push_back({letter, start, i - start});
+        while (i < picture.size() && lowerAscii(picture[i]) == letter) ++i;
+        runs.items[runs.count++] = {letter, start, i - start};
     }
     return runs;
 }
@@ -242,7 +254,7 @@ int32_t timeFromString(std::string_view text, std::string_view picture) {
 std::string timeToString(int32_t secondsOfDay, std::string_view picture) {
     std::string out(picture);
     bool valid = secondsOfDay >= 0 && secondsOfDay < kSecondsPerDay;
-    std::vector<Run> runs = runsOf(picture, "hmst");
+    const Runs runs = runsOf(picture, "hmst");
     bool twelveHour = std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.letter == 't'; });
     int hour = secondsOfDay / 3600, minute = secondsOfDay / 60 % 60, second = secondsOfDay % 60;
     for (const Run& run : runs) {

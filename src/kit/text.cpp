@@ -4,6 +4,22 @@
 
 namespace kit {
 
+void appendZeroPadded(std::string& out, int64_t value, int width) {
+    char text[48];
+    char* end = text + sizeof text;
+    char* at = end;
+    const bool negative = value < 0;
+    uint64_t magnitude = negative ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int room = static_cast<int>(sizeof text) - 1;
+    for (int used = static_cast<int>(end - at) + (negative ? 1 : 0); used < std::min(width, room); ++used) *--at = '0';
+    if (negative) *--at = '-';
+    out.append(at, static_cast<std::size_t>(end - at));
+}
+
 std::string formatNumberMask(int64_t value, std::string_view mask) {
     // The magnitude as unsigned, so the most negative value has one too.
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);

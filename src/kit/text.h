@@ -13,6 +13,10 @@ namespace kit {
 // gives the mask's length in "*". The sign is not written.
 std::string formatNumberMask(int64_t value, std::string_view mask);
 
+// Adds value in decimal with at least width characters, zeros after the sign (printf's %0*d),
+// to out: for writers that make numbers by the hundred thousand.
+void appendZeroPadded(std::string& out, int64_t value, int width);
+
 // Pad with fill to width; a longer text is returned unchanged.
 std::string padRight(std::string_view text, std::size_t width, char fill = ' ');
 std::string padLeft(std::string_view text, std::size_t width, char fill = ' ');

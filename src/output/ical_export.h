@@ -4,7 +4,9 @@
 // stay the same for a booking across exports, so that a calendar updates its events instead of
 // doubling them.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,44 @@ struct CalendarOptions {
 
 // The UID of a booking: the location file's name, the day's date, the line and the employee.
 std::string bookingUid(const WeekBooking& booking);
+
+// A calendar made piece by piece, for an export that writes each event as it is made: the
+// head (the calendar's properties and its time zone), the events, the tail.
+class CalendarWriter {
+public:
+    struct BookedDays {
+        uint16_t first = 0, last = 0;  // date numbers
+    };
+    // Whether the head needs the booked days: the zone's rules are cut to a year around them.
+    // Where it does not (UTC), the events can be written without looking at them first.
+    static bool needsBookedDays(const CalendarOptions& options);
+    // bookedDays: the first and the last day booked, nothing when none is.
+    CalendarWriter(const CalendarOptions& options, std::optional<BookedDays> bookedDays);
+
+    const std::string& head() const { return head_; }
+    // One event with its CRLF line ends, added to out.
+    void appendEvent(std::string& out, const WeekBooking& booking);
+    const std::string& tail() const { return tail_; }
+
+private:
+    bool utc_ = true;
+    std::string head_, tail_, stampLine_, zoneParameter_;
+    // YYYYMMDD of a date, kept for the dates of the events before: they go through a week's
+    // days line by line.
+    const std::string& dateDigits(uint16_t date);
+    struct DateDigits {
+        uint16_t date = 0;
+        std::string digits;
+    };
+    std::array<DateDigits, 8> dateDigits_;
+    std::string lineScratch_;  // kept between events, so that none allocates
+    // The location file's hash for the UIDs, and the text lines of a schedule line (summary,
+    // location, description), which its days share, as made for the event before.
+    std::string hashedFile_, fileHash_;
+    int textsLine_ = 0, textsJob_ = 0;
+    int16_t textsEmployee_ = 0;
+    std::string textsFile_, textsLocation_, textsDescription_, textsName_, textLines_;
+};
 
 // The calendar of the bookings, CRLF line ends, folded as the RFC says.
 std::string icalOfBookings(const std::vector<WeekBooking>& bookings, const CalendarOptions& options);

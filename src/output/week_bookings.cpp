@@ -1,5 +1,7 @@
 #include "output/week_bookings.h"
 
+#include <array>
+
 #include "kit/cp437.h"
 #include "kit/dates.h"
 #include "kit/text.h"
@@ -16,6 +18,25 @@ std::string trimmed(std::string_view cp437) {
     std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
 }
+
+// A clock time read from its text, the reading of the text before kept: a week's grid says the
+// same few times over and over.
+class ClockReader {
+public:
+    int32_t secondsOf(const std::string& text) {
+        if (!read_ || text != text_) {
+            text_ = text;
+            seconds_ = timeutil::secondsOfDay(text);
+            read_ = true;
+        }
+        return seconds_;
+    }
+
+private:
+    bool read_ = false;
+    std::string text_;
+    int32_t seconds_ = 0;
+};
 
 std::string nameOfFile(const std::string& file) {
     std::size_t dot = file.rfind('.');
@@ -36,39 +57,65 @@ std::string readableName(const records::EmployeeRecord& employee) {
     return name;
 }
 
-std::vector<WeekBooking> weekBookings(const records::LocationRecord& location, const std::string& locationFile,
-                                      const EmployeeLookup& lookup) {
-    std::vector<WeekBooking> bookings;
-    if (location.weekStartDate == 0 || location.weekStartDate == kit::kNoDate) return bookings;
-    std::string locationName = trimmed(location.locationName);
-    if (locationName.empty() || locationName == records::kNoLocationName) locationName = nameOfFile(locationFile);
-
+void forEachBookedDay(const records::LocationRecord& location, const std::function<void(const BookedDay&)>& visit) {
+    if (location.weekStartDate == 0 || location.weekStartDate == kit::kNoDate) return;
+    ClockReader starts, ends;
     for (int number = 1; number <= records::kScheduleLineCount; ++number) {
         const records::ScheduleLine& line = location.line(number);
         if (line.jobNumber == records::kNoJob || line.employeeCode < records::kLowestEmployeeCode) continue;
-        std::optional<records::EmployeeRecord> employee = lookup ? lookup(line.employeeCode) : std::nullopt;
         for (int day = 1; day <= records::kDaysPerWeek; ++day) {
-            int32_t start = timeutil::secondsOfDay(line.start(day));
-            int32_t end = timeutil::secondsOfDay(line.end(day));
+            int32_t start = starts.secondsOf(line.start(day));
+            int32_t end = ends.secondsOf(line.end(day));
             if (start == kit::kInvalidTime || end == kit::kInvalidTime) continue;
             kit::DateNumber date = kit::addDays(location.weekStartDate, day - 1);
             if (date == kit::kNoDate) continue;
-            WeekBooking booking;
-            booking.locationFile = locationFile;
-            booking.locationName = locationName;
-            booking.weekStartDate = location.weekStartDate;
-            booking.date = date;
-            booking.dayNumber = day;
-            booking.line = number;
-            booking.jobNumber = line.jobNumber;
-            booking.jobDescription = trimmed(location.jobOf(line).description);
-            booking.employeeCode = line.employeeCode;
-            if (employee) booking.employeeName = readableName(*employee);
-            booking.startSeconds = start;
-            booking.endSeconds = end;
-            bookings.push_back(std::move(booking));
+            visit(BookedDay{number, day, date, line.employeeCode, start, end});
         }
     }
+}
+
+void forEachWeekBooking(const records::LocationRecord& location, const std::string& locationFile,
+                        const EmployeeFinder& find, const std::function<void(const WeekBooking&)>& visit) {
+    // One booking is filled, and only its day changes along a line: the texts are made once a line.
+    WeekBooking booking;
+    booking.locationFile = locationFile;
+    booking.locationName = trimmed(location.locationName);
+    if (booking.locationName.empty() || booking.locationName == records::kNoLocationName)
+        booking.locationName = nameOfFile(locationFile);
+    booking.weekStartDate = location.weekStartDate;
+    int textsOfLine = 0;
+    // Lines share their jobs: each job's description is made once.
+    std::array<std::optional<std::string>, records::kJobSlotCount> descriptions;
+    forEachBookedDay(location, [&](const BookedDay& day) {
+        if (day.line != textsOfLine) {
+            const records::ScheduleLine& line = location.line(day.line);
+            const records::EmployeeRecord* employee = find ? find(line.employeeCode) : nullptr;
+            booking.line = day.line;
+            booking.jobNumber = line.jobNumber;
+            std::optional<std::string>& description = descriptions.at(line.jobNumber < descriptions.size() ? line.jobNumber : 0);
+            if (!description) description = trimmed(location.jobOf(line).description);
+            booking.jobDescription = *description;
+            booking.employeeCode = line.employeeCode;
+            booking.employeeName = employee ? readableName(*employee) : std::string();
+            textsOfLine = day.line;
+        }
+        booking.date = day.date;
+        booking.dayNumber = day.day;
+        booking.startSeconds = day.startSeconds;
+        booking.endSeconds = day.endSeconds;
+        visit(booking);
+    });
+}
+
+std::vector<WeekBooking> weekBookings(const records::LocationRecord& location, const std::string& locationFile,
+                                      const EmployeeLookup& lookup) {
+    std::vector<WeekBooking> bookings;
+    std::optional<records::EmployeeRecord> found;
+    auto find = [&](int16_t code) -> const records::EmployeeRecord* {
+        found = lookup ? lookup(code) : std::nullopt;
+        return found ? &*found : nullptr;
+    };
+    forEachWeekBooking(location, locationFile, find, [&](const WeekBooking& booking) { bookings.push_back(booking); });
     return bookings;
 }
 

@@ -43,5 +43,23 @@ std::string readableName(const records::EmployeeRecord& employee);
 // none either: its days have no dates.
 std::vector<WeekBooking> weekBookings(const records::LocationRecord& location, const std::string& locationFile,
                                       const EmployeeLookup& lookup);
+// A booked day of a line, as the bookings are made of it, before any text.
+struct BookedDay {
+    int line = 1;             // schedule line 1..60
+    int day = 1;              // the schedule's day 1..7
+    uint16_t date = 0;        // date number of the day
+    int16_t employeeCode = 0;
+    int32_t startSeconds = 0, endSeconds = 0;
+};
+// The booked days of the week in the order of weekBookings: for what needs only dates and
+// codes, which is much less work than the bookings.
+void forEachBookedDay(const records::LocationRecord& location, const std::function<void(const BookedDay&)>& visit);
+
+// The employee a code names, as a record the caller keeps, or null.
+using EmployeeFinder = std::function<const records::EmployeeRecord*(int16_t code)>;
+// The same bookings handed to visit one by one, for an export that writes each as it comes
+// (the booking handed over is only valid during the call).
+void forEachWeekBooking(const records::LocationRecord& location, const std::string& locationFile,
+                        const EmployeeFinder& find, const std::function<void(const WeekBooking&)>& visit);
 
 }  // namespace output

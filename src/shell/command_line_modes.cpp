@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 
 #include "checking/verify_rules.h"
@@ -57,15 +58,17 @@ kit::DateNumber dateOfArgument(const std::string& text, const std::string& pictu
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
 struct LoadedWeek {
-    std::vector<output::WeekBooking> bookings;
     files::batch::Employees employees;
+    std::vector<checking::LocationFileFound> files;  // the location files of the week
+    bool named = false;                               // the user named them
+    WeekRange range;
     bool problems = false;
 };
 
-// Reads what an export needs; problems go to err. Answers a process status.
+// Reads the employees and finds the location files an export reads; problems go to err.
+// Answers a process status.
 int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const records::BusinessRecord& business,
               LoadedWeek& week, std::ostream& err) {
-    WeekRange range;
     if (!args.week.empty()) {
         kit::DateNumber date = dateOfArgument(args.week, business.datePicture);
         if (date == kit::kNoDate) {
@@ -73,56 +76,96 @@ int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const re
                 << ")\n";
             return mode_status::Usage;
         }
-        range = weekHolding(date);
+        week.range = weekHolding(date);
     } else if (args.locations.empty()) {
-        range = weekHolding(kit::today());
+        week.range = weekHolding(kit::today());
     }
 
     if (files::batch::Problem trouble = files::batch::readEmployees(dataDirectory, week.employees)) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
-    auto lookup = [&](int16_t code) -> std::optional<records::EmployeeRecord> {
-        const records::EmployeeRecord* employee = week.employees.find(code);
-        return employee ? std::optional<records::EmployeeRecord>(*employee) : std::nullopt;
-    };
 
-    std::vector<checking::LocationFileFound> files;
-    bool named = !args.locations.empty();
-    if (named) {
+    week.named = !args.locations.empty();
+    if (week.named) {
         for (const std::string& name : args.locations) {
             std::string path = records::completeLocationName(name, platform::currentDirectory());
-            files.push_back({checking::fileNameOf(path), path});
+            week.files.push_back({checking::fileNameOf(path), path});
         }
     } else {
         // Every location file where a verification of the week looks: the current directory
         // (nothing is loaded, so none is left out), then the data directory.
         // A name that is no file to read is named too: a location must not leave a published
         // calendar unseen.
-        files = checking::otherLocationFiles(platform::currentDirectory(), dataDirectory);
+        week.files = checking::otherLocationFiles(platform::currentDirectory(), dataDirectory);
         for (const checking::LocationNonFile& other : checking::locationNonFiles(platform::currentDirectory(), dataDirectory)) {
             err << programName(args) << ": " << other.path << ": " << other.kind << ", not a location file\n";
             week.problems = true;
         }
     }
-    for (const checking::LocationFileFound& file : files) {
-        records::LocationRecord location;
+    return mode_status::Ok;
+}
+
+// Reads the location files of the week one at a time and hands each to visit, so that the week
+// is never held whole; visit answers false to stop. A file that cannot be read (named on err)
+// or holds another week (named where the user named it) is taken off the list: a second pass
+// reads only what the first one used.
+void forEachLocation(const ProgramArgs& args, LoadedWeek& week, std::ostream& err,
+                     const std::function<bool(const records::LocationRecord&, const checking::LocationFileFound&)>& visit) {
+    std::vector<checking::LocationFileFound> used;
+    records::LocationRecord location;
+    for (const checking::LocationFileFound& file : week.files) {
         if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
             // Named and left out; the locations that could be read are still written.
             err << programName(args) << ": " << *trouble << "\n";
             week.problems = true;
             continue;
         }
-        if (range.given() && !range.holds(location.weekStartDate)) {
-            if (named) err << programName(args) << ": " << file.path << ": its week is not the one asked for; left out\n";
+        if (week.range.given() && !week.range.holds(location.weekStartDate)) {
+            if (week.named) err << programName(args) << ": " << file.path << ": its week is not the one asked for; left out\n";
             continue;
         }
-        std::vector<output::WeekBooking> bookings = output::weekBookings(location, file.name, lookup);
-        for (output::WeekBooking& booking : bookings)
-            if (args.employeeCode == 0 || booking.employeeCode == args.employeeCode) week.bookings.push_back(std::move(booking));
+        used.push_back(file);
+        if (!visit(location, file)) break;
     }
-    return week.problems ? mode_status::FileProblem : mode_status::Ok;
+    week.files = std::move(used);
 }
+
+bool wanted(const ProgramArgs& args, int16_t employeeCode) { return args.employeeCode == 0 || employeeCode == args.employeeCode; }
+
+// The bookings of the week (of the employee asked for), each handed to visit as it is made;
+// visit answers false to stop.
+void forEachBooking(const ProgramArgs& args, LoadedWeek& week, std::ostream& err,
+                    const std::function<bool(const output::WeekBooking&)>& visit) {
+    auto find = [&](int16_t code) { return week.employees.find(code); };
+    forEachLocation(args, week, err, [&](const records::LocationRecord& location, const checking::LocationFileFound& file) {
+        bool going = true;
+        output::forEachWeekBooking(location, file.name, find, [&](const output::WeekBooking& booking) {
+            if (going && wanted(args, booking.employeeCode)) going = visit(booking);
+        });
+        return going;
+    });
+}
+
+// Text made in pieces and written to a stream a large piece at a time, so that an export of any
+// size needs only the piece in memory.
+class StreamedText {
+public:
+    explicit StreamedText(std::ostream& out) : out_(out) { text_.reserve(kPiece + kPiece / 4); }
+    std::string& text() { return text_; }
+    // Writes the text made so far once it is a piece; false when the stream failed.
+    bool written() { return text_.size() < kPiece ? static_cast<bool>(out_) : flush(); }
+    bool flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+        return static_cast<bool>(out_);
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    std::ostream& out_;
+    std::string text_;
+};
 
 // Writes text as the whole content of path: a new file beside it, renamed into place, so that a
 // calendar read meanwhile is the old one or the new one; a link at path is replaced, never
@@ -198,27 +241,65 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         return mode_status::FileProblem;
     }
     LoadedWeek week;
-    int status = readWeek(args, dataDirectory, business, week, err);
-    if (status == mode_status::Usage || (status == mode_status::FileProblem && !week.problems)) return status;
+    if (int status = readWeek(args, dataDirectory, business, week, err); status != mode_status::Ok) return status;
 
+    bool written = true;
     if (args.exportFormat == "csv") {
-        out << output::csvOfBookings(week.bookings);
+        StreamedText streamed(out);
+        streamed.text() = output::csvHeader();
+        output::CsvWriter rows;
+        forEachBooking(args, week, err, [&](const output::WeekBooking& booking) {
+            rows.appendRow(streamed.text(), booking);
+            return streamed.written();
+        });
+        written = streamed.flush();
     } else if (args.exportFormat == "json") {
-        out << output::jsonOfBookings(week.bookings);
+        // One document whose writer wants the bookings whole.
+        std::vector<output::WeekBooking> bookings;
+        forEachBooking(args, week, err, [&](const output::WeekBooking& booking) {
+            bookings.push_back(booking);
+            return true;
+        });
+        out << output::jsonOfBookings(bookings);
     } else {
         output::CalendarOptions options;
         options.timeZone = output::systemTimeZone();
         options.stampSeconds = static_cast<int64_t>(std::time(nullptr));
         if (args.splitDirectory.empty()) {
             options.calendarName = "Work schedule";
-            out << output::icalOfBookings(week.bookings, options);
+            // The head's time zone wants the first and last booked day: a first pass finds them.
+            std::optional<output::CalendarWriter::BookedDays> bookedDays;
+            if (output::CalendarWriter::needsBookedDays(options)) {
+                forEachLocation(args, week, err, [&](const records::LocationRecord& location, const checking::LocationFileFound&) {
+                    output::forEachBookedDay(location, [&](const output::BookedDay& day) {
+                        if (!wanted(args, day.employeeCode)) return;
+                        if (!bookedDays) bookedDays = output::CalendarWriter::BookedDays{day.date, day.date};
+                        bookedDays->first = std::min(bookedDays->first, day.date);
+                        bookedDays->last = std::max(bookedDays->last, day.date);
+                    });
+                    return true;
+                });
+            }
+            // The second pass reads only the files the first one used, so nothing is said twice.
+            output::CalendarWriter calendar(options, bookedDays);
+            StreamedText streamed(out);
+            streamed.text() = calendar.head();
+            forEachBooking(args, week, err, [&](const output::WeekBooking& booking) {
+                calendar.appendEvent(streamed.text(), booking);
+                return streamed.written();
+            });
+            streamed.text() += calendar.tail();
+            written = streamed.flush();
         } else {
             // One calendar for every employee of the file, so that bookings taken away from
             // someone leave their calendar too, and one for any other code booked.
             std::map<int, std::vector<output::WeekBooking>> byEmployee;
             for (const auto& [code, employee] : week.employees.byCode)
                 if (args.employeeCode == 0 || code == args.employeeCode) byEmployee[code];
-            for (const output::WeekBooking& booking : week.bookings) byEmployee[booking.employeeCode].push_back(booking);
+            forEachBooking(args, week, err, [&](const output::WeekBooking& booking) {
+                byEmployee[booking.employeeCode].push_back(booking);
+                return true;
+            });
             std::string directory = args.splitDirectory;
             if (directory.back() != '/') directory += '/';
             // A directory named for the calendars is made when missing (not its parents: a missing
@@ -241,11 +322,11 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         }
     }
     out.flush();
-    if (!out) {
+    if (!written || !out) {
         err << programName(args) << ": the output could not be written\n";
         return mode_status::FileProblem;
     }
-    return status;
+    return week.problems ? mode_status::FileProblem : mode_status::Ok;
 }
 
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "kit/text.h"
@@ -32,6 +33,18 @@ TEST(NumberMask, FillsDigitPlacesAndKeepsOtherCharacters) {
         {std::numeric_limits<int64_t>::min(), "@@@@", "****"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatNumberMask(c.value, c.mask), c.expected) << c.value << " " << c.mask;
+}
+
+TEST(Text, ZeroPaddedNumbersAreWrittenAsPrintfWritesThem) {
+    const std::pair<int64_t, int> cases[] = {{0, 1}, {7, 2}, {2026, 4}, {12, 2}, {123, 2}, {-5, 2}, {-5, 3},
+                                             {INT64_MIN, 1}, {INT64_MAX, 20}, {42, 0}};
+    for (auto [value, width] : cases) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%0*lld", width, static_cast<long long>(value));
+        std::string out = "x";
+        kit::appendZeroPadded(out, value, width);
+        EXPECT_EQ(out, std::string("x") + expected) << value << " in " << width;
+    }
 }
 
 TEST(Text, PadCentreAndFit) {

@@ -207,6 +207,114 @@ TEST(IcalExport, LongAndSpecialTextsAreEscapedFoldedAndReadBack) {
     EXPECT_EQ(events[0].summary, "Kasse; Fr\u00fch, Teil 1 at Stra\u00df" "e; Caf\u00e9, Ecke Hauptbahnhof Nord \\ S\u00fc" "d");
 }
 
+// The rows and events exactly as written, byte for byte, for a week whose texts need quoting,
+// escaping and folding (a fold falls right after a two-octet character), with a night shift, a
+// job without a description of its own and an employee the file does not have.
+records::LocationRecord bytesStore() {
+    records::LocationRecord store = records::newLocationRecord();
+    store.locationName = "Stra\xe1" "e; Caf\x82, Ecke Hauptbahnhof Nord \\ S\x81" "d";
+    store.weekStartDate = kit::dateFromParts(2026, 12, 28);
+    store.jobs[1].description = "Kasse; Fr\x81h, \"Teil\" 1";
+    store.jobs[2].description = "Cook, night";
+    records::ScheduleLine& day = store.line(1);
+    day.jobNumber = 1;
+    day.employeeCode = 12;
+    for (int d = 1; d <= 7; ++d) day.start(d) = day.end(d) = std::string(timeutil::kOff);
+    day.start(1) = "09:00a";
+    day.end(1) = "05:30p";
+    day.start(4) = "08:15a";
+    day.end(4) = "12:40p";
+    records::ScheduleLine& night = store.line(2);
+    night.jobNumber = 2;
+    night.employeeCode = 7;
+    for (int d = 1; d <= 7; ++d) night.start(d) = night.end(d) = std::string(timeutil::kOff);
+    night.start(2) = "10:00p";
+    night.end(2) = "06:00a";
+    records::ScheduleLine& unknown = store.line(14);
+    unknown.jobNumber = 3;
+    unknown.employeeCode = 55;
+    for (int d = 1; d <= 7; ++d) unknown.start(d) = unknown.end(d) = std::string(timeutil::kOff);
+    unknown.start(7) = "11:00p";
+    unknown.end(7) = "01:30a";
+    return store;
+}
+
+std::optional<records::EmployeeRecord> bytesEmployees(int16_t code) {
+    records::EmployeeRecord e;
+    e.employeeCode = code;
+    if (code == 12) {
+        e.firstName = "Ann";
+        e.middleInitial = "B";
+        e.lastName = "Smith, Jr";
+    } else if (code == 7) {
+        e.firstName = "Jos\x82";
+        e.lastName = "Lee";
+    } else {
+        return std::nullopt;
+    }
+    return e;
+}
+
+std::vector<WeekBooking> bytesWeek() { return output::weekBookings(bytesStore(), "STORE.LOC", bytesEmployees); }
+
+TEST(ExportBytes, RowsAndEventsAreWrittenByteForByte) {
+    const std::string expectedCsv =
+        "date,weekday,location,job,employee code,employee name,start,end,hours\r\n"
+        "2026-12-28,Monday,\"Stra\xc3""\x9f""e; Caf\xc3""\xa9"", Ecke Hauptbahnhof Nord \\ S\xc3""\xbc""d\",\"Kasse; Fr\xc3""\xbc""h, \"\"Teil\"\" 1\",12,\"Ann B. Smith, Jr\",09:00,17:30,8.50\r\n"
+        "2026-12-31,Thursday,\"Stra\xc3""\x9f""e; Caf\xc3""\xa9"", Ecke Hauptbahnhof Nord \\ S\xc3""\xbc""d\",\"Kasse; Fr\xc3""\xbc""h, \"\"Teil\"\" 1\",12,\"Ann B. Smith, Jr\",08:15,12:40,4.42\r\n"
+        "2026-12-29,Tuesday,\"Stra\xc3""\x9f""e; Caf\xc3""\xa9"", Ecke Hauptbahnhof Nord \\ S\xc3""\xbc""d\",\"Cook, night\",7,Jos\xc3""\xa9"" Lee,22:00,06:00,8.00\r\n"
+        "2027-01-03,Sunday,\"Stra\xc3""\x9f""e; Caf\xc3""\xa9"", Ecke Hauptbahnhof Nord \\ S\xc3""\xbc""d\",Description....3,55,,23:00,01:30,2.50\r\n";
+    EXPECT_EQ(output::csvOfBookings(bytesWeek()), expectedCsv);
+    const std::string expectedEvents =
+        "BEGIN:VEVENT\r\n"
+        "UID:913806c4de7e7f56-20261228-L01-E012@tervalonplan\r\n"
+        "DTSTAMP:20270101T000000Z\r\n"
+        "DTSTART:20261228T090000Z\r\n"
+        "DTEND:20261228T173000Z\r\n"
+        "SUMMARY:Kasse\\; Fr\xc3""\xbc""h\\, \"Teil\" 1 at Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nor\r\n"
+        " d \\\\ S\xc3""\xbc""d\r\n"
+        "LOCATION:Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nord \\\\ S\xc3""\xbc""d\r\n"
+        "DESCRIPTION:Ann B. Smith\\, Jr (employee 12)\\, schedule line 1 of STORE.LOC\r\n"
+        "TRANSP:OPAQUE\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\n"
+        "UID:913806c4de7e7f56-20261231-L01-E012@tervalonplan\r\n"
+        "DTSTAMP:20270101T000000Z\r\n"
+        "DTSTART:20261231T081500Z\r\n"
+        "DTEND:20261231T124000Z\r\n"
+        "SUMMARY:Kasse\\; Fr\xc3""\xbc""h\\, \"Teil\" 1 at Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nor\r\n"
+        " d \\\\ S\xc3""\xbc""d\r\n"
+        "LOCATION:Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nord \\\\ S\xc3""\xbc""d\r\n"
+        "DESCRIPTION:Ann B. Smith\\, Jr (employee 12)\\, schedule line 1 of STORE.LOC\r\n"
+        "TRANSP:OPAQUE\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\n"
+        "UID:913806c4de7e7f56-20261229-L02-E007@tervalonplan\r\n"
+        "DTSTAMP:20270101T000000Z\r\n"
+        "DTSTART:20261229T220000Z\r\n"
+        "DTEND:20261230T060000Z\r\n"
+        "SUMMARY:Cook\\, night at Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nord \\\\ S\xc3""\xbc""d\r\n"
+        "LOCATION:Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nord \\\\ S\xc3""\xbc""d\r\n"
+        "DESCRIPTION:Jos\xc3""\xa9"" Lee (employee 7)\\, schedule line 2 of STORE.LOC\r\n"
+        "TRANSP:OPAQUE\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\n"
+        "UID:913806c4de7e7f56-20270103-L14-E055@tervalonplan\r\n"
+        "DTSTAMP:20270101T000000Z\r\n"
+        "DTSTART:20270103T230000Z\r\n"
+        "DTEND:20270104T013000Z\r\n"
+        "SUMMARY:Description....3 at Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nord \\\\ S\xc3""\xbc""\r\n"
+        " d\r\n"
+        "LOCATION:Stra\xc3""\x9f""e\\; Caf\xc3""\xa9""\\, Ecke Hauptbahnhof Nord \\\\ S\xc3""\xbc""d\r\n"
+        "DESCRIPTION:Unknown employee (employee 55)\\, schedule line 14 of STORE.LOC\r\n"
+        "TRANSP:OPAQUE\r\n"
+        "END:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    std::string calendar = output::icalOfBookings(bytesWeek(), {"", 1798761600, ""});
+    ASSERT_NE(calendar.find("BEGIN:VEVENT"), std::string::npos);
+    EXPECT_EQ(calendar.substr(calendar.find("BEGIN:VEVENT")), expectedEvents);
+}
+
 TEST(IcalExport, AnUnknownZoneGivesUtcTimes) {
     std::string text = output::icalOfBookings(fixtureWeek(), {"Nowhere/Atlantis", 0, ""});
     EXPECT_EQ(text.find("BEGIN:VTIMEZONE"), std::string::npos);
