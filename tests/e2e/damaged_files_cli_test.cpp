@@ -173,6 +173,33 @@ TEST_F(DamagedFilesCli, EachDamageIsOneLineWithStatusThreeInLittleMemory) {
     EXPECT_EQ(sound.out.find(",,"), std::string::npos) << sound.out;
 }
 
+// A pack stopped between its renames: the new keys in place, the new employee file still beside
+// the old one. Read as they are, the keys name the old file's records (the wrong people); the
+// command line first puts the new employee file in place, as the program's start does.
+TEST_F(DamagedFilesCli, APackStoppedBetweenItsRenamesIsCompletedBeforeTheFilesAreRead) {
+    constexpr size_t kEmp = records::kEmployeeRecordSize;
+    const Outcome pristine = run({"--export", "csv", "STORE"}, dir);
+    ASSERT_EQ(pristine.status, 0) << pristine.err;
+    const std::vector<uint8_t> newEmployees = readBytes(dir / "TERVA.EMP");
+    // The old file: the same records in the opposite order.
+    std::vector<uint8_t> oldEmployees;
+    for (size_t at = newEmployees.size(); at >= kEmp; at -= kEmp)
+        oldEmployees.insert(oldEmployees.end(), newEmployees.begin() + static_cast<long>(at - kEmp),
+                            newEmployees.begin() + static_cast<long>(at));
+    ASSERT_NE(oldEmployees, newEmployees);
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{"--export", "csv", "STORE"},
+                                                 std::vector<std::string>{"--verify", "STORE"}}) {
+        SCOPED_TRACE(mode.front());
+        writeBytes(dir / "TERVA.EMP.NEW", newEmployees);
+        writeBytes(dir / "TERVA.EMP", oldEmployees);
+        const Outcome result = run(mode, dir);
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (mode.front() == "--export") EXPECT_EQ(result.out, pristine.out);
+        EXPECT_FALSE(fs::exists(dir / "TERVA.EMP.NEW"));
+        EXPECT_EQ(readBytes(dir / "TERVA.EMP"), newEmployees);
+    }
+}
+
 TEST_F(DamagedFilesCli, AnExportOfEveryLocationNamesWhatItCouldNotReadAndWritesTheRest) {
     Outcome named = run({"--export", "csv", "STORE", "CAFE"}, dir);
     ASSERT_EQ(named.status, 0) << named.err;
