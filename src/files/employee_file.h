@@ -4,7 +4,7 @@
 //
 // Sharing modes of the operations: 64 start-up checks and plain reads; 32 drawing, searching,
 // findEmployeeByCode and employeeCodesInUse; 18 appending, deleting, restoring, sorting, packing, the lock; 17
-// writing back an edited employee.
+// writing back an edited employee (its key file 18: the key there is read first, to check it).
 #pragma once
 #include <array>
 #include <cstdint>
