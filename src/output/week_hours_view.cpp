@@ -60,19 +60,7 @@ std::vector<std::string> loadedWeekHoursLines() {
 
 void weekHoursCommand() {
     const std::vector<std::string> lines = loadedWeekHoursLines();
-    const ui::ViewArea area = ui::viewArea();
-    kit::PickListSpec setup;
-    setup.left = 1;
-    setup.right = std::min(kit::screen().cols(), 82);
-    setup.top = area.top;
-    setup.bottom = area.bottom;
-    setup.itemWidth = setup.right - setup.left - 1;
-    setup.frame = kit::FrameKind::Single;
-    setup.colours = kit::PickColours{ui::colour(ui::role::Text),     ui::colour(ui::role::Frame),
-                                     ui::colour(ui::role::Prompt),   ui::colour(ui::role::Highlight),
-                                     ui::colour(ui::role::MenuHelp), ui::colour(ui::role::Prompt)};
-    setup.header = " Week hours ";
-    setup.footer = " P: print  Esc: close ";
+    kit::PickListSpec setup = ui::listOverView(80, " Week hours ", " P: print  Esc: close ");
     setup.exitKeys = {kit::charKey('P'), kit::charKey('p')};
     ui::HelpTopicScope help(ui::topic::None);
     const kit::PickResult picked = kit::pickList(

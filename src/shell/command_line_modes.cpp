@@ -46,14 +46,6 @@ WeekRange weekHolding(kit::DateNumber date) {
     return range;
 }
 
-// YYYY-MM-DD, else the business's date picture.
-kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
-    int year = 0, month = 0, day = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
-        return kit::dateFromParts(year, month, day);
-    return kit::dateFromStringNearToday(text, picture);
-}
 
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
@@ -208,6 +200,14 @@ std::string paddedCode(int code) {
 }
 
 }  // namespace
+
+kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
+    int year = 0, month = 0, day = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
+        return kit::dateFromParts(year, month, day);
+    return kit::dateFromStringNearToday(text, picture);
+}
 
 std::string plainErrorMessage(const records::ErrorRecord& error) {
     std::string message = checking::errorMessage(error.code, error.line);

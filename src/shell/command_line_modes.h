@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "kit/dates.h"
 #include "records/work_records.h"
 
 #include "shell/program_args.h"
@@ -25,6 +26,9 @@ constexpr int FileProblem = 3; // a data file could not be read, or an output no
 std::string verificationErrorLine(const records::ErrorRecord& error);
 // The message of an error without its dots and key ("Employee is off this day!!").
 std::string plainErrorMessage(const records::ErrorRecord& error);
+
+// A --week DATE argument: YYYY-MM-DD, else the business's date picture; kNoDate when neither reads.
+kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture);
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);

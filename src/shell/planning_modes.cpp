@@ -56,14 +56,6 @@ bool readPlanningData(const ProgramArgs& args, PlanningData& data, std::ostream&
     return true;
 }
 
-// YYYY-MM-DD, else the business's date picture.
-kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
-    int year = 0, month = 0, day = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
-        return kit::dateFromParts(year, month, day);
-    return kit::dateFromStringNearToday(text, picture);
-}
 
 std::string upperFileName(const std::string& path) {
     std::string name = checking::fileNameOf(path);

@@ -1,5 +1,6 @@
 #include "ui/view_screen.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,23 @@ void setViewMenu(kit::Menu* menu) { viewScreenState().menu = menu; }
 ViewArea viewArea() {
     const kit::Screen& screen = kit::screen();
     return {5, 2, screen.rows() - 2, screen.cols() - 1};
+}
+
+kit::PickListSpec listOverView(int width, std::string header, std::string footer) {
+    const ViewArea area = viewArea();
+    const int cols = kit::screen().cols();
+    kit::PickListSpec setup;
+    setup.left = std::max(1, (cols - width) / 2 + 1);
+    setup.right = std::min(cols, setup.left + width - 1);
+    setup.top = area.top;
+    setup.bottom = area.bottom;
+    setup.itemWidth = setup.right - setup.left - 1;
+    setup.frame = kit::FrameKind::Single;
+    setup.colours = kit::PickColours{colour(role::Text),     colour(role::Frame),    colour(role::Prompt),
+                                     colour(role::Highlight), colour(role::MenuHelp), colour(role::Prompt)};
+    setup.header = std::move(header);
+    setup.footer = std::move(footer);
+    return setup;
 }
 
 int viewTitleColumn() {

@@ -10,6 +10,7 @@
 
 #include "kit/keys.h"
 #include "kit/menu.h"
+#include "kit/pick_list.h"
 #include "kit/screen.h"
 #include "ui/key_help.h"
 
@@ -38,6 +39,9 @@ struct ViewArea {
     int top, left, bottom, right;
 };
 ViewArea viewArea();
+// A framed list window over the whole height of the view area, width columns wide (frame
+// included, at most the screen's) and centred, in the colour roles of lists.
+kit::PickListSpec listOverView(int width, std::string header, std::string footer);
 // Where the "View screen" title starts on row 4.
 int viewTitleColumn();
 
