@@ -63,11 +63,15 @@ void weekHoursCommand() {
     kit::PickListSpec setup = ui::listOverView(80, " Week hours ", " P: print  Esc: close ");
     setup.exitKeys = {kit::charKey('P'), kit::charKey('p')};
     ui::HelpTopicScope help(ui::topic::None);
-    const kit::PickResult picked = kit::pickList(
-        [&](int index) {
-            return kit::padRight(lines[static_cast<std::size_t>(index)], static_cast<std::size_t>(setup.itemWidth));
-        },
-        static_cast<int>(lines.size()), setup);
+    kit::PickResult picked;
+    {
+        const ui::KeyHelpLineHidden hidden;  // back before the print shows its own dialogue
+        picked = kit::pickList(
+            [&](int index) {
+                return kit::padRight(lines[static_cast<std::size_t>(index)], static_cast<std::size_t>(setup.itemWidth));
+            },
+            static_cast<int>(lines.size()), setup);
+    }
     if (picked.outcome == kit::PickOutcome::Chosen && (picked.key == kit::charKey('P') || picked.key == kit::charKey('p')))
         printWeekHours(lines);
 }

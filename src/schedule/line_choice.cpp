@@ -33,6 +33,7 @@ int chooseForLine(LineChooser& chooser, int line, int day) {
             (day >= 1 && day <= 7 ? std::string(" on ") + kDayNames[day - 1] : std::string()) + " ",
         " Enter: put on the line  Esc: leave it ");
     setup.isMarked = [&](int index) { return choices.rows[static_cast<std::size_t>(index)].able; };
+    const ui::KeyHelpLineHidden hidden;
     const kit::PickResult picked = kit::pickList(
         [&](int index) { return kit::padRight(choices.rows[static_cast<std::size_t>(index)].text, static_cast<std::size_t>(setup.itemWidth)); },
         static_cast<int>(choices.rows.size()), setup);

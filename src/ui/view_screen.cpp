@@ -1,6 +1,7 @@
 #include "ui/view_screen.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,21 @@ kit::PickListSpec listOverView(int width, std::string header, std::string footer
     setup.header = std::move(header);
     setup.footer = std::move(footer);
     return setup;
+}
+
+KeyHelpLineHidden::KeyHelpLineHidden() {
+    kit::Screen& screen = kit::screen();
+    const int last = screen.rows();
+    try {
+        saved_ = screen.saveRect(last, 1, last, screen.cols());
+    } catch (const std::bad_alloc&) {
+        saved_ = {};
+    }
+    if (!saved_.empty()) screen.fastWrite(std::string(static_cast<size_t>(screen.cols()), ' '), last, 1, colours().keyColour);
+}
+
+KeyHelpLineHidden::~KeyHelpLineHidden() {
+    if (!saved_.empty() && saved_.top == kit::screen().rows()) kit::screen().restoreRect(saved_);
 }
 
 int viewTitleColumn() {

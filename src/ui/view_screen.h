@@ -42,6 +42,18 @@ ViewArea viewArea();
 // A framed list window over the whole height of the view area, width columns wide (frame
 // included, at most the screen's) and centred, in the colour roles of lists.
 kit::PickListSpec listOverView(int width, std::string header, std::string footer);
+// While it lives, the key-help line is blank (a list window over the view takes none of the
+// view's keys); it is put back as it was.
+class KeyHelpLineHidden {
+public:
+    KeyHelpLineHidden();
+    ~KeyHelpLineHidden();
+    KeyHelpLineHidden(const KeyHelpLineHidden&) = delete;
+    KeyHelpLineHidden& operator=(const KeyHelpLineHidden&) = delete;
+
+private:
+    kit::SavedRect saved_;
+};
 // Where the "View screen" title starts on row 4.
 int viewTitleColumn();
 

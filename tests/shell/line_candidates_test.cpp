@@ -40,11 +40,13 @@ TEST_F(LineCandidatesWindow, EscLeavesTheLineAndEnterPutsTheChosenEmployeeOnIt) 
     EXPECT_TRUE(run.screen().frameContains("112  Rolf G. Sand            0:00  can work it")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("102  Carl M. Dahl           40:00  at STORE Mon 2:00p-10:00p")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("106  Jon A. Kern            40:00  level 0, needs 1")) << run.dump();
+    EXPECT_EQ(run.row(25).find_first_not_of(' '), std::string::npos) << run.dump();  // no grid keys meanwhile
     press(key::Down);
     press(key::Esc);
     ASSERT_TRUE(run.idle());
     EXPECT_FALSE(run.screen().frameContains("Who can work line")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("Rolf")) << run.dump();
+    EXPECT_NE(run.row(25).find("Shift-Tab-Prev field"), std::string::npos) << run.dump();
 
     // On Tuesday's start time the list is for Tuesday only; Enter on the second row (Carl).
     for (int i = 0; i < 4; ++i) press(key::Tab);

@@ -33,6 +33,7 @@ TEST(WeekHoursWindow, ShowsBothLocationsAndPrintsOnTheOutputDevice) {
     EXPECT_TRUE(run.screen().frameContains("108 Max C. No 12:00  12:00  12:00  12:00      -  12:00      -   60:00   90:00"))
         << run.dump();
     EXPECT_TRUE(run.screen().frameContains("P: print")) << run.dump();
+    EXPECT_EQ(run.row(25).find_first_not_of(' '), std::string::npos) << run.dump();
 
     ASSERT_TRUE(typeUntil(run, kit::charKey('p'), "Printing has completed")) << run.dump();
     ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
