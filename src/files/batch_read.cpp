@@ -1,5 +1,6 @@
 #include "files/batch_read.h"
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -100,28 +101,30 @@ std::string resultText(uint16_t result) {
     }
 }
 
-Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business) {
-    const std::string path = dataPath(dataDirectory, "TERVA.BUS");
+namespace {
+// A file of exactly one record: its bytes, or what is wrong with it.
+template <std::size_t Size>
+Problem readOnlyRecord(const std::string& path, std::string_view what, std::array<uint8_t, Size>& record) {
     platform::RecordFile file;
     int64_t bytes = 0;
-    if (Problem trouble = openSized(file, path, static_cast<int>(records::kBusinessRecordSize), "business file",
-                                    Shape::OneRecord, bytes))
-        return trouble;
-    records::BusinessBytes record{};
+    if (Problem trouble = openSized(file, path, static_cast<int>(Size), what, Shape::OneRecord, bytes)) return trouble;
     if (platform::Result r = file.read(record)) return problem(path, r);
+    return std::nullopt;
+}
+}  // namespace
+
+Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business) {
+    const std::string path = dataPath(dataDirectory, "TERVA.BUS");
+    records::BusinessBytes record{};
+    if (Problem trouble = readOnlyRecord(path, "business file", record)) return trouble;
     business = records::decodeBusinessRecord(record);
     if (!records::hasCurrentVersion(business)) return path + ": wrong business file version";
     return std::nullopt;
 }
 
 Problem readLocation(const std::string& path, records::LocationRecord& location) {
-    platform::RecordFile file;
-    int64_t bytes = 0;
-    if (Problem trouble = openSized(file, path, static_cast<int>(records::kLocationRecordSize), "location file",
-                                    Shape::OneRecord, bytes))
-        return trouble;
     records::LocationBytes record{};
-    if (platform::Result r = file.read(record)) return problem(path, r);
+    if (Problem trouble = readOnlyRecord(path, "location file", record)) return trouble;
     location = records::decodeLocationRecord(record);
     return std::nullopt;
 }

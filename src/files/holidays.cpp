@@ -29,23 +29,26 @@ void loadHolidays() {
         ui::errorBox("Cannot open holiday file....Press <Esc>");
         return;
     }
-    int32_t records = 0;
-    ui::retry([&] { return file.size(records); });
+    // A file far larger than any holiday file is not read: it would hold the program for
+    // minutes and fill its memory with copies of the same few hundred days.
+    int64_t bytes = 0;
+    ui::retry([&] { return file.byteSize(bytes); });
+    const bool tooLarge = bytes > static_cast<int64_t>(records::kLargestHolidayFileBytes);
     // Kept aside until the end, so that an abort on the way leaves the list empty.
     std::vector<records::HolidayKey> keys;
-    records::HolidayBytes bytes{};
-    for (int32_t n = 0; n < records; ++n) {
+    std::vector<uint8_t> chunk(tooLarge ? 0 : records::kLargestHolidayFileBytes);
+    while (!tooLarge) {
         // A file cut short meanwhile ends the list; a read fault goes to the handler.
-        platform::Result r = platform::result::Ok;
-        ui::retry([&] {
-            r = file.read(bytes);
-            return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
-        });
-        if (r != platform::result::Ok) break;
-        keys.push_back(records::decodeHolidayKey(bytes));
+        int32_t count = 0;
+        ui::retry([&] { return file.readRecords(chunk, count); });
+        if (count == 0) break;
+        for (int32_t n = 0; n < count; ++n)
+            keys.push_back(records::decodeHolidayKey(std::span<const uint8_t>(chunk).subspan(
+                static_cast<std::size_t>(n) * records::kHolidayRecordSize, records::kHolidayRecordSize)));
     }
     list() = std::move(keys);
     if (file.close() != platform::result::Ok) ui::errorBox("Cannot close holiday file....Press <Esc>");
+    if (tooLarge) ui::errorBox("Holiday file is damaged.....Press <Esc>");
 }
 
 bool isHoliday(int dayNumber, uint16_t weekStartDate) {

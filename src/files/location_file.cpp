@@ -235,6 +235,13 @@ bool saveLocation() {
         }
     }
     writeRecordZero(file, loaded.record);
+    // The file becomes the location alone: bytes after the record, which made it damaged, go.
+    int64_t bytes = 0;
+    ui::retry([&] { return file.byteSize(bytes); });
+    if (bytes > kLocationBytes) {
+        ui::retry([&] { return file.seek(1); });
+        ui::retry([&] { return file.truncate(); });
+    }
     ui::retry([&] { return file.close(); });
     loaded.lastSeen = records::encodeLocationRecord(loaded.record);
     loaded.asLoadedOrSaved = *loaded.lastSeen;

@@ -68,6 +68,26 @@ TEST_F(HolidaysTest, AnEmptyFileGivesNoMessageAndAMissingOneSaysSo) {
     EXPECT_FALSE(files::isHoliday(1, kit::dateFromParts(2026, 12, 21)));
 }
 
+TEST_F(HolidaysTest, AFileFarLargerThanAnyHolidayFileIsNamedAndNotRead) {
+    // 3 GB of nothing (sparse: no disk), and a file one record past the largest there can be.
+    for (uintmax_t size : {uintmax_t{3} << 30, uintmax_t{records::kLargestHolidayFileBytes + 2}}) {
+        SCOPED_TRACE(size);
+        snapshots.clear();
+        writeKeys({358});
+        std::filesystem::resize_file(file("TERVA.HOL"), size);
+        type({kSnapshot, Esc});
+        files::loadHolidays();
+        EXPECT_TRUE(anySnapshotContains("Holiday file is damaged.....Press <Esc>"));
+        EXPECT_TRUE(files::holidayList().empty());
+    }
+    // The largest a holiday file can be is read whole, in file order.
+    std::vector<records::HolidayKey> many(records::kLargestHolidayFileBytes / records::kHolidayRecordSize, 0);
+    many.back() = 358;
+    writeKeys(many);
+    files::loadHolidays();
+    EXPECT_EQ(files::holidayList(), many);
+}
+
 TEST_F(HolidaysTest, ALockedFileGoesToTheHandlerAndIsTriedAgain) {
     writeKeys({358});
     auto holder = std::make_shared<platform::RecordFile>();

@@ -201,6 +201,26 @@ TEST(HostileFiles, ADamagedLocationLoadsWithAWarningAndLeavesTheBackupAlone) {
     }
 }
 
+TEST(HostileFiles, SavingALocationWithBytesAfterItsRecordLeavesTheRecordAlone) {
+    TempDirectory dir;
+    writeDefaultBusinessFile(dir.path());
+    writeLocationFile(dir.path(), "STORE", "Grown store");
+    const std::vector<uint8_t> record = readBytes(dir / "STORE.LOC");
+    std::filesystem::resize_file(dir / "STORE.LOC", record.size() + 100 * 1024);
+    ProgramRun run;
+    shell::ProgramArgs args;
+    args.location = "STORE";
+    run.start(args);
+    ASSERT_TRUE(run.waitFor("Location file is damaged..Press <Esc>")) << run.dump();
+    run.type(key::Esc);
+    ASSERT_TRUE(run.waitFor("Grown store")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Save (Y/N)....<Esc> to return to program")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    run.type(kit::charKey('Y'));
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "STORE.LOC"), record);
+}
+
 }  // namespace
 
 namespace {
