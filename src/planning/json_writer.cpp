@@ -1,5 +1,7 @@
 #include "planning/json_writer.h"
 
+#include <cmath>
+
 #include <cstdio>
 
 namespace planning {
@@ -100,6 +102,14 @@ JsonWriter& JsonWriter::hours(int64_t seconds) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", static_cast<double>(seconds) / 3600.0);
     text_ += number;
+    return *this;
+}
+
+JsonWriter& JsonWriter::decimal(double number) {
+    beforeValue();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", std::isfinite(number) ? number : 0.0);
+    text_ += text;
     return *this;
 }
 

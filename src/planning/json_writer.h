@@ -27,6 +27,8 @@ public:
     JsonWriter& null();
     // Hours as a number with two decimals (seconds / 3600).
     JsonWriter& hours(int64_t seconds);
+    // A finite number with three decimals.
+    JsonWriter& decimal(double number);
     // The document, ending in a newline.
     std::string text() const { return text_ + "\n"; }
 

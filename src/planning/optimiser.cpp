@@ -1,0 +1,529 @@
+#include "planning/optimiser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "checking/verify_rules.h"
+#include "planning/json_writer.h"
+#include "planning/optimiser_solver.h"
+#include "timeutil/days.h"
+#include "timeutil/times.h"
+
+namespace planning {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool isOff(std::string_view text) { return text == timeutil::kOff; }
+
+// One job on one day of an optimised location that needs an employee.
+struct JobDay {
+    int location = 0;  // index into the optimised locations
+    int job = 0;
+    int day = 0;
+    int32_t start = 0, end = 0;  // seconds of day
+    int current = -1;            // the staff index the schedule has on it now, or -1
+};
+
+// An employee who may take a job-day.
+struct Candidate {
+    int jobDay = 0;
+    int staff = 0;
+};
+
+struct Interval {
+    int32_t start, end;
+};
+
+// The clock interval of a line's day, or none when it holds no readable interval.
+std::optional<Interval> lineInterval(const records::ScheduleLine& line, int day) {
+    if (isOff(line.start(day)) || isOff(line.end(day))) return std::nullopt;
+    const int32_t start = checking::checkSeconds(line.start(day));
+    const int32_t end = checking::checkSeconds(line.end(day));
+    if (start < 0 || end <= start) return std::nullopt;
+    return Interval{start, end};
+}
+
+bool overlaps(const Interval& a, const Interval& b) {
+    return checking::bookingsOverlap(a.start, a.end, b.start, b.end) || checking::bookingsOverlap(b.start, b.end, a.start, a.end);
+}
+
+// Minutes an employee is available in the week: the union of their blocks on each day they can
+// work, within business hours.
+int availableMinutes(const records::EmployeeRecord& employee, const std::array<bool, 8>& workDay,
+                     int32_t businessStart, int32_t businessEnd) {
+    int total = 0;
+    for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+        if (!workDay[static_cast<std::size_t>(d)] || timeutil::dayInSet(d, employee.daysOff)) continue;
+        std::vector<Interval> blocks;
+        for (int b = 1; b <= records::kBlocksPerDay; ++b) {
+            const records::TimeBlock& block = employee.block(d, b);
+            const bool anyStart = block.start == timeutil::kAny, anyEnd = block.end == timeutil::kAny;
+            int32_t start = anyStart ? businessStart : checking::checkSeconds(block.start);
+            int32_t end = anyEnd ? businessEnd : checking::checkSeconds(block.end);
+            if (start < 0 || end < 0) continue;
+            start = std::max(start, businessStart);
+            end = std::min(end, businessEnd);
+            if (end > start) blocks.push_back({start, end});
+        }
+        std::sort(blocks.begin(), blocks.end(), [](const Interval& a, const Interval& b) { return a.start < b.start; });
+        int32_t reached = -1;
+        for (const Interval& block : blocks) {
+            const int32_t from = std::max(block.start, reached);
+            if (block.end > from) total += (block.end - from) / 60;
+            reached = std::max(reached, block.end);
+        }
+    }
+    return total;
+}
+
+struct Model {
+    std::vector<JobDay> jobDays;
+    std::vector<Candidate> candidates;
+    std::vector<int> participants;        // staff indexes of those with a candidate
+    std::vector<int> fixedMinutes;        // per staff index
+    std::vector<double> due;              // per staff index: minutes due of the week's work
+    int step = 1;                         // minutes every job length is a multiple of
+    int lengthOf(const Candidate& c) const {
+        const JobDay& d = jobDays[std::size_t(c.jobDay)];
+        return (d.end - d.start) / 60;
+    }
+    // The measure of goal 2 for one employee, in hours squared.
+    static double squaredHours(int minutes, double due) { return (minutes - due) * (minutes - due) / 3600.0; }
+    std::map<std::tuple<int, int, int>, int> lineOf;  // (location, job, staff) -> line column
+};
+
+HoursSpread spreadOf(const std::vector<int>& participants, const std::vector<int>& minutes) {
+    HoursSpread spread;
+    if (participants.empty()) return spread;
+    spread.fewestMinutes = spread.mostMinutes = minutes[static_cast<std::size_t>(participants.front())];
+    for (int s : participants) {
+        spread.fewestMinutes = std::min(spread.fewestMinutes, minutes[static_cast<std::size_t>(s)]);
+        spread.mostMinutes = std::max(spread.mostMinutes, minutes[static_cast<std::size_t>(s)]);
+    }
+    return spread;
+}
+
+double unfairness(const Model& model, const std::vector<int>& minutes) {
+    double sum = 0;
+    for (int s : model.participants) sum += Model::squaredHours(minutes[std::size_t(s)], model.due[std::size_t(s)]);
+    return sum;
+}
+
+}  // namespace
+
+OptimiseResult optimiseWeek(const OptimiseInput& input) {
+    const auto began = Clock::now();
+    auto elapsedMs = [&] {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
+    };
+    OptimiseResult result;
+    result.locations.assign(input.optimised.begin(), input.optimised.end());
+    OptimiseReport& report = result.report;
+
+    // The staff by code, so that nothing depends on the order of the employee files.
+    std::vector<StaffMember> staff(input.staff.begin(), input.staff.end());
+    std::sort(staff.begin(), staff.end(), [](const StaffMember& a, const StaffMember& b) { return a.code < b.code; });
+    std::map<int16_t, int> staffOf;
+    for (std::size_t s = 0; s < staff.size(); ++s) staffOf.emplace(staff[s].code, static_cast<int>(s));
+    const std::size_t staffCount = staff.size();
+
+    const bool exactMatch = input.business.exactPreferenceMatch != 0;
+    int32_t businessStart = checking::checkSeconds(input.business.businessStart);
+    int32_t businessEnd = checking::checkSeconds(input.business.businessEnd);
+    if (businessStart < 0 || businessEnd <= businessStart) {
+        businessStart = 0;
+        businessEnd = 24 * 3600;
+    }
+
+    Model model;
+    model.fixedMinutes.assign(staffCount, 0);
+    // Bookings elsewhere in the week, per staff and day.
+    std::vector<std::array<std::vector<Interval>, 8>> fixedBookings(staffCount);
+    for (const records::LocationRecord& other : input.fixed)
+        for (const records::ScheduleLine& line : other.lines) {
+            auto found = staffOf.find(line.employeeCode);
+            if (line.jobNumber == records::kNoJob || found == staffOf.end()) continue;
+            for (int d = 1; d <= records::kDaysPerWeek; ++d)
+                if (auto interval = lineInterval(line, d)) {
+                    fixedBookings[static_cast<std::size_t>(found->second)][static_cast<std::size_t>(d)].push_back(*interval);
+                    model.fixedMinutes[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
+                }
+        }
+
+    std::array<bool, 8> anyWorkDay{};
+    for (std::size_t l = 0; l < input.optimised.size(); ++l) {
+        const records::LocationRecord& location = input.optimised[l];
+        std::array<bool, 8> workDay{};
+        for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+            workDay[static_cast<std::size_t>(d)] = !records::isClosedDay(input.business, d) &&
+                                                   !(input.holiday && input.holiday(d, location.weekStartDate));
+            anyWorkDay[static_cast<std::size_t>(d)] = anyWorkDay[static_cast<std::size_t>(d)] || workDay[static_cast<std::size_t>(d)];
+        }
+        for (int j = 1; j <= records::kJobCount; ++j) {
+            const records::JobEntry& job = location.jobs[static_cast<std::size_t>(j)];
+            if (isOff(job.startTime) || isOff(job.endTime)) continue;
+            const int32_t start = checking::checkSeconds(job.startTime), end = checking::checkSeconds(job.endTime);
+            if (start < 0 || end <= start) continue;  // no interval an employee could be booked for
+            for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+                if (!workDay[static_cast<std::size_t>(d)]) continue;
+                JobDay jobDay{static_cast<int>(l), j, d, start, end, -1};
+                // Who the schedule has on it now: the first line of the job with an employee that day.
+                for (const records::ScheduleLine& line : location.lines) {
+                    if (line.jobNumber != j || line.employeeCode == records::kNoEmployee || !lineInterval(line, d)) continue;
+                    auto found = staffOf.find(line.employeeCode);
+                    if (found != staffOf.end()) jobDay.current = found->second;
+                    break;
+                }
+                model.jobDays.push_back(jobDay);
+            }
+        }
+    }
+    report.neededJobDays = static_cast<int>(model.jobDays.size());
+
+    // The candidates: the verification's own tests for an employee on a line's day.
+    std::vector<bool> hasCandidate(staffCount, false);
+    for (std::size_t k = 0; k < model.jobDays.size(); ++k) {
+        const JobDay& jobDay = model.jobDays[k];
+        const records::JobEntry& job = input.optimised[static_cast<std::size_t>(jobDay.location)].jobs[static_cast<std::size_t>(jobDay.job)];
+        for (std::size_t s = 0; s < staffCount; ++s) {
+            const records::EmployeeRecord& employee = staff[s].record;
+            if (!timeutil::preferenceQualifies(employee.preferenceCode, job.preferenceLevel, exactMatch)) continue;
+            if (timeutil::dayInSet(jobDay.day, employee.daysOff)) continue;
+            if (!checking::blocksCover(employee, jobDay.day, jobDay.start, jobDay.end)) continue;
+            const Interval interval{jobDay.start, jobDay.end};
+            const auto& booked = fixedBookings[s][static_cast<std::size_t>(jobDay.day)];
+            if (std::any_of(booked.begin(), booked.end(), [&](const Interval& b) { return overlaps(interval, b); })) continue;
+            model.candidates.push_back({static_cast<int>(k), static_cast<int>(s)});
+            hasCandidate[s] = true;
+        }
+    }
+    for (std::size_t s = 0; s < staffCount; ++s)
+        if (hasCandidate[s]) model.participants.push_back(static_cast<int>(s));
+    model.due.assign(staffCount, 0);
+    {
+        // The week's work: every needed job-day and the bookings elsewhere of those who can work.
+        double work = 0;
+        for (const JobDay& jobDay : model.jobDays) work += (jobDay.end - jobDay.start) / 60;
+        for (int s : model.participants) work += model.fixedMinutes[std::size_t(s)];
+        model.step = 0;
+        for (const JobDay& jobDay : model.jobDays) model.step = std::gcd(model.step, (jobDay.end - jobDay.start) / 60);
+        if (model.step <= 0) model.step = 1;
+        std::vector<int> available(staffCount, 0);
+        long long totalAvailable = 0;
+        for (int s : model.participants) {
+            available[static_cast<std::size_t>(s)] = availableMinutes(staff[static_cast<std::size_t>(s)].record, anyWorkDay, businessStart, businessEnd);
+            totalAvailable += available[static_cast<std::size_t>(s)];
+        }
+        for (int s : model.participants)
+            model.due[static_cast<std::size_t>(s)] =
+                work * (totalAvailable > 0 ? double(available[static_cast<std::size_t>(s)]) / double(totalAvailable)
+                                           : 1.0 / double(model.participants.size()));
+    }
+
+    // The hours as the schedule has them now.
+    std::vector<int> minutesBefore = model.fixedMinutes;
+    for (const records::LocationRecord& location : input.optimised)
+        for (const records::ScheduleLine& line : location.lines) {
+            auto found = staffOf.find(line.employeeCode);
+            if (line.jobNumber == records::kNoJob || found == staffOf.end()) continue;
+            for (int d = 1; d <= records::kDaysPerWeek; ++d)
+                if (auto interval = lineInterval(line, d))
+                    minutesBefore[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
+        }
+    report.spreadBefore = spreadOf(model.participants, minutesBefore);
+    for (const JobDay& jobDay : model.jobDays) {
+        const records::LocationRecord& location = input.optimised[static_cast<std::size_t>(jobDay.location)];
+        for (const records::ScheduleLine& line : location.lines)
+            if (line.jobNumber == jobDay.job && line.employeeCode != records::kNoEmployee && lineInterval(line, jobDay.day) &&
+                staffOf.count(line.employeeCode)) {
+                ++report.coveredBefore;
+                break;
+            }
+    }
+
+    // ---- the integer program ----
+    IntegerProgram program;
+    const int candidateCount = static_cast<int>(model.candidates.size());
+    for (int c = 0; c < candidateCount; ++c) program.addColumn({0, 1, 0, true});
+    // One employee a job-day.
+    {
+        std::vector<IntegerProgram::Row> perJobDay(model.jobDays.size());
+        for (int c = 0; c < candidateCount; ++c) perJobDay[static_cast<std::size_t>(model.candidates[std::size_t(c)].jobDay)].terms.push_back({c, 1});
+        for (IntegerProgram::Row& row : perJobDay)
+            if (row.terms.size() > 1) {
+                row.upper = 1;
+                program.addRow(std::move(row));
+            }
+    }
+    // No two bookings of an employee's day overlap: at each start, at most one interval holds it.
+    {
+        std::map<std::pair<int, int>, std::vector<int>> byStaffDay;
+        for (int c = 0; c < candidateCount; ++c) {
+            const Candidate& candidate = model.candidates[std::size_t(c)];
+            byStaffDay[{candidate.staff, model.jobDays[std::size_t(candidate.jobDay)].day}].push_back(c);
+        }
+        for (const auto& [key, list] : byStaffDay) {
+            if (list.size() < 2) continue;
+            std::set<std::vector<int>> cliques;
+            for (int at : list) {
+                const int32_t point = model.jobDays[std::size_t(model.candidates[std::size_t(at)].jobDay)].start;
+                std::vector<int> holding;
+                for (int c : list) {
+                    const JobDay& jobDay = model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)];
+                    if (jobDay.start <= point && point < jobDay.end) holding.push_back(c);
+                }
+                if (holding.size() > 1) cliques.insert(holding);
+            }
+            for (const std::vector<int>& clique : cliques) {
+                IntegerProgram::Row row;
+                for (int c : clique) row.terms.push_back({c, 1});
+                row.upper = 1;
+                program.addRow(std::move(row));
+            }
+        }
+    }
+    // Lines: one for each employee on a job of a location, at most 60 a location.
+    std::vector<int> lineColumnOf(static_cast<std::size_t>(candidateCount));
+    {
+        std::vector<IntegerProgram::Row> perLocation(input.optimised.size());
+        for (int c = 0; c < candidateCount; ++c) {
+            const Candidate& candidate = model.candidates[std::size_t(c)];
+            const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
+            auto [it, added] = model.lineOf.try_emplace({jobDay.location, jobDay.job, candidate.staff}, 0);
+            if (added) {
+                it->second = program.addColumn({0, 1, 0, true});
+                perLocation[std::size_t(jobDay.location)].terms.push_back({it->second, 1});
+            }
+            lineColumnOf[std::size_t(c)] = it->second;
+            program.addRow({{{c, 1}, {it->second, -1}}, -kUnbounded, 0});
+        }
+        for (IntegerProgram::Row& row : perLocation)
+            if (row.terms.size() > records::kScheduleLineCount) {
+                row.upper = records::kScheduleLineCount;
+                program.addRow(std::move(row));
+            }
+    }
+
+    // Stage 1: the most job-days covered.
+    for (int c = 0; c < candidateCount; ++c) program.columns[std::size_t(c)].cost = 1;
+    program.maximise = true;
+    bool stopped = false;
+    int coveredSoFar = 0;
+    const auto progressOf = [&](int bestCovered, int bound) {
+        return [&, bestCovered, bound](bool found, double objective, double stageBound) {
+            OptimiseProgress progress;
+            progress.needed = report.neededJobDays;
+            progress.coveredSoFar = bestCovered >= 0 ? bestCovered : found ? int(std::lround(objective)) : -1;
+            progress.coverageBound = bound >= 0 ? bound
+                                     : std::isfinite(stageBound) && stageBound < report.neededJobDays
+                                         ? int(std::floor(stageBound + 1e-6))
+                                         : report.neededJobDays;
+            progress.coverageBound = std::max(progress.coverageBound, progress.coveredSoFar);
+            const bool stop = (input.stop && input.stop(progress)) || elapsedMs() >= input.budgetMs;
+            stopped = stopped || stop;
+            return stop;
+        };
+    };
+    auto remaining = [&] { return input.budgetMs - elapsedMs(); };
+    bool proven = true;
+
+    std::vector<double> solution(program.columns.size(), 0.0);
+    SolveOutcome first = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(-1, -1));
+    if (first.found) solution = first.values;
+    for (double& v : solution) v = std::round(v);
+    coveredSoFar = 0;
+    for (int c = 0; c < candidateCount; ++c) coveredSoFar += solution[std::size_t(c)] > 0.5;
+    proven = first.proven;
+    stopped = stopped || first.stopped;
+    report.coverageBound = first.proven ? coveredSoFar : std::max(coveredSoFar, int(std::floor(first.bound + 1e-6)));
+    if (!std::isfinite(first.bound)) report.coverageBound = report.neededJobDays;
+    report.coverageBound = std::min(report.coverageBound, report.neededJobDays);
+
+    // Stage 2: the fairest spread with that coverage.
+    if (!stopped && remaining() > 0 && !model.participants.empty()) {
+        IntegerProgram::Row keepCoverage;
+        for (int c = 0; c < candidateCount; ++c) keepCoverage.terms.push_back({c, 1});
+        keepCoverage.lower = coveredSoFar;
+        program.addRow(std::move(keepCoverage));
+        for (auto& column : program.columns) column.cost = 0;
+        program.maximise = false;
+        // Each one's hours are their bookings elsewhere and a whole number of steps (the
+        // greatest common divisor of the job lengths); the square of the difference from their
+        // due is drawn through its values at whole steps, which the search branches on.
+        std::vector<std::vector<std::pair<int, int>>> workOf(staffCount);
+        for (int c = 0; c < candidateCount; ++c) {
+            const Candidate& candidate = model.candidates[std::size_t(c)];
+            workOf[std::size_t(candidate.staff)].push_back({c, model.lengthOf(candidate)});
+        }
+        IntegerProgram::Row keepFairness;
+        for (int s : model.participants) {
+            const double due = model.due[std::size_t(s)];
+            const int fixed = model.fixedMinutes[std::size_t(s)];
+            int most = 0, hours = fixed;
+            IntegerProgram::Row steps;
+            for (const auto& [c, minutes] : workOf[std::size_t(s)]) {
+                most += minutes / model.step;
+                steps.terms.push_back({c, double(minutes)});
+                if (solution[std::size_t(c)] > 0.5) hours += minutes;
+            }
+            const int stepColumn = program.addColumn({0, double(most), 0, true});
+            steps.terms.push_back({stepColumn, -double(model.step)});
+            steps.lower = steps.upper = 0;
+            program.addRow(std::move(steps));
+            solution.push_back(double((hours - fixed) / model.step));
+            const int costColumn = program.addColumn({0, kUnbounded, 1, false});
+            keepFairness.terms.push_back({costColumn, 1});
+            auto cost = [&](int k) { return model.squaredHours(fixed + k * model.step, due); };
+            for (int k = 0; k < most; ++k) {
+                // cost >= cost(k) + (cost(k + 1) - cost(k)) * (steps - k)
+                const double slope = cost(k + 1) - cost(k);
+                program.addRow({{{costColumn, 1}, {stepColumn, -slope}}, cost(k) - slope * k, kUnbounded});
+            }
+            solution.push_back(cost((hours - fixed) / model.step));
+        }
+        SolveOutcome second = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(coveredSoFar, report.coverageBound));
+        if (second.found) solution = second.values;
+        proven = proven && second.proven;
+        stopped = stopped || second.stopped;
+        double fairness = 0;
+        for (const auto& [column, one] : keepFairness.terms) fairness += solution[std::size_t(column)];
+
+        // Stage 3: the fewest lines, then the fewest job-days taken from whom the schedule had.
+        if (!stopped && remaining() > 0) {
+            keepFairness.upper = fairness + 1e-6 * (1 + fairness) + 1e-4;
+            program.addRow(std::move(keepFairness));
+            for (auto& column : program.columns) column.cost = 0;
+            int kept = 0;
+            for (const Candidate& candidate : model.candidates) kept += model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff;
+            for (const auto& [key, column] : model.lineOf) program.columns[std::size_t(column)].cost = kept + 1;
+            for (int c = 0; c < candidateCount; ++c) {
+                const Candidate& candidate = model.candidates[std::size_t(c)];
+                if (model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff) program.columns[std::size_t(c)].cost = -1;
+            }
+            for (double& v : solution) v = std::max(0.0, v);
+            for (int c = 0; c < candidateCount; ++c) solution[std::size_t(c)] = std::round(solution[std::size_t(c)]);
+            for (const auto& [key, column] : model.lineOf) solution[std::size_t(column)] = 0;
+            for (int c = 0; c < candidateCount; ++c)
+                if (solution[std::size_t(c)] > 0.5) solution[std::size_t(lineColumnOf[std::size_t(c)])] = 1;
+            SolveOutcome third = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(coveredSoFar, report.coverageBound));
+            if (third.found) solution = third.values;
+            proven = proven && third.proven;
+            stopped = stopped || third.stopped;
+        } else {
+            proven = false;
+        }
+    } else if (stopped || remaining() <= 0) {
+        proven = proven && model.participants.empty();
+    }
+
+    // ---- the new lines ----
+    std::vector<int> minutesAfter = model.fixedMinutes;
+    std::map<std::tuple<int, int, int>, std::vector<int>> daysOf;  // (location, job, staff) -> days
+    for (int c = 0; c < candidateCount; ++c) {
+        if (solution[std::size_t(c)] < 0.5) continue;
+        const Candidate& candidate = model.candidates[std::size_t(c)];
+        const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
+        daysOf[{jobDay.location, jobDay.job, candidate.staff}].push_back(jobDay.day);
+        minutesAfter[std::size_t(candidate.staff)] += (jobDay.end - jobDay.start) / 60;
+        ++report.coveredAfter;
+    }
+    for (std::size_t l = 0; l < result.locations.size(); ++l) {
+        const records::LocationRecord& old = input.optimised[l];
+        records::LocationRecord& fresh = result.locations[l];
+        std::array<bool, records::kScheduleLineCount + 1> taken{};
+        std::vector<std::pair<std::tuple<int, int, int>, int>> placed;  // pair and line number
+        std::vector<std::tuple<int, int, int>> waiting;
+        for (const auto& [key, days] : daysOf) {
+            if (std::get<0>(key) != int(l)) continue;
+            const int16_t code = staff[std::size_t(std::get<2>(key))].code;
+            int at = 0;
+            // The line the schedule had for this employee on this job stays where it was.
+            for (int i = 1; i <= records::kScheduleLineCount && at == 0; ++i)
+                if (!taken[std::size_t(i)] && old.line(i).jobNumber == std::get<1>(key) && old.line(i).employeeCode == code) at = i;
+            if (at == 0) {
+                waiting.push_back(key);
+                continue;
+            }
+            taken[std::size_t(at)] = true;
+            placed.push_back({key, at});
+        }
+        for (const auto& key : waiting) {
+            const int job = std::get<1>(key);
+            int at = !taken[std::size_t(job)] ? job : 0;  // a job's own line, as a cleared schedule has it
+            for (int i = 1; i <= records::kScheduleLineCount && at == 0; ++i)
+                if (!taken[std::size_t(i)]) at = i;
+            if (at == 0) break;  // cannot happen: at most 60 lines are chosen
+            taken[std::size_t(at)] = true;
+            placed.push_back({key, at});
+        }
+        for (records::ScheduleLine& line : fresh.lines) {
+            line.jobNumber = records::kNoJob;
+            line.employeeCode = records::kNoEmployee;
+            for (int d = 1; d <= records::kDaysPerWeek; ++d) line.start(d) = line.end(d) = std::string(timeutil::kOff);
+        }
+        for (const auto& [key, at] : placed) {
+            records::ScheduleLine& line = fresh.line(at);
+            const records::JobEntry& job = old.jobs[std::size_t(std::get<1>(key))];
+            line.jobNumber = static_cast<uint8_t>(std::get<1>(key));
+            line.employeeCode = staff[std::size_t(std::get<2>(key))].code;
+            for (int d : daysOf[key]) {
+                line.start(d) = job.startTime;
+                line.end(d) = job.endTime;
+            }
+            ++report.linesUsed;
+        }
+        for (int i = 1; i <= records::kScheduleLineCount; ++i) report.linesChanged += !(old.line(i) == fresh.line(i));
+    }
+    report.spreadAfter = spreadOf(model.participants, minutesAfter);
+    report.unfairnessMinutes = unfairness(model, minutesAfter);
+    report.provenOptimal = proven && !stopped;
+    report.stoppedEarly = stopped;
+    if (report.provenOptimal) report.coverageBound = report.coveredAfter;
+    report.milliseconds = elapsedMs();
+    return result;
+}
+
+std::string hoursText(int minutes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%dh%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string reportText(const OptimiseReport& r) {
+    std::string text;
+    text += "Job-days covered: " + std::to_string(r.coveredBefore) + " of " + std::to_string(r.neededJobDays) + " before, " +
+            std::to_string(r.coveredAfter) + " of " + std::to_string(r.neededJobDays) + " after\n";
+    text += "Hours per employee: " + hoursText(r.spreadBefore.fewestMinutes) + " to " + hoursText(r.spreadBefore.mostMinutes) +
+            " before, " + hoursText(r.spreadAfter.fewestMinutes) + " to " + hoursText(r.spreadAfter.mostMinutes) + " after\n";
+    text += "Lines changed: " + std::to_string(r.linesChanged) + " (" + std::to_string(r.linesUsed) + " lines used)\n";
+    if (r.provenOptimal)
+        text += "Proven optimal\n";
+    else
+        text += "Best found, not proven optimal: at most " + std::to_string(r.coverageBound) + " job-days can be covered\n";
+    return text;
+}
+
+std::string reportJson(const OptimiseReport& r, std::span<const std::string> locationFiles) {
+    JsonWriter json;
+    json.beginObject().key("locations").beginArray();
+    for (const std::string& name : locationFiles) json.value(name);
+    json.endArray();
+    json.key("needed_job_days").value(r.neededJobDays).key("covered_before").value(r.coveredBefore);
+    json.key("covered_after").value(r.coveredAfter);
+    json.key("fewest_minutes_before").value(r.spreadBefore.fewestMinutes).key("most_minutes_before").value(r.spreadBefore.mostMinutes);
+    json.key("fewest_minutes_after").value(r.spreadAfter.fewestMinutes).key("most_minutes_after").value(r.spreadAfter.mostMinutes);
+    json.key("unfairness_hours_squared").decimal(r.unfairness);
+    json.key("lines_used").value(r.linesUsed).key("lines_changed").value(r.linesChanged);
+    json.key("proven_optimal").value(r.provenOptimal).key("stopped_early").value(r.stoppedEarly);
+    json.key("coverage_bound").value(r.coverageBound).key("milliseconds").value(r.milliseconds);
+    return json.endObject().text();
+}
+
+}  // namespace planning

@@ -1,0 +1,51 @@
+// A small integer program (columns with bounds and costs, rows of terms between bounds) and its
+// solution by the GLPK branch and cut under a time budget, with a start solution, progress and
+// a stop test. The optimiser builds its stages on it; nothing here knows the records.
+#pragma once
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace planning {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+struct IntegerProgram {
+    struct Column {
+        double lower = 0, upper = 1, cost = 0;
+        bool integer = true;
+    };
+    struct Row {
+        std::vector<std::pair<int, double>> terms;  // column index, coefficient
+        double lower = -kUnbounded, upper = kUnbounded;
+    };
+    bool maximise = false;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+
+    int addColumn(Column column) {
+        columns.push_back(column);
+        return static_cast<int>(columns.size()) - 1;
+    }
+    void addRow(Row row) { rows.push_back(std::move(row)); }
+};
+
+struct SolveOutcome {
+    bool found = false;    // values hold a solution meeting every row
+    bool proven = false;   // and no better one exists
+    bool stopped = false;  // the stop test or the budget ended the search
+    double objective = 0;
+    double bound = 0;      // no solution is better than this
+    std::vector<double> values;
+};
+
+// Called now and then during the search with the best objective found (when found) and the
+// bound; true stops the search.
+using SolveProgress = std::function<bool(bool found, double objective, double bound)>;
+
+// start, when not empty, is a solution the search begins from (it must meet every row).
+SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, const std::vector<double>& start,
+                                 const SolveProgress& progress);
+
+}  // namespace planning

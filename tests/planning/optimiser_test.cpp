@@ -1,0 +1,287 @@
+#include "planning/optimiser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "checking/automation_rules.h"
+#include "checking/employee_index.h"
+#include "checking/verify_rules.h"
+#include "checking/week_fixtures.h"
+#include "planning/optimiser_reference.h"
+#include "timeutil/times.h"
+
+namespace {
+
+using optimiserref::Week;
+
+std::string clock(int minutes) { return timeutil::formatTime((minutes / 60) * 100 + minutes % 60); }
+
+// Random small weeks: jobs on the hour, employees with one or two blocks, days off, preference
+// levels, and another location of the week booking some of them.
+struct SmallWeeks {
+    std::mt19937 random;
+    explicit SmallWeeks(unsigned seed) : random(seed) {}
+    int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    Week make(int employees, int jobs, const std::string& closedDays) {
+        Week week;
+        week.business = weektest::business();
+        week.business.closedDays = closedDays;
+        week.location = weektest::emptyLocation();
+        for (int j = 1; j <= jobs; ++j) {
+            const int start = 8 + below(7);
+            weektest::setJob(week.location, j, clock(start * 60), clock((start + 2 + below(4)) * 60), static_cast<uint8_t>(below(6)));
+        }
+        for (int s = 0; s < employees; ++s) {
+            records::EmployeeRecord e = weektest::worker(static_cast<int16_t>(s + 1), s, static_cast<uint8_t>(2 + below(8)));
+            if (below(3) == 0) e.daysOff = std::string(1, "MTWRFS"[below(6)]);
+            for (int d = 1; d <= 7; ++d) {
+                const int from = 7 + below(6);
+                e.block(d, 1) = {clock(from * 60), clock((from + 4 + below(7)) * 60), 1};
+                if (below(3) == 0) e.block(d, 2) = {clock(15 * 60), "  Any ", 1};
+            }
+            week.staff.push_back({e.employeeCode, e});
+        }
+        records::LocationRecord other = weektest::emptyLocation();
+        for (int i = 1; i <= 3; ++i) {
+            const int start = 8 + below(8);
+            weektest::setLine(other, i, 1, static_cast<int16_t>(1 + below(employees)), clock(start * 60), clock((start + 3) * 60),
+                              {1 + below(3)});
+        }
+        week.fixed.push_back(other);
+        return week;
+    }
+};
+
+std::vector<planning::StaffMember> staffOf(const Week& week) {
+    std::vector<planning::StaffMember> staff;
+    for (const auto& [code, record] : week.staff) staff.push_back({code, record});
+    return staff;
+}
+
+planning::OptimiseResult optimise(const Week& week, int budgetMs = 5000, planning::StopTest stop = {}) {
+    const std::vector<planning::StaffMember> staff = staffOf(week);
+    std::vector<int> holidays = week.holidays;
+    planning::OptimiseInput input{week.business,
+                                  staff,
+                                  [holidays](int day, uint16_t) { return std::find(holidays.begin(), holidays.end(), day) != holidays.end(); },
+                                  std::span<const records::LocationRecord>(&week.location, 1),
+                                  week.fixed,
+                                  budgetMs,
+                                  std::move(stop)};
+    return planning::optimiseWeek(input);
+}
+
+// The codes of the errors the verification finds with the fixed locations checked first and
+// the new schedule last.
+std::string employeeErrors(const Week& week, const records::LocationRecord& schedule) {
+    checking::BookingStore bookings;
+    std::string codes;
+    std::vector<int> holidays = week.holidays;
+    checking::Verifier verifier(
+        week.business,
+        [&](int16_t code) -> const records::EmployeeRecord* {
+            for (const auto& [c, record] : week.staff)
+                if (c == code) return &record;
+            return nullptr;
+        },
+        [holidays](int day, uint16_t) { return std::find(holidays.begin(), holidays.end(), day) != holidays.end(); }, bookings,
+        [&](const records::ErrorRecord& error) {
+            if (std::string("ADFLOPTY").find(error.code) != std::string::npos) codes += error.code;
+        });
+    for (const records::LocationRecord& other : week.fixed) {
+        verifier.checkLocation(other, "OTHER.LOC");
+        verifier.nextLocation();
+    }
+    codes.clear();  // the fixed location's own faults are not the optimiser's
+    verifier.checkLocation(schedule, "SHOP.LOC");
+    return codes;
+}
+
+TEST(Optimiser, CoverageAndSpreadEqualTryingEveryAssignment) {
+    struct Case {
+        int employees, jobs;
+        const char* closedDays;
+    };
+    const Case cases[] = {{8, 5, "TWRFSU"}, {6, 3, "WRFSU"}, {5, 2, "RFSU"}, {4, 4, "WRFSU"}, {7, 1, "U"}, {3, 5, "TWRFSU"}};
+    for (const Case& c : cases)
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SmallWeeks weeks(seed * 31 + static_cast<unsigned>(c.employees));
+            const Week week = weeks.make(c.employees, c.jobs, c.closedDays);
+            const optimiserref::Best best = optimiserref::bruteForce(week);
+            const planning::OptimiseResult result = optimise(week);
+            SCOPED_TRACE(std::to_string(c.employees) + " employees, " + std::to_string(c.jobs) + " jobs, closed " +
+                         c.closedDays + ", seed " + std::to_string(seed));
+            ASSERT_TRUE(result.report.provenOptimal);
+            EXPECT_EQ(result.report.coveredAfter, best.covered);
+            EXPECT_NEAR(result.report.unfairnessMinutes, best.unfairness, 0.01);
+            EXPECT_EQ(employeeErrors(week, result.locations.front()), "");
+        }
+}
+
+TEST(Optimiser, WrittenSchedulesVerifyWithoutEmployeeErrors) {
+    // Larger weeks than the brute force can try, with holidays, exact preference matching and a
+    // schedule already filled by hand with mistakes in it.
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SmallWeeks weeks(seed);
+        Week week = weeks.make(10 + static_cast<int>(seed % 5), 12, "U");
+        // A short budget: what is written must verify whether or not it was proven best.
+        week.business.exactPreferenceMatch = seed % 3 == 0;
+        if (seed % 2) week.holidays = {3};
+        weektest::setLine(week.location, 1, 1, 2, "08:00a", "05:00p", {1, 2, 3});
+        const planning::OptimiseResult result = optimise(week, 300);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(employeeErrors(week, result.locations.front()), "");
+        EXPECT_GE(result.report.coveredAfter, 0);
+        EXPECT_LE(result.report.linesUsed, records::kScheduleLineCount);
+    }
+}
+
+TEST(Optimiser, KeepsToSixtyLines) {
+    // 30 jobs at once on 5 days and employees who can each work one day only: every job-day
+    // could be covered, but only with 150 lines.
+    Week week;
+    week.business = weektest::business();
+    week.location = weektest::emptyLocation();
+    for (int j = 1; j <= 30; ++j) weektest::setJob(week.location, j, "09:00a", "10:00a");
+    for (int s = 0; s < 160; ++s) {
+        records::EmployeeRecord e = weektest::worker(static_cast<int16_t>(s + 1), s);
+        e.daysOff = "MTWRF";
+        e.daysOff.erase(static_cast<std::size_t>(s % 5), 1);
+        week.staff.push_back({e.employeeCode, e});
+    }
+    const planning::OptimiseResult result = optimise(week, 3000);
+    EXPECT_EQ(result.report.neededJobDays, 150);
+    EXPECT_LE(result.report.linesUsed, 60);
+    EXPECT_EQ(result.report.coveredAfter, 60);
+    EXPECT_EQ(employeeErrors(week, result.locations.front()), "");
+}
+
+// Whether the documented automatic scheduling fills the week: its first pass, then the
+// part-time pass from the same start.
+bool greedyFills(const Week& week) {
+    std::vector<records::KeyRecord> keys;
+    std::vector<records::EmployeeRecord> employees;
+    for (const auto& [code, record] : week.staff) {
+        records::KeyRecord key;
+        key.code = code;
+        key.recordNumber = static_cast<int32_t>(employees.size());
+        keys.push_back(key);
+        employees.push_back(record);
+        employees.back().recordNumber = key.recordNumber;
+    }
+    checking::EmployeeIndex index;
+    index.assign(keys, employees);
+    checking::SummaryStore summaries;
+    records::LocationRecord greedy = week.location;
+    checking::Scheduler scheduler(week.business, index, {}, greedy, summaries);
+    for (const records::LocationRecord& other : week.fixed) scheduler.addOtherLocation(other);
+    scheduler.takeMark();
+    if (scheduler.fillPass(false)) return true;
+    scheduler.cutBackToMark();
+    return scheduler.fillPass(true);
+}
+
+TEST(Optimiser, FillsWeeksBothGreedyPassesFail) {
+    int trapped = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SmallWeeks weeks(seed + 500);
+        const Week week = weeks.make(6 + static_cast<int>(seed % 4), 2 + static_cast<int>(seed % 2), "WRFSU");
+        const optimiserref::Best best = optimiserref::bruteForce(week);
+        if (best.covered != 2 * (2 + static_cast<int>(seed % 2)) || greedyFills(week)) continue;
+        ++trapped;
+        const planning::OptimiseResult result = optimise(week);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(result.report.coveredAfter, result.report.neededJobDays);
+        EXPECT_EQ(employeeErrors(week, result.locations.front()), "");
+    }
+    EXPECT_GT(trapped, 0) << "no generated week that the automatic scheduling fails but that can be filled";
+}
+
+TEST(Optimiser, TheEmployeeOrderDoesNotChangeTheSchedule) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SmallWeeks weeks(seed + 100);
+        Week week = weeks.make(7, 4, "WRFSU");
+        const records::LocationRecord first = optimise(week).locations.front();
+        std::mt19937 random(seed);
+        for (int round = 0; round < 3; ++round) {
+            std::shuffle(week.staff.begin(), week.staff.end(), random);
+            EXPECT_EQ(optimise(week).locations.front().lines, first.lines) << "seed " << seed << " round " << round;
+        }
+    }
+}
+
+TEST(Optimiser, AUserFilledLineStaysWhenItCan) {
+    // Three employees alike; the user put employee 3 on job 1 on line 7 and employee 2 on job
+    // 2 for Monday only on line 40.
+    Week week;
+    week.business = weektest::business();
+    week.location = weektest::emptyLocation();
+    weektest::setJob(week.location, 1, "08:00a", "12:00p");
+    weektest::setJob(week.location, 2, "01:00p", "05:00p");
+    for (int16_t code : {1, 2, 3}) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    weektest::setLine(week.location, 7, 1, 3, "08:00a", "12:00p", {1, 2, 3, 4, 5, 6});
+    weektest::setLine(week.location, 40, 2, 2, "01:00p", "05:00p", {1});
+    const planning::OptimiseResult result = optimise(week);
+    const records::LocationRecord& after = result.locations.front();
+    EXPECT_EQ(after.line(7).employeeCode, 3);
+    EXPECT_EQ(after.line(7).jobNumber, 1);
+    EXPECT_EQ(after.line(40).employeeCode, 2);
+    EXPECT_EQ(after.line(40).jobNumber, 2);
+    EXPECT_EQ(after.line(40).start(1), "01:00p");
+    EXPECT_EQ(result.report.coveredBefore, 6);  // Monday to Friday open
+    EXPECT_EQ(result.report.coveredAfter, 10);
+
+    // A week already at its best is left as it is.
+    Week done = week;
+    done.location = result.locations.front();
+    const planning::OptimiseResult again = optimise(done);
+    EXPECT_EQ(again.report.linesChanged, 0);
+    EXPECT_EQ(again.locations.front(), done.location);
+}
+
+TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
+    SmallWeeks weeks(7);
+    Week week = weeks.make(40, 30, "U");
+    int calls = 0;
+    const planning::OptimiseResult stopped = optimise(week, 60000, [&](const planning::OptimiseProgress& progress) {
+        EXPECT_EQ(progress.needed, 180);
+        EXPECT_LE(progress.coveredSoFar, progress.coverageBound);
+        return ++calls >= 1;
+    });
+    EXPECT_TRUE(stopped.report.stoppedEarly);
+    EXPECT_FALSE(stopped.report.provenOptimal);
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(employeeErrors(week, stopped.locations.front()), "");
+    EXPECT_LE(stopped.report.coveredAfter, stopped.report.coverageBound);
+
+    const planning::OptimiseResult quick = optimise(week, 1);
+    EXPECT_TRUE(quick.report.stoppedEarly);
+    EXPECT_FALSE(quick.report.provenOptimal);
+    EXPECT_EQ(employeeErrors(week, quick.locations.front()), "");
+}
+
+TEST(Optimiser, ReportText) {
+    planning::OptimiseReport report;
+    report.neededJobDays = 12;
+    report.coveredBefore = 7;
+    report.coveredAfter = 12;
+    report.spreadBefore = {0, 24 * 60};
+    report.spreadAfter = {16 * 60, 16 * 60 + 30};
+    report.linesChanged = 3;
+    report.linesUsed = 4;
+    report.provenOptimal = true;
+    EXPECT_EQ(planning::reportText(report),
+              "Job-days covered: 7 of 12 before, 12 of 12 after\n"
+              "Hours per employee: 0h00 to 24h00 before, 16h00 to 16h30 after\n"
+              "Lines changed: 3 (4 lines used)\n"
+              "Proven optimal\n");
+    report.provenOptimal = false;
+    report.coverageBound = 12;
+    EXPECT_NE(planning::reportText(report).find("Best found, not proven optimal: at most 12 job-days can be covered"),
+              std::string::npos);
+}
+
+}  // namespace
