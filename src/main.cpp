@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
         return shell::runExportMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Verify:
         return shell::runVerifyMode(args, std::cout, std::cerr);
+    case shell::ProgramAction::Optimise:
+        return shell::runOptimiseMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Candidates:
         return shell::runCandidatesMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Hours:

@@ -5,8 +5,9 @@
 // week, at most 60 lines a location, one employee a line). Goals in strict order:
 //   1. the most job-days covered;
 //   2. the fairest spread of weekly hours: the least sum, over the employees who could work,
-//      of the differences between each one's hours (bookings elsewhere in the week included)
-//      and their share of all those hours in proportion to the hours they are available;
+//      of the squared differences between each one's hours (bookings elsewhere in the week
+//      included) and their share of the week's work (every needed job-day and those bookings)
+//      in proportion to the hours they are available;
 //   3. the fewest lines (the same employee on a job across days);
 //   4. the fewest job-days given to another employee than the schedule had.
 // Plain functions over the records: the caller reads the files and gives a stop test.
@@ -65,8 +66,8 @@ struct OptimiseReport {
     int coveredAfter = 0;
     HoursSpread spreadBefore;
     HoursSpread spreadAfter;
-    // The fairness measure of goal 2 for the new schedule, in minutes.
-    double unfairnessMinutes = 0;
+    // The fairness measure of goal 2 for the new schedule, in hours squared.
+    double unfairness = 0;
     int linesUsed = 0;
     int linesChanged = 0;      // grid lines that differ from the schedule as it was
     bool provenOptimal = false;

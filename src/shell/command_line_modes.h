@@ -16,7 +16,7 @@ namespace shell {
 // Process statuses of the modes.
 namespace mode_status {
 constexpr int Ok = 0;          // done; for --verify: no errors found
-constexpr int ErrorsFound = 1; // --verify found errors
+constexpr int ErrorsFound = 1; // --verify found errors; --optimise left job-days uncovered
 constexpr int Usage = 2;       // a wrong command line
 constexpr int FileProblem = 3; // a data file could not be read, or an output not written
 }  // namespace mode_status
@@ -32,5 +32,8 @@ kit::DateNumber dateOfArgument(const std::string& text, const std::string& pictu
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+// --optimise: the report on out (text or JSON), the location file(s) saved unless --dry-run;
+// Ok when every needed job-day is covered, ErrorsFound when not.
+int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace shell

@@ -62,8 +62,9 @@ ProgramArgs checkPlanningOptions(ProgramArgs args, const PlanningWords& given, b
     const bool candidates = args.action == ProgramAction::Candidates;
     const bool hours = args.action == ProgramAction::Hours;
     if (given.dayGiven && !candidates) return usage(args, "--day goes with --candidates");
-    if (given.jsonGiven && !candidates && !hours && args.action != ProgramAction::Verify)
-        return usage(args, "--json goes with --verify, --candidates or --hours (or --export json)");
+    if (given.jsonGiven && !candidates && !hours && args.action != ProgramAction::Verify &&
+        args.action != ProgramAction::Optimise)
+        return usage(args, "--json goes with --verify, --candidates, --hours or --optimise (or --export json)");
     if (candidates && (weekGiven || employeeGiven || splitGiven || allGiven))
         return usage(args, "--candidates takes the location's own week and its other locations");
     if (candidates && args.locations.size() != 1) return usage(args, "--candidates needs one LOCATION");
@@ -72,9 +73,16 @@ ProgramArgs checkPlanningOptions(ProgramArgs args, const PlanningWords& given, b
 }
 
 // The options of the modes without a terminal, checked once the whole line is read.
-ProgramArgs checkModeOptions(ProgramArgs args, bool weekGiven, bool employeeGiven, bool splitGiven, bool allGiven) {
+ProgramArgs checkModeOptions(ProgramArgs args, bool weekGiven, bool employeeGiven, bool splitGiven, bool allGiven,
+                             bool optimiseGiven) {
     bool exporting = args.action == ProgramAction::Export;
     bool verifying = args.action == ProgramAction::Verify;
+    if (args.action == ProgramAction::Optimise) {
+        if (weekGiven || employeeGiven || splitGiven) return usage(args, "--week, --employee and --split do not go with --optimise");
+        if (args.locations.size() != 1) return usage(args, "--optimise needs one LOCATION");
+        return args;
+    }
+    if (optimiseGiven) return usage(args, "--dry-run and --budget go with --optimise");
     if (!exporting && !verifying && (weekGiven || employeeGiven || splitGiven || allGiven))
         return usage(args, "--week, --employee, --split and --all go with --export or --verify");
     if (exporting && args.exportFormat != "ical" && args.exportFormat != "csv" && args.exportFormat != "json")
@@ -93,7 +101,7 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
     ProgramArgs args;
     if (!argv.empty()) args.programPath = argv[0];
     bool optionsEnded = false;
-    bool weekGiven = false, employeeGiven = false, splitGiven = false, allGiven = false;
+    bool weekGiven = false, employeeGiven = false, splitGiven = false, allGiven = false, optimiseGiven = false;
     PlanningWords planning;
     auto valueOf = [&](size_t& i, std::string& value) {
         if (i + 1 >= argv.size() || argv[i + 1].empty()) return false;
@@ -109,6 +117,18 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
             args.action = ProgramAction::Export;
         } else if (!optionsEnded && word == "--verify") {
             args.action = ProgramAction::Verify;
+        } else if (!optionsEnded && (word == "--optimise" || word == "--optimize")) {
+            args.action = ProgramAction::Optimise;
+        } else if (!optionsEnded && word == "--dry-run") {
+            args.dryRun = optimiseGiven = true;
+        } else if (!optionsEnded && word == "--budget") {
+            std::string text;
+            if (!valueOf(i, text)) return usage(args, "--budget needs milliseconds");
+            char* end = nullptr;
+            const long value = std::strtol(text.c_str(), &end, 10);
+            if (*end != '\0' || value < 1 || value > 3600000) return usage(args, "--budget needs milliseconds from 1 to 3600000");
+            args.budgetMs = static_cast<int>(value);
+            optimiseGiven = true;
         } else if (!optionsEnded && word == "--week") {
             if (!valueOf(i, args.week)) return usage(args, "--week needs a date");
             weekGiven = true;
@@ -161,7 +181,7 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
             args.action == ProgramAction::Hours)
             return args;
     }
-    return checkModeOptions(args, weekGiven, employeeGiven, splitGiven, allGiven);
+    return checkModeOptions(args, weekGiven, employeeGiven, splitGiven, allGiven, optimiseGiven);
 }
 
 ProgramArgs parseArgs(int argc, char** argv) {
@@ -205,8 +225,18 @@ std::string helpText(const std::string& programName) {
            "               the week's hours per employee across the locations of the week\n"
            "               (as for --export), with the hours available and marks for hours\n"
            "               beyond them or on a day off\n"
+           "  --optimise [--all] [--dry-run] [--budget MS] [--json] LOCATION\n"
+           "               the best schedule of the location's week, as \"Optimise schedule\"\n"
+           "               finds it: the most job-days covered, then the fairest hours (the\n"
+           "               least sum of squared differences between each employee's week\n"
+           "               hours and their share of the week's work in proportion to the\n"
+           "               hours they are available), then the fewest lines, then the fewest\n"
+           "               changes; prints the report and saves the location unless\n"
+           "               --dry-run. --all optimises every location of the week at once\n"
+           "               (else the others stay as they are); --budget MS is the time\n"
+           "               allowed (default 2000). Ends with 1 when job-days stay uncovered\n"
            "  --json       one JSON document instead of lines (--verify, --candidates,\n"
-           "               --hours); --export json writes the bookings as JSON\n"
+           "               --hours, --optimise); --export json writes the bookings as JSON\n"
            "  --help       show this text\n"
            "  --version    show the program's version\n"
            "\n"
@@ -218,8 +248,8 @@ std::string helpText(const std::string& programName) {
            "\n"
            "The program always ends with status 0; after a fatal error it writes a report\n"
            "and saves the location in memory to TERVA.CRS in the current directory.\n"
-           "--export and --verify need no terminal and end with 0 (no errors found), 1 (errors\n"
-           "found, --verify), 2 (a wrong command line) or 3 (a file could not be read or\n"
+           "--export, --verify and --optimise need no terminal and end with 0 (no errors\n"
+           "found), 1 (errors found, --verify; job-days left uncovered, --optimise), 2 (a wrong command line) or 3 (a file could not be read or\n"
            "written, or is damaged: each such file is named on standard error; an export\n"
            "still writes what it could read).\n"
            "\n"

@@ -4,13 +4,14 @@
 //   --export ical|csv [--week DATE] [--employee CODE] [--split DIR] [LOCATION...]
 //   --verify [--all [--week DATE]] [--json] LOCATION
 //   --candidates LOCATION LINE [--day 1-7] [--json], --hours [--week DATE] [--json] [LOCATION...]
+//   --optimise [--all] [--dry-run] [--budget MS] [--json] LOCATION
 #pragma once
 #include <string>
 #include <vector>
 
 namespace shell {
 
-enum class ProgramAction { Run, Help, Version, Init, MakeDemo, Export, Verify, Candidates, Hours, Usage };
+enum class ProgramAction { Run, Help, Version, Init, MakeDemo, Export, Verify, Candidates, Hours, Optimise, Usage };
 
 struct ProgramArgs {
     ProgramAction action = ProgramAction::Run;
@@ -31,6 +32,10 @@ struct ProgramArgs {
     int candidateLine = 0;               // --candidates LOCATION LINE: 1..60
     int candidateDay = 0;                // --day 1-7; 0: every day the line has times on
     bool json = false;                   // --json: one JSON document instead of lines
+
+    // Optimise (--all is verifyAll: the other locations of the week are optimised too).
+    bool dryRun = false;                 // --dry-run: report only, save nothing
+    int budgetMs = 2000;                 // --budget MS
 };
 
 ProgramArgs parseArgs(const std::vector<std::string>& argv);

@@ -1,0 +1,32 @@
+#include "files/batch_write.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/record_file.h"
+
+namespace files::batch {
+
+Problem writeLocation(const std::string& path, const records::LocationRecord& location,
+                      std::span<const uint8_t> bytesReadBefore) {
+    platform::RecordFile file;
+    const int size = static_cast<int>(records::kLocationRecordSize);
+    if (platform::Result r = file.open(path, size, platform::kReadWriteDenyAll)) return path + ": " + resultText(r);
+    std::vector<uint8_t> onDisk(records::kLocationRecordSize);
+    Problem trouble;
+    if (platform::Result r = file.read(onDisk)) {
+        trouble = path + ": " + resultText(r);
+    } else if (!std::equal(onDisk.begin(), onDisk.end(), bytesReadBefore.begin(), bytesReadBefore.end())) {
+        trouble = path + ": saved by another station meanwhile; not written";
+    } else {
+        const records::LocationBytes bytes = records::encodeLocationRecord(location);
+        platform::Result r = file.seek(0);
+        if (!r) r = file.write(bytes);
+        if (!r) r = file.flush();
+        if (r) trouble = path + ": " + resultText(r);
+    }
+    if (platform::Result r = file.close(); r && !trouble) trouble = path + ": " + resultText(r);
+    return trouble;
+}
+
+}  // namespace files::batch
