@@ -122,10 +122,11 @@ Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& 
     return std::nullopt;
 }
 
-Problem readLocation(const std::string& path, records::LocationRecord& location) {
+Problem readLocation(const std::string& path, records::LocationRecord& location, records::LocationBytes* bytesRead) {
     records::LocationBytes record{};
     if (Problem trouble = readOnlyRecord(path, "location file", record)) return trouble;
     location = records::decodeLocationRecord(record);
+    if (bytesRead) *bytesRead = record;
     return std::nullopt;
 }
 

@@ -28,8 +28,10 @@ using Problem = std::optional<std::string>;
 // TERVA.BUS of the data directory ("" for the current one): one record, its version checked.
 Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& business);
 
-// A location file: exactly one record, as the program's load takes it.
-Problem readLocation(const std::string& path, records::LocationRecord& location);
+// A location file: exactly one record, as the program's load takes it; bytesRead, when given,
+// gets the record's bytes as they were on disk.
+Problem readLocation(const std::string& path, records::LocationRecord& location,
+                     records::LocationBytes* bytesRead = nullptr);
 
 // TERVA.KEY and TERVA.EMP, held open together while they are read. An employee is found by
 // code as the program finds one: the first key holding the code (deleted keys hold none),

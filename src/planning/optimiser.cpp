@@ -463,13 +463,23 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             taken[std::size_t(at)] = true;
             placed.push_back({key, at});
         }
+        // A line that books nobody stays as it was where no new line needs its place; every other
+        // line of the old schedule is made blank.
+        auto booksNobody = [](const records::ScheduleLine& line) {
+            if (line.employeeCode != records::kNoEmployee) return false;
+            for (int d = 1; d <= records::kDaysPerWeek; ++d)
+                if (!isOff(line.start(d)) || !isOff(line.end(d))) return false;
+            return true;
+        };
         for (records::ScheduleLine& line : fresh.lines) {
+            if (booksNobody(line)) continue;
             line.jobNumber = records::kNoJob;
             line.employeeCode = records::kNoEmployee;
             for (int d = 1; d <= records::kDaysPerWeek; ++d) line.start(d) = line.end(d) = std::string(timeutil::kOff);
         }
         for (const auto& [key, at] : placed) {
             records::ScheduleLine& line = fresh.line(at);
+            for (int d = 1; d <= records::kDaysPerWeek; ++d) line.start(d) = line.end(d) = std::string(timeutil::kOff);
             const records::JobEntry& job = old.jobs[std::size_t(std::get<1>(key))];
             line.jobNumber = static_cast<uint8_t>(std::get<1>(key));
             line.employeeCode = staff[std::size_t(std::get<2>(key))].code;
@@ -482,7 +492,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         for (int i = 1; i <= records::kScheduleLineCount; ++i) report.linesChanged += !(old.line(i) == fresh.line(i));
     }
     report.spreadAfter = spreadOf(model.participants, minutesAfter);
-    report.unfairnessMinutes = unfairness(model, minutesAfter);
+    report.unfairness = unfairness(model, minutesAfter);
     report.provenOptimal = proven && !stopped;
     report.stoppedEarly = stopped;
     if (report.provenOptimal) report.coverageBound = report.coveredAfter;

@@ -425,18 +425,13 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     // station saved it meanwhile.
     struct Read {
         std::string path, name;
-        std::vector<uint8_t> bytes;
+        records::LocationBytes bytes{};
         records::LocationRecord record;
     };
     auto readOne = [&](const std::string& path, Read& read) -> files::batch::Problem {
         read.path = path;
         read.name = checking::fileNameOf(path);
-        if (files::batch::Problem trouble = files::batch::readRecords(path, int(records::kLocationRecordSize), read.bytes))
-            return trouble;
-        if (read.bytes.size() < records::kLocationRecordSize) return path + ": shorter than one location record";
-        read.bytes.resize(records::kLocationRecordSize);
-        read.record = records::decodeLocationRecord(read.bytes);
-        return std::nullopt;
+        return files::batch::readLocation(path, read.record, &read.bytes);
     };
     std::vector<Read> optimised(1);
     const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());

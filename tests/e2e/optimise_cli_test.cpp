@@ -129,7 +129,7 @@ TEST_F(OptimiseCli, Statuses) {
         {"--optimise --budget soon STORE", 2},
         {"--optimise --week 2026-12-28 STORE", 2},
         {"--dry-run STORE", 2},
-        {"--verify --json STORE", 2},
+        {"--budget 500 --verify STORE", 2},
         {"--optimise NOWHERE", 3},
     };
     for (const Case& c : cases) EXPECT_EQ(program(c.arguments).status, c.status) << c.arguments;
