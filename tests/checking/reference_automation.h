@@ -7,18 +7,16 @@
 // lines after the last main line and never beyond 60, a full summary day closing the day, the
 // main employee's summary shared with his fill-ins, a cut no later than the block's end.
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "checking/automation_rules.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
-#include "timeutil/days.h"
-#include "timeutil/durations.h"
-#include "timeutil/times.h"
+#include "reference_rules.h"
 
 namespace reference {
 
@@ -29,7 +27,7 @@ public:
                records::LocationRecord& location)
         : business_(business), keys_(keys), employees_(employees), holidays_(std::move(holidays)), location_(location) {
         for (int d = 1; d <= 7; ++d)
-            if (timeutil::dayInSet(d, business.closedDays)) closedMask_ |= uint8_t(1 << (d - 1));
+            if (rules::inDaySet(d, business.closedDays)) closedMask_ |= uint8_t(1 << (d - 1));
     }
 
     std::vector<uint8_t> tmp;  // TERVA.TMP
@@ -64,9 +62,9 @@ public:
                     day.starts[day.entries] = line.start(d);
                     day.ends[day.entries] = line.end(d);
                     ++day.entries;
-                    day.booked = timeutil::addToDayTotal(day.booked, timeutil::durationSeconds(line.start(d), line.end(d)));
+                    day.booked = rules::addToDay(day.booked, rules::lengthOf(line.start(d), line.end(d)));
                     if (e->dayTotal(d) <= day.booked) day.full = 1;
-                } else if (timeutil::dayInSet(d, e->daysOff) || timeutil::dayInSet(d, business_.closedDays)) {
+                } else if (rules::inDaySet(d, e->daysOff) || rules::inDaySet(d, business_.closedDays)) {
                     s.unavailableDays |= uint8_t(1 << (d - 1));
                     day.full = 1;
                 }
@@ -93,18 +91,18 @@ public:
         }
         records::LocationRecord order = work;
         for (int k = 1; k <= 30; ++k) {
-            const int j = checking::pickNextJob(order);
+            const int j = rules::nextJob(order);
             if (j != 0 && !(location_.jobs[j].startTime == "  Off " && location_.jobs[j].endTime == "  Off "))
                 next_ = std::max(next_, k + 1);
         }
         for (int k = 1; k <= 30; ++k) {
-            const int j = checking::pickNextJob(work);
+            const int j = rules::nextJob(work);
             const records::JobEntry& job = location_.jobs[j];
             if (j == 0 || (job.startTime == "  Off " && job.endTime == "  Off ")) continue;
             const std::vector<uint8_t> tmpBefore = tmp;
             const auto linesBefore = location_.lines;
             const int nextBefore = next_;
-            const checking::OverlapState overlapBefore = overlap_;
+            const rules::Overlap overlapBefore = overlap_;
             bool ok = fillJob(job, j, k, 0);
             if (!ok && partTime_) {
                 tmp = tmpBefore;
@@ -127,12 +125,12 @@ private:
     uint8_t closedMask_ = 0;
     bool partTime_ = false;
     int next_ = 31;
-    checking::OverlapState overlap_;
+    rules::Overlap overlap_;
     std::vector<uint8_t> mark_;
     records::BookingSummary* main_ = nullptr;
     std::optional<std::size_t>* mainAt_ = nullptr;
 
-    bool closed(int d) const { return timeutil::dayInSet(d, business_.closedDays); }
+    bool closed(int d) const { return rules::inDaySet(d, business_.closedDays); }
     bool holiday(int d) const {
         const uint16_t key = records::holidayKeyOfWeekday(location_.weekStartDate, d);
         return std::find(holidays_.begin(), holidays_.end(), key) != holidays_.end();
@@ -180,7 +178,7 @@ private:
             day.starts[day.entries] = a;
             day.ends[day.entries] = b;
             ++day.entries;
-            day.booked = timeutil::addToDayTotal(day.booked, timeutil::durationSeconds(a, b));
+            day.booked = rules::addToDay(day.booked, rules::lengthOf(a, b));
         }
         if (e.dayTotal(d) <= day.booked || day.entries >= 30) {
             s.unavailableDays |= bit(d);
@@ -191,9 +189,9 @@ private:
         std::string limit = blockEnd;
         if (overlap_.cutPoint != "  Off ") {
             limit = overlap_.cutPoint;
-            if (blockEnd != "  Any " && timeutil::compareTimes(blockEnd, limit, 2)) limit = blockEnd;
+            if (blockEnd != "  Any " && rules::before(blockEnd, limit)) limit = blockEnd;
         }
-        if (limit == "  Any " || !timeutil::compareTimes(limit, jobEnd, 2)) return std::nullopt;
+        if (limit == "  Any " || !rules::before(limit, jobEnd)) return std::nullopt;
         std::string rest = jobEnd;
         jobEnd = limit;
         return rest;
@@ -204,7 +202,7 @@ private:
         for (std::size_t p = 0; p < keys_.size(); ++p) {
             const records::KeyRecord& key = keys_[p];
             if (key.deleted) continue;
-            overlap_.lastBusy = false;
+            overlap_.busy = false;
             std::optional<std::size_t> at = findSummary(key.code);
             const records::EmployeeRecord* e = atRecord(key.recordNumber);
             if (!e) continue;
@@ -213,11 +211,11 @@ private:
                 if (s.unavailableDays == 0x7F) continue;
                 bool some = false;
                 for (int d = 1; d <= 7 && !some; ++d)
-                    some = !closed(d) && !holiday(d) && !timeutil::dayInSet(d, e->daysOff) &&
-                           !checking::hasOverlap(s.day(d), start, end, mode, overlap_);
+                    some = !closed(d) && !holiday(d) && !rules::inDaySet(d, e->daysOff) &&
+                           !rules::overlaps(s.day(d), start, end, mode, overlap_);
                 if (!some) continue;
             }
-            if (!checking::fitsAvailability('Y', "", *e, start, end, entry.preferenceLevel, exact(), mode, nullptr))
+            if (!rules::fits('Y', "", *e, start, end, entry.preferenceLevel, exact(), mode, nullptr))
                 continue;
             records::BookingSummary s = at ? read(*at) : fresh(key.code, int32_t(p));
             main_ = &s;
@@ -232,10 +230,10 @@ private:
                 start = entry.startTime;
                 end = entry.endTime;
                 std::string blockEnd;
-                const bool workable = !timeutil::dayInSet(d, e->daysOff) && !closed(d) && !holiday(d) &&
+                const bool workable = !rules::inDaySet(d, e->daysOff) && !closed(d) && !holiday(d) &&
                                       !(s.unavailableDays & bit(d)) && s.day(d).entries < 30 &&
-                                      !checking::hasOverlap(s.day(d), start, end, mode, overlap_) &&
-                                      checking::fitsAvailability(timeutil::dayLetter(d), e->daysOff, *e, start, end,
+                                      !rules::overlaps(s.day(d), start, end, mode, overlap_) &&
+                                      rules::fits(rules::letterOf(d), e->daysOff, *e, start, end,
                                                                  entry.preferenceLevel, exact(), mode, &blockEnd);
                 if (workable) {
                     std::optional<std::string> rest;
@@ -257,7 +255,7 @@ private:
                         s.day(d).full = 1;
                         continue;
                     }
-                    if (!overlap_.lastBusy) {
+                    if (!overlap_.busy) {
                         s.unavailableDays |= bit(d);
                         s.day(d).full = 1;
                         if (next_ > 60) ok = false;
@@ -304,13 +302,13 @@ private:
                 if (s) {
                     const records::SummaryDay& day = s->day(d);
                     if ((s->unavailableDays & bit(d)) || day.full || day.entries >= 30 ||
-                        checking::hasOverlap(day, start, end, mode, overlap_))
+                        rules::overlaps(day, start, end, mode, overlap_))
                         continue;
                 }
                 const records::EmployeeRecord* e = atRecord(key->recordNumber);
                 if (!e) continue;
                 std::string blockEnd;
-                if (!checking::fitsAvailability(timeutil::dayLetter(d), e->daysOff, *e, start, end, level, exact(), mode,
+                if (!rules::fits(rules::letterOf(d), e->daysOff, *e, start, end, level, exact(), mode,
                                                 &blockEnd))
                     continue;
                 const bool had = s.has_value();

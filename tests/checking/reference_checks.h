@@ -11,9 +11,7 @@
 #include "records/holiday_record.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
-#include "timeutil/days.h"
-#include "timeutil/durations.h"
-#include "timeutil/times.h"
+#include "reference_rules.h"
 
 namespace reference {
 
@@ -55,7 +53,7 @@ private:
     std::string name_;
     int32_t totals_[31][8] = {};
 
-    static int32_t secs(const std::string& t) { return timeutil::secondsOfDay(t); }
+    static int32_t secs(const std::string& t) { return rules::secondsOf(t); }
 
     bool findEmployee(int16_t code, records::EmployeeRecord& out) const {
         for (const records::KeyRecord& key : db_.keys) {
@@ -115,7 +113,7 @@ private:
                 found = findEmployee(line.employeeCode, emp);
                 if (!found)
                     recordError(i, 0, 'F');
-                else if (!timeutil::preferenceQualifies(emp.preferenceCode, job.preferenceLevel, exact))
+                else if (!rules::qualifies(emp.preferenceCode, job.preferenceLevel, exact))
                     recordError(i, 0, 'P');
             }
             if (job.startTime != "  Off " && job.endTime != "  Off " && line.employeeCode == -1) recordError(i, 0, 'J');
@@ -138,10 +136,10 @@ private:
                 if (secs(business_.businessStart) > t1) recordError(i, d, 'B');
                 if (secs(business_.businessEnd) < t2) recordError(i, d, 'E');
                 if (t2 < t1) recordError(i, d, 'W');
-                if (timeutil::dayInSet(d, business_.closedDays)) recordError(i, d, 'O');
+                if (rules::inDaySet(d, business_.closedDays)) recordError(i, d, 'O');
                 if (isHoliday(d, rec.weekStartDate)) recordError(i, d, 'L');
                 if (found) {
-                    if (timeutil::dayInSet(d, emp.daysOff)) recordError(i, d, 'D');
+                    if (rules::inDaySet(d, emp.daysOff)) recordError(i, d, 'D');
                     bool same = false;
                     if (checkBooking(emp.employeeCode, d, t1, t2, j, same)) recordError(i, d, same ? 'A' : 'T');
                 }
@@ -152,7 +150,7 @@ private:
             if (j == 0) continue;
             const records::JobEntry& job = rec.jobs[static_cast<std::size_t>(j)];
             for (int d = 1; d <= 7; ++d) {
-                if (timeutil::dayInSet(d, business_.closedDays) || isHoliday(d, rec.weekStartDate) || totals_[j][d] == -1) {
+                if (rules::inDaySet(d, business_.closedDays) || isHoliday(d, rec.weekStartDate) || totals_[j][d] == -1) {
                     totals_[j][d] = -1;
                     continue;
                 }
