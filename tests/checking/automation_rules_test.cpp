@@ -159,6 +159,78 @@ TEST(AutomationRules, FillInLinesStartAfterTheLastMainLineAndFailBeyondSixty) {
     EXPECT_EQ(b.line(5), "4 2: - - 08:00a-06:00p - - - -");
 }
 
+TEST(AutomationRules, ABlockEndingWhenTheJobEndsTakesIt) {
+    Build b;
+    weektest::setJob(b.location, 1, "09:00a", "05:00p");
+    records::EmployeeRecord& only = b.add();
+    for (int d = 1; d <= 7; ++d) only.block(d, 1) = {"09:00a", "05:00p", 1};
+    EXPECT_TRUE(b.run());
+    EXPECT_EQ(b.line(1), "1 1: 09:00a-05:00p 09:00a-05:00p 09:00a-05:00p 09:00a-05:00p 09:00a-05:00p - -");
+}
+
+TEST(AutomationRules, ADayIsFullWhenItsBookedTimeReachesTheDayTotal) {
+    Build b;
+    weektest::setJob(b.location, 1, "08:00a", "12:00p");
+    weektest::setJob(b.location, 2, "01:00p", "05:00p");
+    records::EmployeeRecord& first = b.add();
+    for (int d = 1; d <= 7; ++d) first.dayTotal(d) = 4 * 3600;  // exactly the first job
+    b.add();
+    EXPECT_TRUE(b.run());
+    EXPECT_EQ(b.line(1).substr(0, 4), "1 1:");
+    EXPECT_EQ(b.line(2).substr(0, 4), "2 2:");
+}
+
+TEST(AutomationRules, APartTimeCutStopsAtTheEndOfTheEmployeesBlock) {
+    // Employee 1 is booked elsewhere from 02:00p on Monday, but his block ends at noon: his
+    // part ends at noon, not at the other booking.
+    Build b;
+    weektest::setJob(b.location, 1, "08:00a", "04:00p");
+    b.add().block(1, 1) = {"08:00a", "12:00p", 1};
+    records::EmployeeRecord& second = b.add();
+    for (int d = 1; d <= 7; ++d) second.block(d, 1) = {"NONE", "NONE", 0};
+    second.block(1, 1) = {"12:00p", "04:00p", 1};
+    records::LocationRecord other = weektest::emptyLocation();
+    weektest::setJob(other, 1, "02:00p", "03:00p");
+    weektest::setLine(other, 1, 1, 1, "02:00p", "03:00p", {1});
+    b.others = {other};
+    EXPECT_TRUE(b.run(true));
+    EXPECT_EQ(b.line(1), "1 1: 08:00a-12:00p 08:00a-04:00p 08:00a-04:00p 08:00a-04:00p 08:00a-04:00p - -");
+    EXPECT_EQ(b.line(2), "2 1: 12:00p-04:00p - - - - - -");
+}
+
+TEST(AutomationRules, AFailedWholeDayAttemptIsUndoneBeforeTheJobIsSplit) {
+    // The whole-day attempt gives Monday to employee 2 and then fails on Friday, which nobody
+    // covers whole. Split, Monday goes to employee 2 again: his booking of the failed attempt
+    // is gone, or he would overlap himself and employee 3 would get it.
+    Build b;
+    weektest::setJob(b.location, 1, "08:00a", "04:00p");
+    records::EmployeeRecord& first = b.add();
+    first.daysOff = "M";
+    first.block(5, 1) = {"08:00a", "12:00p", 1};
+    b.add().block(5, 1) = {"NONE", "NONE", 0};
+    b.add().block(5, 1) = {"12:00p", "04:00p", 1};
+    EXPECT_TRUE(b.run(true));
+    EXPECT_EQ(b.line(1), "1 1: - 08:00a-04:00p 08:00a-04:00p 08:00a-04:00p 08:00a-12:00p - -");
+    EXPECT_EQ(b.line(2), "2 1: 08:00a-04:00p - - - - - -");
+    EXPECT_EQ(b.line(3), "3 1: - - - - 12:00p-04:00p - -");
+}
+
+TEST(AutomationRules, AFillInNeverOverwritesABookedDay) {
+    // Employee 2 takes Monday's rest in two pieces, one per block; the second may not go on the
+    // line of the first, whose Monday is booked.
+    Build b;
+    weektest::setJob(b.location, 1, "08:00a", "04:00p");
+    b.add().block(1, 1) = {"08:00a", "12:00p", 1};
+    records::EmployeeRecord& second = b.add();
+    for (int d = 1; d <= 7; ++d) second.block(d, 1) = {"NONE", "NONE", 0};
+    second.block(1, 1) = {"12:00p", "02:00p", 1};
+    second.block(1, 2) = {"02:00p", "04:00p", 1};
+    EXPECT_TRUE(b.run(true));
+    EXPECT_EQ(b.line(1), "1 1: 08:00a-12:00p 08:00a-04:00p 08:00a-04:00p 08:00a-04:00p 08:00a-04:00p - -");
+    EXPECT_EQ(b.line(2), "2 1: 12:00p-02:00p - - - - - -");
+    EXPECT_EQ(b.line(3), "2 1: 02:00p-04:00p - - - - - -");
+}
+
 TEST(AutomationRules, HasOverlapLetsTouchingIntervalsPassAndCutsAtTheEarliestStart) {
     records::SummaryDay day;
     day.entries = 2;

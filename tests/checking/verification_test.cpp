@@ -127,9 +127,13 @@ TEST_F(VerificationTest, EscLeavesNoWorkFilesAndALeftOverTmpIsReplaced) {
 
 TEST_F(VerificationTest, OtherFilesOfTheWeekAreSkippedWhenShortAndNamedInTheBox) {
     writeBytes(file("JUNK.LOC"), std::vector<uint8_t>(100, 1));
-    records::LocationRecord later = cafe;
-    later.weekStartDate = static_cast<uint16_t>(cafe.weekStartDate + 7);
-    writeLocation("NEXT.loc", later);  // another week: read, not checked
+    // Other weeks, after the one checked and before it: read, not checked (bookings match by
+    // weekday, so last week's cafe would double-book employee 1 again).
+    for (auto [name, days] : {std::pair{"NEXT.loc", 7}, std::pair{"LAST.loc", -7}}) {
+        records::LocationRecord other = cafe;
+        other.weekStartDate = static_cast<uint16_t>(cafe.weekStartDate + days);
+        writeLocation(name, other);
+    }
     typeText("Y");
     type({kit::key::Enter, filestest::kSnapshot, kit::key::Esc});
     EXPECT_FALSE(checking::runVerification());

@@ -182,6 +182,21 @@ TEST(VerifyRules, PutOtherLocationsFirstAndFindBookingsAcrossThem) {
     for (const ErrorRecord& e : errors) EXPECT_NE(e.line, 0);
 }
 
+TEST(VerifyRules, BackToBackShiftsAreNoDoubleBooking) {
+    // 08:00a to 12:00p at one location and 12:00p to 06:00p at the other, the same Monday: the
+    // second starts where the first ends. Starting 11:30a instead overlaps.
+    for (auto [start, expected] : {std::pair{"12:00p", ""}, std::pair{"11:30a", "1/1T"}}) {
+        Week week;
+        week.employees = {weektest::worker(1, 0)};
+        records::LocationRecord other = weektest::emptyLocation(), loaded = weektest::emptyLocation();
+        weektest::setJob(other, 1, "08:00a", "12:00p");
+        weektest::setLine(other, 1, 1, 1, "08:00a", "12:00p", {1});
+        weektest::setJob(loaded, 1, start, "06:00p");
+        weektest::setLine(loaded, 1, 1, 1, start, "06:00p", {1});
+        EXPECT_EQ(lineCodes(week.verify({other}, loaded), {1}), expected) << start;
+    }
+}
+
 // What the error record has no room for: the other booking of a T (elsewhere or on this
 // location), the day and the times of a Y; every other error has none.
 TEST(VerifyRules, NameTheCauseOfTAndY) {

@@ -171,6 +171,21 @@ TEST_F(LocationFileTest, SavingWritesTheRecordInMemory) {
     EXPECT_EQ(textAt(readBytes(file("STORE.BAK")), 1117), "Before");
 }
 
+TEST_F(LocationFileTest, ASecondSaveInOneRunAsksNothingAboutItsOwnFirstSave) {
+    // What this station wrote last is what it compares with: its own save is no change made
+    // at another station.
+    writeLocation("STORE.LOC", namedLocation("Before", 0));
+    files::loadLocation("STORE", false, "");
+    files::location().record.locationName = "First";
+    EXPECT_TRUE(files::saveLocation());
+    files::location().record.locationName = "Second";
+    type({kSnapshot, 'N'});  // would answer the question, were it asked
+    EXPECT_TRUE(files::saveLocation());
+    EXPECT_FALSE(anySnapshotContains("Location was changed at another station"));
+    EXPECT_EQ(backend.pendingKeys(), 2u);
+    EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Second");
+}
+
 // Week switches.
 
 class WeekSwitchTest : public LocationFileTest {

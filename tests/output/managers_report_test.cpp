@@ -57,6 +57,8 @@ TEST(ManagersReportSums, NightShiftsOffDaysAndGarbageTimes) {
     EXPECT_EQ(totals.employees[1].total, (output::HoursTotal{}));
     EXPECT_EQ(totals.grandTotal, (output::HoursTotal{74, 30, 0}));
     EXPECT_EQ(totals.jobCount, 2);
+    // Minutes that add up to exactly an hour carry: 2 x 8:30 is 17:00, not 16:60.
+    EXPECT_EQ(output::sumJournal({entry(7, "Cook", "08:00a", "04:30p", 2)}).grandTotal, (output::HoursTotal{17, 0, 0}));
 }
 
 TEST(ManagersReportSums, AJobCountsOnlyWhenItsDescriptionIsNotInTheTextSoFar) {
