@@ -79,6 +79,17 @@ TEST_F(PlanningCli, HoursVerifyAndExportReadBackAsJson) {
     EXPECT_EQ(hours.status, 0);
     EXPECT_EQ(hours.out,
               "2026-12-28 ['STORE.LOC', 'CAFE.LOC'] 108 60.0 7 {'employees': 12, 'fewest': 40.0, 'most': 60.0, 'mean': 42.08}\n");
+    // Without LOCATION: every location whose week holds the date; a week with none books nobody.
+    struct WeekCase {
+        const char* week;
+        const char* expected;
+    };
+    for (const WeekCase& c : {WeekCase{"2026-12-30", "['CAFE.LOC', 'STORE.LOC'] 60.0\n"}, WeekCase{"2027-01-20", "[] 0.0\n"}}) {
+        Result week = readBack(std::string("--hours --json --week ") + c.week,
+                               "sorted(d[\"locations\"]), max(e[\"week_hours\"] for e in d[\"employees\"])");
+        EXPECT_EQ(week.status, 0) << c.week;
+        EXPECT_EQ(week.out, c.expected) << c.week;
+    }
 
     Result clean = readBack("--verify --all --json STORE", "d[\"location\"], d[\"errors\"]");
     EXPECT_EQ(clean.status, 0);
