@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 46010;
+constexpr uint16_t kWeek = 46011;  // a Monday
 
 std::string weekArgument() {
     std::optional<kit::CivilDate> start = kit::partsOfDate(kWeek);

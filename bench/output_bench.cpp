@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr kit::DateNumber kWeek = 46010;
+constexpr kit::DateNumber kWeek = 46011;
 
 // A data directory with the files, made current, and the program's state set up on the
 // headless screen.

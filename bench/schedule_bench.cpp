@@ -54,7 +54,7 @@ struct GridData {
         writeFile(dir / "TERVA.KEY", keys.data(), keys.size());
         records::LocationRecord location = records::newLocationRecord();
         location.locationName = "Benchmark location";
-        location.weekStartDate = 46010;
+        location.weekStartDate = 46011;
         for (int line = 1; line <= records::kScheduleLineCount; ++line) {
             location.line(line).employeeCode = static_cast<int16_t>(1000 - line);
             for (int day = 1; day <= 7; ++day) location.line(line).start(day) = "09:00a", location.line(line).end(day) = "05:00p";

@@ -29,7 +29,7 @@ std::filesystem::path makeDataSet() {
     bench_data::writeBytes(dir / "TERVA.HOL", holidays.data(), holidays.size());
     records::LocationRecord location = records::newLocationRecord();
     location.locationName = "Benchmark location";
-    location.weekStartDate = 46010;
+    location.weekStartDate = 46011;
     records::LocationBytes bytes = records::encodeLocationRecord(location);
     for (int i = 0; i < 100; ++i) {
         std::string name = i == 0 ? "TEST.LOC" : "LOC" + std::to_string(i) + ".LOC";

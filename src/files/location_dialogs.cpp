@@ -42,23 +42,43 @@ std::string askText(std::string_view prompt, int row, int col, int length, int s
     return answer.text;
 }
 
+// A question on the first row of the top window, which it has to itself.
+int askAtWindowStart(std::string_view question, const kit::KeySet& keys) {
+    if (kit::Window* top = kit::topWindow()) {
+        top->clear();
+        kit::screen().setCursor(top->insideTop(), top->insideLeft());
+    }
+    return ui::ask(question, keys);
+}
+
 // The week start date the dialogue takes: asked, or given; nothing when no date was given.
+// A typed date must be a Monday, as day 1 of the schedule is labelled; a date given by the
+// caller (seven days from the week before) is taken as it is.
 std::optional<kit::DateNumber> askWeekStart(const records::LocationRecord& record, std::string_view startDateText) {
     const std::string picture = datePicture();
     std::string text;
+    const bool given = record.weekStartDate == 0 && !startDateText.empty();
     if (record.weekStartDate != 0) {
         text = askStartDate(false, kit::dateToString(record.weekStartDate, picture));
-    } else if (!startDateText.empty()) {
+    } else if (given) {
         text = std::string(startDateText);
     } else {
-        text = askStartDate(false, kit::dateToString(kit::today(), picture));
+        text = askStartDate(false, kit::dateToString(kit::mondayOnOrBefore(kit::today()), picture));
     }
     for (;;) {
         if (text == kNoDateText || kit::isNoDateEntry(text, picture)) return std::nullopt;
         const kit::DateNumber date = kit::dateFromStringNearToday(text, picture);
-        if (date != kit::kNoDate) return date;
-        // A date that cannot be read is asked again rather than stored as no date at all.
-        ui::errorBox("Invalid date entered!....Press <Esc>");
+        if (date == kit::kNoDate) {
+            // A date that cannot be read is asked again rather than stored as no date at all.
+            ui::errorBox("Invalid date entered!....Press <Esc>");
+        } else if (given || kit::weekdayOf(date) == 1) {
+            return date;
+        } else {
+            const kit::DateNumber monday = kit::mondayOnOrBefore(date);
+            const std::string question = "Not a Monday. Start on " + kit::dateToString(monday, picture) + "? (Y/N)";
+            ui::beep();
+            if (askAtWindowStart(question, kit::KeySet{27, 'N', 'Y'}) == 'Y') return monday;
+        }
         text = askStartDate(false, text);
     }
 }
@@ -109,11 +129,8 @@ bool keepOrSaveChanges() {
     constexpr std::size_t kNameShown = 16;  // the question fits the message window
     const std::string question =
         "Save changes to " + kit::fileName(location().path).substr(0, kNameShown) + "? (Y/N/Esc)";
-    kit::Window& window = ui::dialogWindow(ui::Dialog::Message);
-    window.clear();
-    kit::screen().setCursor(window.insideTop(), window.insideLeft());
     ui::beep();
-    const int answer = ui::ask(question, kit::KeySet{27, 'N', 'Y'});
+    const int answer = askAtWindowStart(question, kit::KeySet{27, 'N', 'Y'});
     if (answer == 27) return false;
     return answer == 'N' || saveLocation();
 }

@@ -196,6 +196,8 @@ bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     ui::session().currentView = ui::View::Schedule;
 
     if (damaged) ui::errorBox("Location file is damaged..Press <Esc>");
+    // Loaded as it is (day 1 labelled Monday); Change location name sets a Monday start.
+    if (records::weekStartIsNotMonday(record)) ui::errorBox("Week start is not a Monday....Press <Esc>");
     if (!keepFile && !damaged && !writeBackup(path, record)) ui::errorBox("Could not make backup file....Press <Esc>");
 
     if (setCurrentEmployee && locationHooks().drawEmployeeFirstPage) locationHooks().drawEmployeeFirstPage();

@@ -159,6 +159,11 @@ int weekdayOf(DateNumber date) {
     return date % 7 + 1;  // day 0 was a Monday
 }
 
+DateNumber mondayOnOrBefore(DateNumber date) {
+    if (date == kNoDate) return kNoDate;
+    return static_cast<DateNumber>(date - (weekdayOf(date) - 1));  // day 0 is a Monday: never below it
+}
+
 DateNumber addDays(DateNumber date, int days) {
     if (date == kNoDate) return kNoDate;
     int64_t sum = int64_t{date} + days;

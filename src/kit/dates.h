@@ -51,6 +51,8 @@ std::optional<CivilDate> partsOfDate(DateNumber date);  // empty for kNoDate
 int weekdayOf(DateNumber date);
 // date + days, or kNoDate when either is out of range.
 DateNumber addDays(DateNumber date, int days);
+// The Monday of the week that holds date (date itself on a Monday); kNoDate stays kNoDate.
+DateNumber mondayOnOrBefore(DateNumber date);
 
 // The date written into the picture; kNoDate gives the picture with its letter places blank.
 std::string dateToString(DateNumber date, std::string_view picture);

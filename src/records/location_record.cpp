@@ -117,6 +117,11 @@ LocationRecord decodeLocationRecord(std::span<const uint8_t> source) {
     return record;
 }
 
+bool weekStartIsNotMonday(const LocationRecord& record) {
+    const uint16_t start = record.weekStartDate;
+    return start != 0 && start != kit::kNoDate && kit::weekdayOf(start) != 1;
+}
+
 std::string defaultJobDescription(int slot) {
     return std::string(kDefaultJobDescription) + std::to_string(slot);
 }

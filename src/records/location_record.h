@@ -98,6 +98,11 @@ struct LocationDamage {
 };
 LocationDamage inspectLocationBytes(std::span<const uint8_t> bytes);
 
+// Weeks start on Monday: day 1 of every line is a Monday. True for a record whose week start
+// date is set (not 0, not "no date") and falls on another weekday, which files made elsewhere
+// can hold.
+bool weekStartIsNotMonday(const LocationRecord& record);
+
 // "Description....12" for slot 12.
 std::string defaultJobDescription(int slot);
 

@@ -51,12 +51,26 @@ WeekRange weekHolding(kit::DateNumber date) {
 
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
+// A week that does not start on a Monday is still read (its day 1 is taken as Monday, as the
+// program labels it), but not without a word.
+void warnIfNotMonday(const ProgramArgs& args, const std::string& path, const records::LocationRecord& location,
+                     std::ostream& err) {
+    if (!records::weekStartIsNotMonday(location)) return;
+    const std::optional<kit::CivilDate> start = kit::partsOfDate(location.weekStartDate);
+    char date[16] = "";
+    if (start) std::snprintf(date, sizeof date, "%04d-%02d-%02d", start->year, start->month, start->day);
+    err << programName(args) << ": warning: " << path << ": its week starts on a "
+        << timeutil::dayName(kit::weekdayOf(location.weekStartDate)) << " (" << date
+        << "), not on a Monday; its days are taken as Monday to Sunday\n";
+}
+
 struct LoadedWeek {
     files::batch::Employees employees;
     std::vector<checking::LocationFileFound> files;  // the location files of the week
     bool named = false;                               // the user named them
     WeekRange range;
     bool problems = false;
+    bool readOnce = false;  // a later pass over the files warns of nothing again
 };
 
 // Reads the employees and finds the location files an export reads; problems go to err.
@@ -119,10 +133,12 @@ void forEachLocation(const ProgramArgs& args, LoadedWeek& week, std::ostream& er
             if (week.named) err << programName(args) << ": " << file.path << ": its week is not the one asked for; left out\n";
             continue;
         }
+        if (!week.readOnce) warnIfNotMonday(args, file.path, location, err);
         used.push_back(file);
         if (!visit(location, file)) break;
     }
     week.files = std::move(used);
+    week.readOnce = true;
 }
 
 bool wanted(const ProgramArgs& args, int16_t employeeCode) { return args.employeeCode == 0 || employeeCode == args.employeeCode; }
@@ -356,6 +372,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
+    warnIfNotMonday(args, path, loaded, err);
 
     checking::VerifyRequest request;
     request.checkAll = args.verifyAll;

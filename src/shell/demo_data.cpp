@@ -141,7 +141,7 @@ bool writeRecords(const std::string& path, const std::vector<uint8_t>& bytes) {
 uint16_t mondayOfThisWeek() {
     kit::DateNumber today = kit::today();
     if (today == kit::kNoDate) return kit::dateFromParts(2026, 12, 21);
-    return kit::addDays(today, 1 - kit::weekdayOf(today));
+    return kit::mondayOnOrBefore(today);
 }
 
 // The data and location files in directory, named and separated by blanks; empty when none.

@@ -52,7 +52,7 @@ protected:
 TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBackup) {
     typeText("Main store");
     type({Enter});  // description
-    type({Enter});  // the start date: today, as offered
+    type({Enter});  // the start date: the Monday of this week, as offered
     files::loadLocation("test", true, "");
 
     ASSERT_TRUE(fs::exists(file("TEST.LOC")));
@@ -77,7 +77,7 @@ TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBacku
             EXPECT_EQ(textAt(bytes, lineOffset(line) + 14 * (day - 1) + 7), "  Off ");
         }
     }
-    EXPECT_EQ(numberAt(bytes, 7208, 2), kit::dateFromParts(2026, 12, 22));
+    EXPECT_EQ(numberAt(bytes, 7208, 2), kit::dateFromParts(2026, 12, 21));
     EXPECT_EQ(readBytes(file("TEST.BAK")), bytes);
 
     EXPECT_TRUE(files::location().loaded);
@@ -254,11 +254,11 @@ TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
     writeLocation("STORE.LOC", namedLocation("Undated", 0));
     files::loadLocation("STORE", false, "");
     files::requestWeekSwitch(true);
-    type({'N', Enter, kSnapshot, Enter});  // not saved; the name left; today's date taken
+    type({'N', Enter, kSnapshot, Enter});  // not saved; the name left; this week's Monday taken
     EXPECT_TRUE(files::weekSwitch());
-    EXPECT_TRUE(anySnapshotContains("Starting date: 12/22/26"));
+    EXPECT_TRUE(anySnapshotContains("Starting date: 12/21/26"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
-    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 22));
+    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 21));
 }
 
 // Esc at a new location's name gives it up: no nameless file is left, and the location

@@ -59,6 +59,18 @@ TEST(DateNumbers, WeekdaysAndWeekArithmetic) {
     EXPECT_EQ(addDays(kNoDate, -1), kNoDate);
 }
 
+TEST(DateNumbers, TheMondayOfADatesWeek) {
+    const std::pair<DateNumber, DateNumber> cases[] = {
+        {dateFromParts(2027, 1, 2), dateFromParts(2026, 12, 28)},   // Saturday, across the year
+        {dateFromParts(2026, 12, 28), dateFromParts(2026, 12, 28)}, // a Monday is its own
+        {dateFromParts(2024, 3, 17), dateFromParts(2024, 3, 11)},   // Sunday: the Monday before
+        {dateFromParts(2024, 3, 1), dateFromParts(2024, 2, 26)},    // across a leap February
+        {6, 0},                                                     // the first week of all
+        {kNoDate, kNoDate},
+    };
+    for (const auto& [date, monday] : cases) EXPECT_EQ(mondayOnOrBefore(date), monday) << date;
+}
+
 TEST(DatePicture, WritesBlankOrZeroFillByLetterCase) {
     const DateNumber march5th92 = dateFromParts(1992, 3, 5);
     const DateNumber dec31st2024 = dateFromParts(2024, 12, 31);

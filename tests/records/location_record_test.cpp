@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/dates.h"
 #include "records/location_record.h"
 #include "support/record_test_bytes.h"
 
@@ -234,4 +235,19 @@ TEST(LocationDamage, WhatTheProgramNeverWritesIsFoundAndARealLocationHasNone) {
     uint32_t state = 12345;
     for (uint8_t& b : noise) b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 16);
     EXPECT_TRUE(records::inspectLocationBytes(noise).any());
+}
+
+TEST(LocationWeekStart, OnlyASetDateOffMondayIsFlagged) {
+    const std::pair<uint16_t, bool> cases[] = {
+        {0, false},                                    // no date yet
+        {kit::kNoDate, false},
+        {kit::dateFromParts(2026, 12, 28), false},     // a Monday
+        {kit::dateFromParts(2027, 1, 2), true},        // a Saturday
+        {kit::dateFromParts(2026, 12, 27), true},      // a Sunday
+    };
+    for (const auto& [start, flagged] : cases) {
+        LocationRecord record = newLocationRecord();
+        record.weekStartDate = start;
+        EXPECT_EQ(weekStartIsNotMonday(record), flagged) << start;
+    }
 }

@@ -84,7 +84,7 @@ TEST_P(CrashEnding, WritesTheReportAndTheLocationInMemoryAndEndsWithStatusZero) 
     writeDefaultBusinessFile(dir.path());
     records::LocationRecord store = records::newLocationRecord();
     store.locationName = "Crash test store";
-    store.weekStartDate = 45000;
+    store.weekStartDate = 44996;  // a Monday
     records::LocationBytes bytes = records::encodeLocationRecord(store);
     writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
 
@@ -120,7 +120,7 @@ TEST(CrashEndingPipe, SigpipeIsIgnoredAndTheProgramRunsOn) {
     writeDefaultBusinessFile(dir.path());
     records::LocationRecord store = records::newLocationRecord();
     store.locationName = "Crash test store";
-    store.weekStartDate = 45000;
+    store.weekStartDate = 44996;  // a Monday
     records::LocationBytes bytes = records::encodeLocationRecord(store);
     writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
     ChildRun child = startChild(dir.path());

@@ -13,7 +13,7 @@ void writeDefaultBusinessFile(const std::filesystem::path& directory) {
 void writeLocationFile(const std::filesystem::path& directory, const std::string& name, const std::string& locationName) {
     records::LocationRecord record = records::newLocationRecord();
     record.locationName = locationName;
-    record.weekStartDate = 46010;
+    record.weekStartDate = 46011;  // Monday 22 December 2025
     records::LocationBytes bytes = records::encodeLocationRecord(record);
     writeBytes(directory / (name + ".LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }

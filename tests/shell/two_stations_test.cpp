@@ -64,7 +64,7 @@ std::vector<Step> saveAndReload(const std::string& name) {
     return {{name, {key::Tab}},
             {"-Menu", {key::Alt('N')}},
             {"Save (Y/N)....<Esc> to abort", {kit::charKey('Y')}},
-            {"12/28/25", {key::Alt('P')}},  // the next week of the fixture's
+            {"12/29/25", {key::Alt('P')}},  // the next week of the fixture's
             {"Save (Y/N)....<Esc> to abort", {kit::charKey('N')}},
             {"-Menu", {key::Esc}}};
 }

@@ -18,6 +18,11 @@ TEST(DayLetters, LettersAndDayNumbers) {
     EXPECT_EQ(dayOfLetter(' '), 0);
     EXPECT_EQ(dayOfLetter('m'), 0);
     EXPECT_EQ(dayOfLetter('A'), 0);
+    EXPECT_EQ(dayName(1), "Monday");
+    EXPECT_EQ(dayName(4), "Thursday");
+    EXPECT_EQ(dayName(7), "Sunday");
+    EXPECT_EQ(dayName(0), "");
+    EXPECT_EQ(dayName(8), "");
 }
 
 TEST(DayLetters, DaySets) {

@@ -1,0 +1,118 @@
+// Weeks start on Monday, as the schedule labels its days: the start date offered and typed for
+// a new location, a file made elsewhere with another start, and the command line on such a
+// file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <sstream>
+
+#include "kit/bytes.h"
+#include "kit/dates.h"
+#include "kit/keys.h"
+#include "program_harness.h"
+#include "records/location_record.h"
+#include "shell/command_line_modes.h"
+
+using namespace shell_test;
+namespace key = kit::key;
+
+namespace {
+
+constexpr std::size_t kWeekStart = 7208;
+
+// Saturday 2 January 2027; its week began on Monday 28 December 2026.
+class MondayWeeks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::setNowSource([] { return kit::LocalDateTime{{2027, 1, 2}, 10, 0, 0}; });
+        writeDefaultBusinessFile(dir.path());
+        writeBytes(dir / "TERVA.HOL", {});
+    }
+    void TearDown() override { kit::setNowSource(nullptr); }
+
+    // A location file whose week starts on the given date, as another program may have made it.
+    void writeWeek(const std::string& name, kit::DateNumber start) {
+        records::LocationRecord record = records::newLocationRecord();
+        record.locationName = "Bakery";
+        record.weekStartDate = start;
+        const records::LocationBytes bytes = records::encodeLocationRecord(record);
+        writeBytes(dir / (name + ".LOC"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+
+    TempDirectory dir;
+};
+
+TEST_F(MondayWeeks, ANewLocationIsOfferedThisWeeksMondayAndATypedOtherDayItsMonday) {
+    ProgramRun run;
+    shell::ProgramArgs args;
+    args.location = "BAKERY";
+    run.start(args);
+    ASSERT_TRUE(run.waitFor("Description: ")) << run.dump();
+    run.idle();
+    run.screen().typeText("Bakery");
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Starting date: 12/28/26")) << run.dump();
+    // A Thursday typed: the Monday before it is offered; Esc asks for the date again.
+    run.type(key::Ctrl('y'));
+    run.screen().typeText("12/31/26");
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Not a Monday. Start on 12/28/26? (Y/N)")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Starting date: 12/31/26")) << run.dump();
+    run.type(key::Ctrl('y'));
+    run.screen().typeText("01/09/27");  // a Saturday: the Monday of its own week
+    ASSERT_TRUE(typeUntil(run, key::Enter, "Not a Monday. Start on  1/ 4/27? (Y/N)")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, kit::charKey('Y'), "Bakery")) << run.dump();
+    ASSERT_TRUE(run.waitFor(" 1/ 4/27")) << run.dump();  // the week's first day on the frame
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(kit::getU16(readBytes(dir / "BAKERY.LOC"), kWeekStart), kit::dateFromParts(2027, 1, 4));
+}
+
+TEST_F(MondayWeeks, AFileStartingOnAnotherDayLoadsAsItIsWithOneMessage) {
+    writeWeek("BAKERY", kit::dateFromParts(2027, 1, 2));  // a Saturday
+    const std::vector<uint8_t> before = readBytes(dir / "BAKERY.LOC");
+    ProgramRun run;
+    shell::ProgramArgs args;
+    args.location = "BAKERY";
+    run.start(args);
+    ASSERT_TRUE(run.waitFor("Week start is not a Monday....Press <Esc>")) << run.dump();
+    ASSERT_TRUE(typeUntil(run, key::Esc, "Bakery")) << run.dump();
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("not a Monday")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains(" 1/ 2/27")) << run.dump();  // the date as the file has it
+    quitWithoutSaving(run);
+    EXPECT_EQ(run.finish().exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "BAKERY.LOC"), before);
+}
+
+TEST_F(MondayWeeks, TheCommandLineWarnsAboutAWeekNotStartingOnMonday) {
+    writeBytes(dir / "TERVA.EMP", {});
+    writeBytes(dir / "TERVA.KEY", {});
+    writeWeek("BAKERY", kit::dateFromParts(2027, 1, 2));
+    writeWeek("CAFE", kit::dateFromParts(2026, 12, 28));
+    setenv("TERVA", dir.path().c_str(), 1);
+    struct Case {
+        const char* mode;
+        const char* location;
+        bool warned;
+    } cases[] = {{"export", "BAKERY", true}, {"verify", "BAKERY", true}, {"export", "CAFE", false}, {"verify", "CAFE", false}};
+    for (const Case& c : cases) {
+        shell::ProgramArgs args;
+        args.programPath = "tervalonplan";
+        args.locations = {c.location};
+        std::ostringstream out, err;
+        int status = 0;  // verification may find errors in a week of default jobs
+        if (std::string(c.mode) == "export") {
+            args.exportFormat = "csv";
+            status = shell::runExportMode(args, out, err);
+        } else {
+            status = shell::runVerifyMode(args, out, err);
+        }
+        EXPECT_LE(status, 1) << c.mode << " " << c.location << ": " << err.str();
+        const std::string expected = "tervalonplan: warning: " + (dir / (std::string(c.location) + ".LOC")).string() +
+                                     ": its week starts on a Saturday (2027-01-02), not on a Monday; its days are "
+                                     "taken as Monday to Sunday\n";
+        EXPECT_EQ(err.str(), c.warned ? expected : "") << c.mode << " " << c.location;
+    }
+    unsetenv("TERVA");
+}
+
+}  // namespace
