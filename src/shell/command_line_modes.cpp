@@ -51,19 +51,6 @@ WeekRange weekHolding(kit::DateNumber date) {
 
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
-// A week that does not start on a Monday is still read (its day 1 is taken as Monday, as the
-// program labels it), but not without a word.
-void warnIfNotMonday(const ProgramArgs& args, const std::string& path, const records::LocationRecord& location,
-                     std::ostream& err) {
-    if (!records::weekStartIsNotMonday(location)) return;
-    const std::optional<kit::CivilDate> start = kit::partsOfDate(location.weekStartDate);
-    char date[16] = "";
-    if (start) std::snprintf(date, sizeof date, "%04d-%02d-%02d", start->year, start->month, start->day);
-    err << programName(args) << ": warning: " << path << ": its week starts on a "
-        << timeutil::dayName(kit::weekdayOf(location.weekStartDate)) << " (" << date
-        << "), not on a Monday; its days are taken as Monday to Sunday\n";
-}
-
 struct LoadedWeek {
     files::batch::Employees employees;
     std::vector<checking::LocationFileFound> files;  // the location files of the week
@@ -133,7 +120,7 @@ void forEachLocation(const ProgramArgs& args, LoadedWeek& week, std::ostream& er
             if (week.named) err << programName(args) << ": " << file.path << ": its week is not the one asked for; left out\n";
             continue;
         }
-        if (!week.readOnce) warnIfNotMonday(args, file.path, location, err);
+        if (!week.readOnce) warnIfWeekNotMonday(programName(args), file.path, location, err);
         used.push_back(file);
         if (!visit(location, file)) break;
     }
@@ -225,6 +212,17 @@ kit::DateNumber dateOfArgument(const std::string& text, const std::string& pictu
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
         return kit::dateFromParts(year, month, day);
     return kit::dateFromStringNearToday(text, picture);
+}
+
+void warnIfWeekNotMonday(const std::string& program, const std::string& path, const records::LocationRecord& location,
+                         std::ostream& err) {
+    if (!records::weekStartIsNotMonday(location)) return;
+    const std::optional<kit::CivilDate> start = kit::partsOfDate(location.weekStartDate);
+    char date[16] = "";
+    if (start) std::snprintf(date, sizeof date, "%04d-%02d-%02d", start->year, start->month, start->day);
+    err << program << ": warning: " << path << ": its week starts on a "
+        << timeutil::dayName(kit::weekdayOf(location.weekStartDate)) << " (" << date
+        << "), not on a Monday; its days are taken as Monday to Sunday\n";
 }
 
 std::string plainErrorMessage(const records::ErrorRecord& error) {
@@ -372,7 +370,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
-    warnIfNotMonday(args, path, loaded, err);
+    warnIfWeekNotMonday(programName(args), path, loaded, err);
 
     checking::VerifyRequest request;
     request.checkAll = args.verifyAll;

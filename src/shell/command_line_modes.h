@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/dates.h"
+#include "records/location_record.h"
 #include "records/work_records.h"
 
 #include "shell/program_args.h"
@@ -29,6 +30,11 @@ std::string plainErrorMessage(const records::ErrorRecord& error);
 
 // A --week DATE argument: YYYY-MM-DD, else the business's date picture; kNoDate when neither reads.
 kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture);
+
+// A week that does not start on a Monday is still read (its day 1 taken as Monday, as the
+// program labels it), but not without a word: a warning naming the file and its start on err.
+void warnIfWeekNotMonday(const std::string& program, const std::string& path, const records::LocationRecord& location,
+                         std::ostream& err);
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);

@@ -83,6 +83,7 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
+    warnIfWeekNotMonday(programName(args), path, loaded, err);
     auto lookup = [&](int16_t code) { return data.employees.find(code); };
     // The other locations of the week, read as --verify --all reads them.
     checking::WeekVerificationInputs inputs{
@@ -159,6 +160,7 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) 
             if (named) err << programName(args) << ": " << l.fileName << ": its week is not the one asked for; left out\n";
             continue;
         }
+        warnIfWeekNotMonday(programName(args), l.fileName, l.record, err);
         fileNames.push_back(l.fileName);
         ofTheWeek.push_back(std::move(l));
     }

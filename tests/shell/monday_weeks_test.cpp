@@ -12,6 +12,7 @@
 #include "program_harness.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
+#include "shell/planning_modes.h"
 
 using namespace shell_test;
 namespace key = kit::key;
@@ -93,24 +94,38 @@ TEST_F(MondayWeeks, TheCommandLineWarnsAboutAWeekNotStartingOnMonday) {
         const char* mode;
         const char* location;
         bool warned;
-    } cases[] = {{"export", "BAKERY", true}, {"verify", "BAKERY", true}, {"export", "CAFE", false}, {"verify", "CAFE", false}};
+    } cases[] = {{"csv", "BAKERY", true},   {"ical", "BAKERY", true}, {"verify", "BAKERY", true},
+                 {"hours", "BAKERY", true}, {"candidates", "BAKERY", true},
+                 {"csv", "CAFE", false},    {"verify", "CAFE", false}, {"hours", "CAFE", false}};
     for (const Case& c : cases) {
         shell::ProgramArgs args;
         args.programPath = "tervalonplan";
         args.locations = {c.location};
         std::ostringstream out, err;
+        const std::string mode = c.mode;
         int status = 0;  // verification may find errors in a week of default jobs
-        if (std::string(c.mode) == "export") {
-            args.exportFormat = "csv";
-            status = shell::runExportMode(args, out, err);
-        } else {
+        if (mode == "verify") {
             status = shell::runVerifyMode(args, out, err);
+        } else if (mode == "hours") {
+            status = shell::runHoursMode(args, out, err);
+        } else if (mode == "candidates") {
+            args.candidateLine = 1;
+            status = shell::runCandidatesMode(args, out, err);
+        } else {
+            args.exportFormat = mode;  // a calendar reads the files twice: still one warning
+            status = shell::runExportMode(args, out, err);
         }
-        EXPECT_LE(status, 1) << c.mode << " " << c.location << ": " << err.str();
-        const std::string expected = "tervalonplan: warning: " + (dir / (std::string(c.location) + ".LOC")).string() +
-                                     ": its week starts on a Saturday (2027-01-02), not on a Monday; its days are "
-                                     "taken as Monday to Sunday\n";
-        EXPECT_EQ(err.str(), c.warned ? expected : "") << c.mode << " " << c.location;
+        EXPECT_LE(status, 1) << mode << " " << c.location << ": " << err.str();
+        const std::string text = err.str();
+        const std::string warning = ".LOC: its week starts on a Saturday (2027-01-02), not on a Monday; its days are "
+                                    "taken as Monday to Sunday\n";
+        if (c.warned) {
+            EXPECT_EQ(text.rfind("tervalonplan: warning: ", 0), 0u) << mode << ": " << text;
+            EXPECT_NE(text.find(c.location + warning), std::string::npos) << mode << ": " << text;
+            EXPECT_EQ(text.find("warning:"), text.rfind("warning:")) << mode << ": said once: " << text;
+        } else {
+            EXPECT_EQ(text, "") << mode << " " << c.location;
+        }
     }
     unsetenv("TERVA");
 }
