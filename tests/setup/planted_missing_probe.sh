@@ -19,28 +19,33 @@ done <<'CASES'
 ^probe demo     pkgconfig libical |no probe for pkg-config module libical
 ^probe demo     header    ncursesw/curses.h |no probe for find_package(Curses)
 ^probe tests    header    gtest/gtest.h |no probe for find_package(GTest)
+^probe demo     header    glpk.h |no probe for library glpk (find_library)
 ^probe tests    terminfo  vte-256color |no probe for terminfo entry vte-256color
 ^probe tests    program   tmux |no probe for program tmux
 ^probe tests    program   python3 |no probe for program python3
 ^probe optional program   lpadmin |no probe for program lpadmin
 CASES
 
-# A tree that starts to use an optimiser library, a new CMake package, a new terminal and a
-# new program: each is named.
+# A tree that starts to use solver libraries (by pkg-config, find_path and find_library), a new
+# CMake package, a required program, a new terminal and a new program in a test: each is named.
 mkdir -p "$work/tree"
 cp "$source_dir/CMakeLists.txt" "$work/tree/"
 cp -r "$source_dir/tests" "$work/tree/tests"
-printf 'pkg_check_modules(GLPK REQUIRED IMPORTED_TARGET glpk>=4.65 coinutils)\nfind_package(Boost REQUIRED)\n' \
-  >>"$work/tree/CMakeLists.txt"
+printf '%s\n' 'pkg_check_modules(CBC REQUIRED IMPORTED_TARGET cbc>=2.10 coinutils)' 'find_package(Boost REQUIRED)' \
+  'find_path(CLP_INCLUDE_DIR NAMES coin/ClpSimplex.hpp REQUIRED)' 'find_library(CLP_LIBRARY Clp REQUIRED)' \
+  'find_program(TERVA_DOT dot REQUIRED)' 'find_program(TERVA_OPTIONAL_TOOL optional-tool)' >>"$work/tree/CMakeLists.txt"
 printf '%s\n' 'void planted() { std::system("strace -f -o trace true"); setenv("TERM", "alacritty", 1); }' \
   'const char* kTerm = "TERM=wezterm";' >"$work/tree/tests/planted.cpp"
 if output=$("$source_dir/scripts/setup" --check "$work/tree" 2>&1); then
   echo "passed a tree with new dependencies: $output"; status=1
 fi
-for expected in "no probe for pkg-config module glpk" "no probe for pkg-config module coinutils" \
-                "no probe for find_package(Boost)" "no probe for program strace" \
+for expected in "no probe for pkg-config module cbc" "no probe for pkg-config module coinutils" \
+                "no probe for find_package(Boost)" "no probe for header coin/ClpSimplex.hpp (find_path)" \
+                "no probe for library Clp (find_library)" "no probe for program dot (find_program)" \
+                "no probe for program strace" \
                 "no probe for terminfo entry alacritty" "no probe for terminfo entry wezterm"; do
   grep -qxF -- "$expected" <<<"$output" || { echo "expected '$expected', got: $output"; status=1; }
 done
+grep -q "optional-tool" <<<"$output" && { echo "an optional find_program was asked for: $output"; status=1; }
 [ $status = 0 ] && echo "each dependency without a probe is named"
 exit $status
