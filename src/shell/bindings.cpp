@@ -24,6 +24,7 @@
 #include "schedule/schedule_grid.h"
 #include "schedule/schedule_hooks.h"
 #include "schedule/schedule_views.h"
+#include "output/optimise_command.h"
 #include "output/employee_list.h"
 #include "output/week_hours_view.h"
 #include "output/managers_report.h"
@@ -128,6 +129,7 @@ void registerCommands() {
     table.add(command::NoVerifyPrint, [] { output::printScheduleCommand(false); });
     table.add(command::PrintEmployeeFile, [] { output::printEmployeeList(); });
     table.add(command::WeekHours, [] { output::weekHoursCommand(); });
+    table.add(command::OptimiseSchedule, [] { output::optimiseScheduleCommand(); });
     table.add(command::ManagersReport, [] { output::managersReport(); });
     table.add(command::ProgramInformation, [] {
         output::showProgramInformation(std::string(kProgramName) + " version " + kVersion,

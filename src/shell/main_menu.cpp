@@ -100,6 +100,7 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
         {"Program information", 11, 11, command::ProgramInformation, "Display current program information."},
         {"Holiday maintenance", 12, 1, command::HolidayMaintenance, "Execute FESTLIS.EXE to update holiday information."},
         {"DOS shell          <F9>", 13, 2, command::DosShell, "Run a DOS command shell."},
+        {"Optimise schedule", 14, 3, command::OptimiseSchedule, "Find the best week and tell how good it is."},
     });
 
     kit::Menu& macrosMenu = bar->addSubmenu(macros, 57, 4);

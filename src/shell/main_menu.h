@@ -20,6 +20,7 @@ constexpr int SortCode = 24, SortPreference = 25, SortSocialSecurity = 26, Autom
 constexpr int ManagersReport = 28, ImportLocation = 29, DeleteLocation = 30, ProgramInformation = 31;
 constexpr int DosShell = 32, HolidayMaintenance = 33;
 constexpr int WeekHours = 40;  // the Change view menu's hours of the week
+constexpr int OptimiseSchedule = 41;
 constexpr int FirstMacro = 90, LastMacro = 98;
 constexpr int EndMainLoop = -1;
 }  // namespace command

@@ -249,6 +249,8 @@ constexpr TopicText kTopics[] = {
      "- Holiday maintenance: keep the list of holidays with the holiday program festlist "
      "({Holiday maintenance and the shell|34}).\n"
      "- DOS shell (F9): {a command shell|34}; type exit to come back.\n"
+     "- Optimise schedule: the best week for the location, proven, with a report of how good "
+     "it is ({Optimising a schedule|36}).\n"
      "\n"
      "Holidays are days on which nobody works: verification reports time planned on one, and "
      "automatic scheduling and Clear schedule leave them Off. They are kept in TERVA.HOL in the "
@@ -611,6 +613,27 @@ constexpr TopicText kTopics[] = {
      "what the first try built. Either way the schedule in memory is the result; check it with "
      "{Verify schedule|22} and change it in the {schedule view|2}. It is saved like any edit. "
      "The program uses a work file TERVA.TMP in the current directory meanwhile."},
+
+    {topic::OptimisingSchedule, "Optimising a schedule",
+     "Optimise schedule in the {Options menu|9} finds the best week for the loaded location "
+     "and tells you how good it is. Every job with both default times set needs one employee "
+     "at those times on each open day that is no holiday. Only what {Verify schedule|22} "
+     "accepts is used: the employee's time blocks, days off, holidays, the job's preference "
+     "level, no overlap with any other booking of the week (the other locations of the week "
+     "stay as they are), at most 60 lines. The goals, each before the next: the most "
+     "job-days covered; the fairest hours, which is the least sum of squared differences "
+     "between each employee's hours of the week (other locations included) and their share "
+     "of the week's work in proportion to the hours they are available; the fewest lines; "
+     "the fewest job-days given to someone else than the schedule has now. The order of the "
+     "employee file plays no part.\n"
+     "\n"
+     "While it runs the best coverage so far and the most that can be reached are shown; it "
+     "stops after two seconds or at Esc with the best schedule found. The report gives the "
+     "job-days covered before and after, the fewest and most hours of an employee before and "
+     "after, the lines changed, and whether the result is proven optimal. Y puts the new "
+     "lines in the schedule and saves the location (asking first when another station saved "
+     "it meanwhile); N leaves the week as it was. From the command line: tervalonplan "
+     "--optimise LOCATION (see --help)."},
 
     {topic::SchedulePrinting, "Schedule printing",
      "Print schedule in the {Options menu|9} first {verifies|22} the schedule: when errors are "

@@ -44,10 +44,11 @@ constexpr uint16_t CriticalFileError = 32;
 constexpr uint16_t MacroRecording = 33;
 constexpr uint16_t DosShell = 34;
 constexpr uint16_t EditingMacro = 35;
-constexpr uint16_t Count = 35;
+constexpr uint16_t OptimisingSchedule = 36;
+constexpr uint16_t Count = 36;
 }  // namespace topic
 
-// The 35 topics; the index order lists the 34 titled topics alphabetically, then topic 32.
+// The 36 topics; the index order lists the 35 titled topics alphabetically, then topic 32.
 kit::HelpData programHelpData();
 
 }  // namespace ui

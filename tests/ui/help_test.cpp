@@ -97,15 +97,15 @@ TEST_F(HotKeyHelpTest, TopicZeroShowsNothingAndTheCriticalErrorTopicIsShownByNum
 
 TEST_F(HelpTest, TheIndexListsTheTitledTopicsAlphabeticallyThenTheCriticalErrorTopic) {
     const kit::HelpData data = ui::programHelpData();
-    ASSERT_EQ(data.topics.size(), 35u);
-    ASSERT_EQ(data.indexOrder.size(), 35u);
+    ASSERT_EQ(data.topics.size(), 36u);
+    ASSERT_EQ(data.indexOrder.size(), 36u);
     EXPECT_EQ(data.indexOrder.back(), ui::topic::CriticalFileError);
     const std::vector<uint16_t> listed = kit::help().indexTopics();
-    ASSERT_EQ(listed.size(), 34u);
+    ASSERT_EQ(listed.size(), 35u);
     EXPECT_EQ(data.topics[listed.front() - 1].title, "Automatic scheduling");
     EXPECT_EQ(data.topics[listed.back() - 1].title, "Verification errors");
     const std::vector<uint16_t> expected = {25, 7, 18, 21, 31, 13, 34, 17, 35, 12, 6, 14, 3, 23, 15, 20, 28,
-                                            30, 4, 8, 19, 10, 33, 27, 29, 9, 5, 11, 16, 26, 2, 24, 1, 22};
+                                            30, 4, 8, 19, 10, 33, 27, 29, 36, 9, 5, 11, 16, 26, 2, 24, 1, 22};
     EXPECT_EQ(listed, expected);
 
     // On screen: " Topics " in two columns from column 15, row 6; the bar on the first title.

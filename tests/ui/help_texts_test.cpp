@@ -63,7 +63,7 @@ TEST(HelpTexts, EveryTopicTheProgramSetsHasAText) {
     }
 }
 
-// Every cross-reference names one of the 35 topics (the kit refuses help data that does not),
+// Every cross-reference names one of the topics (the kit refuses help data that does not),
 // every topic leads on to at least one other, and every topic is reached from the titles of
 // the index by following cross-references.
 TEST(HelpTexts, CrossReferencesLeadToTopicsAndEveryTopicIsReachedFromTheIndex) {
