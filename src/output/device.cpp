@@ -301,8 +301,10 @@ void OutputChannel::stopCommand() {
     pid_t waited = 0;
     while ((waited = waitpid(child_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Whatever of the group is left (the command, or what it started and that ignored SIGTERM)
+    // cannot ignore this one.
+    kill(-child_, SIGKILL);
     if (waited == 0) {
-        kill(-child_, SIGKILL);
         while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
         }
     }

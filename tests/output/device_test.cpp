@@ -201,6 +201,9 @@ TEST_F(DeviceFiles, ACommandThatDoesNotEndIsStoppedWithEverythingItStarted) {
     const Case cases[] = {
         {"past the end time", script, {{}, 200}},
         {"ignoring SIGTERM", "trap '' TERM; " + script, {{}, 200}},
+        // The shell ends on SIGTERM, the sleep it started ignores it.
+        {"leaving a child that ignores SIGTERM",
+         "echo $$ > " + pids + "; (trap '' TERM; exec sleep 1000) & echo $! >> " + pids + "; wait", {{}, 200}},
         // The waiting stops when the question says so, long before the end time.
         {"stopped when asked", script, {[&asked] { return ++asked < 3; }, 600000}},
     };
