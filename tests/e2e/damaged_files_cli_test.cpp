@@ -27,8 +27,14 @@ using test_support::readBytes;
 using test_support::writeBytes;
 
 const std::string kBinary = std::string(TERVA_BINARY_DIR) + "/tervalonplan";
-// Far above what the program needs for the demo data, far below any file read whole.
+// Far above what the program needs for the demo data, far below any file read whole. Built
+// with AddressSanitizer the program starts at about 68 MB (its shadow memory) before it reads
+// a byte.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKb = 256 * 1024;
+#else
 constexpr long kMemoryBoundKb = 64 * 1024;
+#endif
 constexpr uintmax_t kThreeGb = uintmax_t{3} << 30;
 
 struct Outcome {
