@@ -454,6 +454,7 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
+    warnIfWeekNotMonday(programName(args), path, optimised.front().record, err);
     const uint16_t week = optimised.front().record.weekStartDate;
     std::vector<records::LocationRecord> fixed;
     for (const checking::LocationFileFound& file : checking::otherLocationFiles(path, dataDirectory)) {

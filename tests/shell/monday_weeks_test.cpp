@@ -95,7 +95,7 @@ TEST_F(MondayWeeks, TheCommandLineWarnsAboutAWeekNotStartingOnMonday) {
         const char* location;
         bool warned;
     } cases[] = {{"csv", "BAKERY", true},   {"ical", "BAKERY", true}, {"verify", "BAKERY", true},
-                 {"hours", "BAKERY", true}, {"candidates", "BAKERY", true},
+                 {"hours", "BAKERY", true}, {"candidates", "BAKERY", true}, {"optimise", "BAKERY", true},
                  {"csv", "CAFE", false},    {"verify", "CAFE", false}, {"hours", "CAFE", false}};
     for (const Case& c : cases) {
         shell::ProgramArgs args;
@@ -108,6 +108,8 @@ TEST_F(MondayWeeks, TheCommandLineWarnsAboutAWeekNotStartingOnMonday) {
             status = shell::runVerifyMode(args, out, err);
         } else if (mode == "hours") {
             status = shell::runHoursMode(args, out, err);
+        } else if (mode == "optimise") {
+            status = shell::runOptimiseMode(args, out, err);
         } else if (mode == "candidates") {
             args.candidateLine = 1;
             status = shell::runCandidatesMode(args, out, err);
