@@ -3,10 +3,11 @@
 // read and written as the commands do, without a screen. Beside them the floor: every file of
 // the data set read once. Targets: one location under 5 ms, all schedules under 100 ms (aim:
 // within 5x the floor), 30 jobs scheduled in both passes under 200 ms, and about linear growth
-// in locations and employees.
+// in locations and employees; with the other locations at most 2 times the run without them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -245,3 +246,26 @@ void automateAlone(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(automateAlone)->Args({100, 999})->Args({100, 1998})->Unit(benchmark::kMillisecond);
+
+namespace {
+// Both runs side by side, 100 other locations and none, with their ratio: what the other
+// locations add (target: at most 2 times the run without them).
+void automateWithAndWithoutOtherLocations(benchmark::State& state) {
+    DataSet& set = dataSet(100, 999);
+    enter(set);
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        for (bool others : {true, false}) {
+            files::location().record = set.toSchedule;
+            auto begin = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(checking::automateWithoutDialogue({others, kWeek, true}));
+            (others ? with : without) += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["with_ms"] = with / n * 1000;
+    state.counters["without_ms"] = without / n * 1000;
+    state.counters["ratio"] = without > 0 ? with / without : 0;
+}
+}  // namespace
+BENCHMARK(automateWithAndWithoutOtherLocations)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -44,12 +44,23 @@ void clearWindow() {
 void writeSummaries(SummaryStore& store) {
     platform::RecordFile& file = summaryFile();
     const bool cut = store.takeCut();
-    for (std::size_t index : store.takeChanged()) {
-        const records::SummaryBytes bytes = records::encodeBookingSummary(store.at(index));
+    // Each run of neighbouring summaries goes out in one write: after the other locations are
+    // read, that is nearly every employee's.
+    const std::vector<std::size_t> changed = store.takeChanged();
+    std::vector<uint8_t> run;
+    for (std::size_t first = 0; first < changed.size();) {
+        std::size_t last = first;
+        while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1) ++last;
+        run.clear();
+        for (std::size_t i = first; i <= last; ++i) {
+            const records::SummaryBytes bytes = records::encodeBookingSummary(store.at(changed[i]));
+            run.insert(run.end(), bytes.begin(), bytes.end());
+        }
         ui::retry([&] {
-            platform::Result r = file.seek(static_cast<int32_t>(index));
-            return r != platform::result::Ok ? r : file.write(bytes);
+            platform::Result r = file.seek(static_cast<int32_t>(changed[first]));
+            return r != platform::result::Ok ? r : file.writeRecords(run);
         });
+        first = last + 1;
     }
     if (cut) {
         ui::retry([&] {

@@ -31,26 +31,47 @@ std::optional<std::size_t> SummaryStore::find(int16_t code) const {
     return found->second;
 }
 
-std::size_t SummaryStore::put(std::optional<std::size_t> index, const records::BookingSummary& summary) {
+std::size_t SummaryStore::put(std::optional<std::size_t> index, records::BookingSummary summary) {
     std::size_t at = index.value_or(list_.size());
-    for (Point& point : points_)
-        if (at < point.size && !point.saved.count(at)) point.saved.emplace(at, list_[at]);
     if (at >= list_.size()) {
         at = list_.size();
-        list_.push_back(summary);
-        changed_.push_back(true);
         first_.try_emplace(summary.employee, at);
+        list_.push_back(std::move(summary));
+        changed_.push_back(true);
         return at;
     }
-    if (list_[at].employee != summary.employee) {
-        list_[at] = summary;
+    keepForLatestPoint(at);
+    const bool sameEmployee = list_[at].employee == summary.employee;
+    list_[at] = std::move(summary);
+    if (!sameEmployee) {
         first_.clear();
         for (std::size_t i = 0; i < list_.size(); ++i) first_.try_emplace(list_[i].employee, i);
-    } else {
-        list_[at] = summary;
     }
     changed_[at] = true;
     return at;
+}
+
+records::BookingSummary& SummaryStore::edit(std::size_t index) {
+    keepForLatestPoint(index);
+    changed_[index] = true;
+    return list_[index];
+}
+
+records::BookingSummary& SummaryStore::add(int16_t employee) {
+    first_.try_emplace(employee, list_.size());
+    records::BookingSummary& summary = list_.emplace_back();
+    summary.employee = employee;
+    changed_.push_back(true);
+    return summary;
+}
+
+void SummaryStore::keepForLatestPoint(std::size_t index) {
+    // A summary added after the point is dropped by its rollback; one already kept stays as
+    // it was then. The points below need nothing: what was there when the latest point was
+    // taken is what they would restore, or they kept it themselves before.
+    if (points_.empty()) return;
+    Point& latest = points_.back();
+    if (index < latest.size && !latest.saved.count(index)) latest.saved.emplace(index, list_[index]);
 }
 
 void SummaryStore::checkpoint() { points_.push_back({list_.size(), {}}); }
@@ -201,6 +222,14 @@ records::BookingSummary Scheduler::newSummary(int16_t code, int32_t keyPosition)
     return summary;
 }
 
+records::BookingSummary& Scheduler::addSummary(int16_t code, int32_t keyPosition) {
+    records::BookingSummary& summary = summaries_.add(code);
+    summary.unavailableDays = closedMask_;
+    summary.keyPosition = keyPosition;
+    summary.lastLine = 0;
+    return summary;
+}
+
 bool Scheduler::dayFull(const records::SummaryDay& day) const {
     // A day holding as many bookings as a summary has room for takes no more.
     return day.full != 0 || day.entries >= records::kEntriesPerDay;
@@ -239,34 +268,19 @@ std::optional<std::size_t> Scheduler::summaryIndexOf(int16_t code) const {
     return summaries_.find(code);
 }
 
-records::BookingSummary Scheduler::summaryAt(std::size_t index) const {
-    if (mainSummary_ && *mainIndex_ == index) return *mainSummary_;
-    return summaries_.at(index);
-}
-
-std::size_t Scheduler::putSummary(std::optional<std::size_t> index, const records::BookingSummary& summary) {
-    if (mainSummary_ && summary.employee == mainSummary_->employee) {
-        *mainSummary_ = summary;
-        *mainIndex_ = summaries_.put(*mainIndex_, summary);
-        return **mainIndex_;
-    }
-    return summaries_.put(index, summary);
-}
-
 void Scheduler::addOtherLocation(const records::LocationRecord& other) {
     for (int i = 1; i <= records::kScheduleLineCount; ++i) {
         const records::ScheduleLine& line = other.line(i);
         if (line.jobNumber == records::kNoJob || line.employeeCode == records::kNoEmployee) continue;
         const records::EmployeeRecord* employee = employees_.byCode(line.employeeCode);
         if (!employee) continue;
+        // Booked where it is: a copy out and back per line would be most of the work with many
+        // other locations.
         std::optional<std::size_t> index = summaries_.find(line.employeeCode);
-        records::BookingSummary summary;
-        if (index) {
-            summary = summaries_.at(*index);
-        } else {
-            summary = newSummary(line.employeeCode, std::max<int32_t>(0, employees_.firstKeyPosition(line.employeeCode)));
-            summary.lastLine = records::kNoLastLine;
-        }
+        records::BookingSummary& summary =
+            index ? summaries_.edit(*index)
+                  : addSummary(line.employeeCode, std::max<int32_t>(0, employees_.firstKeyPosition(line.employeeCode)));
+        if (!index) summary.lastLine = records::kNoLastLine;
         for (int d = 1; d <= records::kDaysPerWeek; ++d) {
             records::SummaryDay& day = summary.day(d);
             if (!isOff(line.start(d)) && !isOff(line.end(d))) {
@@ -278,14 +292,15 @@ void Scheduler::addOtherLocation(const records::LocationRecord& other) {
                 day.starts[day.entries] = line.start(d);
                 day.ends[day.entries] = line.end(d);
                 ++day.entries;
-                day.booked = timeutil::addToDayTotal(day.booked, timeutil::durationSeconds(line.start(d), line.end(d)));
+                const int32_t length =
+                    timeutil::durationBetween(otherStarts_.secondsOf(line.start(d)), otherEnds_.secondsOf(line.end(d)));
+                day.booked = timeutil::addToDayTotal(day.booked, length);
                 if (employee->dayTotal(d) <= day.booked) day.full = 1;
             } else if (timeutil::dayInSet(d, employee->daysOff) || closed_[d]) {
                 summary.unavailableDays |= bit(d);
                 day.full = 1;
             }
         }
-        summaries_.put(index, summary);
     }
 }
 
@@ -428,7 +443,7 @@ bool Scheduler::fillJob(const records::JobEntry& jobEntry, int j, int k, int mod
                 if (!findFillIn(job, d, j, partTime_ ? mode : 0, jobEntry.preferenceLevel)) return false;
             }
         }
-        summaries_.put(index, summary);
+        summaries_.put(index, std::move(summary));
         return true;
     }
     return false;
@@ -475,7 +490,6 @@ bool Scheduler::findFillIn(Job& job, int d, int j, int mode, uint8_t level) {
             if (!fitsAvailability(letter, employee->daysOff, *employee, job.start, job.end, level, exactMatch_, mode, &blockEnd))
                 continue;
 
-            records::BookingSummary summary = existing ? *existing : newSummary(key->code, keyPosition);
             int lineNumber = 0;
             const int last = existing ? existing->lastLine : 0;
             // A line of the employee's is taken again only where this day is still free on it.
@@ -486,6 +500,12 @@ bool Scheduler::findFillIn(Job& job, int d, int j, int mode, uint8_t level) {
                 if (nextFreeLine_ > records::kScheduleLineCount) return false;
                 lineNumber = nextFreeLine_++;
             }
+            // The booking goes into the summary where it is: the main employee's while it is
+            // filled, the store's, or a new one added at the end.
+            const bool main = existing && existing == mainSummary_;
+            records::BookingSummary& summary = main       ? *mainSummary_
+                                               : existing ? summaries_.edit(*index)
+                                                          : addSummary(key->code, keyPosition);
             records::ScheduleLine& line = location_.line(lineNumber);
             line.jobNumber = static_cast<uint8_t>(j);
             line.employeeCode = key->code;
@@ -504,7 +524,7 @@ bool Scheduler::findFillIn(Job& job, int d, int j, int mode, uint8_t level) {
                 job.start = job.end;
                 job.end = *rest;
             }
-            putSummary(index, summary);
+            if (main) *mainIndex_ = summaries_.put(*mainIndex_, *mainSummary_);
             if (!partTime_ || !rest) return true;
             mode = 2;
             restarted = true;

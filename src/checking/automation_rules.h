@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include "records/business_record.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
+#include "timeutil/durations.h"
 #include "timeutil/times.h"
 
 namespace checking {
@@ -27,14 +29,20 @@ class SummaryStore {
 public:
     std::size_t size() const { return list_.size(); }
     const records::BookingSummary& at(std::size_t index) const { return list_[index]; }
-    const std::vector<records::BookingSummary>& all() const { return list_; }
+    const std::deque<records::BookingSummary>& all() const { return list_; }
     // The index of the first summary of the code.
     std::optional<std::size_t> find(int16_t code) const;
     // Writes a summary back in place, or appends it when index is empty; answers its index.
-    std::size_t put(std::optional<std::size_t> index, const records::BookingSummary& summary);
+    std::size_t put(std::optional<std::size_t> index, records::BookingSummary summary);
+    // The summary at index, to be changed where it is (its employee stays): the state the
+    // latest point needs is kept first, and it counts as changed.
+    records::BookingSummary& edit(std::size_t index);
+    // A new summary of the employee made at the end, in place; answers it.
+    records::BookingSummary& add(int16_t employee);
 
-    // A point to come back to: what put changes afterwards can be undone by rollback (the
-    // summaries then as they were, those added since removed). Points nest.
+    // A point to come back to: what put and edit change afterwards can be undone by rollback
+    // (the summaries then as they were, those added since removed). Points nest; a summary's
+    // state is kept by the latest point only, and handed down when that point is released.
     void checkpoint();
     void rollback();  // back to the latest point, which stays
     void release();   // the latest point dropped, the changes kept
@@ -49,7 +57,9 @@ private:
         std::size_t size;
         std::unordered_map<std::size_t, records::BookingSummary> saved;
     };
-    std::vector<records::BookingSummary> list_;
+    void keepForLatestPoint(std::size_t index);
+    // A deque: a store of many summaries grows without moving them all.
+    std::deque<records::BookingSummary> list_;
     std::unordered_map<int16_t, std::size_t> first_;
     std::vector<bool> changed_;
     std::vector<Point> points_;
@@ -104,11 +114,11 @@ private:
     // The summary of a code as the search sees it: the main employee's while it is being
     // filled, else the store's.
     std::optional<std::size_t> summaryIndexOf(int16_t code) const;
-    records::BookingSummary summaryAt(std::size_t index) const;
-    std::size_t putSummary(std::optional<std::size_t> index, const records::BookingSummary& summary);
     bool dayIsFree(int d) const { return !closed_[d] && !holiday_[d]; }
     bool dayFull(const records::SummaryDay& day) const;
     records::BookingSummary newSummary(int16_t code, int32_t keyPosition) const;
+    // The same made at the end of the store.
+    records::BookingSummary& addSummary(int16_t code, int32_t keyPosition);
     void book(records::BookingSummary& summary, int d, const std::string& start, const std::string& end,
               const records::EmployeeRecord& employee);
     // The part of the interval an employee takes in part-time mode: the job's end becomes the
@@ -127,6 +137,7 @@ private:
     bool partTime_ = false;
     int nextFreeLine_ = 31;
     OverlapState overlap_;
+    timeutil::ClockReader otherStarts_, otherEnds_;  // the other locations' times, as they repeat
     bool marked_ = false;
     // The main employee's summary while fillJob works on it, so that a fill-in of the same
     // employee books into it rather than into a second copy.

@@ -76,9 +76,14 @@ std::string getShortString(std::span<const uint8_t> record, std::size_t offset, 
 }
 
 void putShortString(std::span<uint8_t> record, std::size_t offset, std::string_view text, std::size_t capacity) {
-    std::vector<uint8_t> bytes = encodeShortString(text, capacity);
-    if (!fits(record.size(), offset, bytes.size())) return;
-    std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
+    // Written in place, as encodeShortString would make it: records hold hundreds of these.
+    capacity = std::min(capacity, kMaxShortStringCapacity);
+    if (!fits(record.size(), offset, capacity + 1)) return;
+    const std::size_t length = std::min(text.size(), capacity);
+    std::span<uint8_t> field = record.subspan(offset, capacity + 1);
+    field[0] = static_cast<uint8_t>(length);
+    std::copy_n(text.begin(), length, field.begin() + 1);
+    std::fill(field.begin() + 1 + static_cast<std::ptrdiff_t>(length), field.end(), uint8_t{0});
 }
 
 }  // namespace kit

@@ -19,25 +19,6 @@ std::string trimmed(std::string_view cp437) {
     return text.substr(first, last - first + 1);
 }
 
-// A clock time read from its text, the reading of the text before kept: a week's grid says the
-// same few times over and over.
-class ClockReader {
-public:
-    int32_t secondsOf(const std::string& text) {
-        if (!read_ || text != text_) {
-            text_ = text;
-            seconds_ = timeutil::secondsOfDay(text);
-            read_ = true;
-        }
-        return seconds_;
-    }
-
-private:
-    bool read_ = false;
-    std::string text_;
-    int32_t seconds_ = 0;
-};
-
 std::string nameOfFile(const std::string& file) {
     std::size_t dot = file.rfind('.');
     return dot == std::string::npos ? file : file.substr(0, dot);
@@ -59,7 +40,7 @@ std::string readableName(const records::EmployeeRecord& employee) {
 
 void forEachBookedDay(const records::LocationRecord& location, const std::function<void(const BookedDay&)>& visit) {
     if (location.weekStartDate == 0 || location.weekStartDate == kit::kNoDate) return;
-    ClockReader starts, ends;
+    timeutil::ClockReader starts, ends;
     for (int number = 1; number <= records::kScheduleLineCount; ++number) {
         const records::ScheduleLine& line = location.line(number);
         if (line.jobNumber == records::kNoJob || line.employeeCode < records::kLowestEmployeeCode) continue;

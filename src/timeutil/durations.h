@@ -3,6 +3,7 @@
 // callers leave such days out before measuring.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kit/dates.h"
@@ -13,9 +14,23 @@ namespace timeutil {
 int32_t secondsOfDay(std::string_view timeText);
 // |end - start| in seconds; it does not wrap over midnight (10:00p to 06:00a is 16 hours).
 int32_t durationSeconds(std::string_view start, std::string_view end);
+// The same of two times already read (seconds of day).
+int32_t durationBetween(int32_t startSeconds, int32_t endSeconds);
 // The same split into hours, minutes and seconds.
 kit::Elapsed duration(std::string_view start, std::string_view end);
 // A running day total: (total + seconds) modulo one day, never negative.
 int32_t addToDayTotal(int32_t total, int32_t seconds);
+
+// secondsOfDay with the text read before kept: a week's grid says the same few times over and
+// over, and a reader of many grids would read them most of its time.
+class ClockReader {
+public:
+    int32_t secondsOf(std::string_view timeText);
+
+private:
+    bool read_ = false;
+    std::string text_;
+    int32_t seconds_ = 0;
+};
 
 }  // namespace timeutil

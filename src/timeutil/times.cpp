@@ -1,6 +1,7 @@
 #include "timeutil/times.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -48,17 +49,36 @@ std::optional<int32_t> readInteger(std::string_view text) {
 }
 
 int32_t parseTime(std::string_view text) {
+    // Read without making a string: the scheduler compares times by the hundred thousand.
     std::string_view s = text.substr(0, std::min(text.size(), kTimeTextCapacity));
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (s.size() == 6 && s[2] == ':' && digit(s[0]) && digit(s[1]) && digit(s[3]) && digit(s[4])) {
+        // The stored form "hh:mma": what the rest below reads it as, at once.
+        const int32_t value = ((s[0] - '0') * 10 + (s[1] - '0')) * 100 + (s[3] - '0') * 10 + (s[4] - '0');
+        const char last = s[5];
+        if (last == 'P' || last == 'p') return value < 1200 ? value + 1200 : value;
+        if (last == 'A' || last == 'a') return value >= 1200 ? value - 1200 : value;
+    }
     // Any text naming "off" is the off marker, whatever else it holds.
-    if (kit::upperCase(s).find("OFF") != std::string::npos) return kOffClock;
+    for (std::size_t i = 0; i + 3 <= s.size(); ++i)
+        if (kit::upperCaseChar(s[i]) == 'O' && kit::upperCaseChar(s[i + 1]) == 'F' && kit::upperCaseChar(s[i + 2]) == 'F')
+            return kOffClock;
 
-    std::string digits(s);
-    std::size_t colon = digits.find(':');
-    if (colon != std::string::npos) digits.erase(colon, 1);
+    std::array<char, kTimeTextCapacity> buffer{};
+    std::size_t length = 0;
+    bool colonDropped = false;
+    for (char c : s) {
+        if (c == ':' && !colonDropped) {
+            colonDropped = true;  // the first colon only
+            continue;
+        }
+        buffer[length++] = c;
+    }
+    std::string_view digits(buffer.data(), length);
 
     char last = digits.empty() ? '\0' : digits.back();
     if (last == 'P' || last == 'p' || last == 'A' || last == 'a') {
-        digits.pop_back();
+        digits.remove_suffix(1);
         std::optional<int32_t> value = readInteger(digits);
         if (!value) return kUnreadableClock;
         if ((last == 'P' || last == 'p') && *value < 1200) return *value + 1200;

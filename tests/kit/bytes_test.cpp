@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -43,6 +44,20 @@ TEST(ShortString, EncodesLengthTextAndZeroFill) {
     EXPECT_EQ(encodeShortString("Waitress", 6), (std::vector<uint8_t>{6, 'W', 'a', 'i', 't', 'r', 'e'}));
     EXPECT_EQ(encodeShortString(std::string(300, 'x'), 300).size(), 256u);  // a byte holds the length
     EXPECT_EQ(encodeShortString(std::string(300, 'x'), 300)[0], 255);
+}
+
+// Put in a record, a field holds exactly its encoding (an old, longer text's tail zeroed), and
+// the bytes around it stay.
+TEST(ShortString, PutWritesTheEncodingAndNothingAround) {
+    const std::pair<std::string, std::size_t> cases[] = {{"Cook", 6}, {"", 2}, {"Waitress", 6}, {std::string(300, 'x'), 300}};
+    for (const auto& [text, capacity] : cases) {
+        const std::vector<uint8_t> encoded = encodeShortString(text, capacity);
+        std::vector<uint8_t> record(encoded.size() + 4, 0xEE);
+        putShortString(record, 2, text, capacity);
+        EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), record.begin() + 2)) << text.size() << " in " << capacity;
+        EXPECT_EQ(record[1], 0xEE);
+        EXPECT_EQ(record[encoded.size() + 2], 0xEE);
+    }
 }
 
 TEST(ShortString, DecodeClampsTheLengthByte) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -38,6 +39,22 @@ TEST(ParseTime, TypedTextsGiveClockNumbersAndCanonicalTexts) {
         EXPECT_EQ(parseTime(c.typed), c.clock) << '"' << c.typed << '"';
         EXPECT_EQ(canonicalTime(c.typed), c.canonical) << '"' << c.typed << '"';
     }
+}
+
+// Every text of the stored form "hh:mmX" reads as its number with the a/p rule, whatever the
+// digits (a minute of 60 and more too, as the typed forms above).
+TEST(ParseTime, EveryStoredFormReadsByTheAmPmRule) {
+    char text[7] = "00:00a";
+    for (int hh = 0; hh <= 99; ++hh)
+        for (int mm = 0; mm <= 99; ++mm)
+            for (char letter : {'a', 'p', 'A', 'P', 'x'}) {
+                std::snprintf(text, sizeof text, "%02d:%02d%c", hh, mm, letter);
+                const int32_t number = hh * 100 + mm;
+                int32_t expected = 9999;
+                if (letter == 'p' || letter == 'P') expected = number < 1200 ? number + 1200 : number;
+                if (letter == 'a' || letter == 'A') expected = number >= 1200 ? number - 1200 : number;
+                ASSERT_EQ(parseTime(text), expected) << text;
+            }
 }
 
 TEST(FormatTime, ValidClockNumbersOnly) {
