@@ -9,6 +9,7 @@
 #include "kit/virtual_screen.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
+#include "ui/view_screen.h"
 
 namespace ui {
 
@@ -39,17 +40,9 @@ bool anyDialogUp() {
     return false;
 }
 
-void hideKeyHelpLine() {
-    kit::Screen& screen = kit::screen();
-    const int last = screen.rows();
-    store().keyHelpBeneath = screen.saveRect(last, 1, last, screen.cols());
-    if (!store().keyHelpBeneath.empty()) screen.fastWrite(std::string(static_cast<size_t>(screen.cols()), ' '), last, 1, colours().keyColour);
-}
-
 void restoreKeyHelpLineWhenLastDialogCloses() {
     if (anyDialogUp() || store().keyHelpBeneath.empty()) return;
-    // A screen set up afresh meanwhile (new business data) has drawn its own last row.
-    if (store().keyHelpBeneath.top == kit::screen().rows()) kit::screen().restoreRect(store().keyHelpBeneath);
+    showKeyHelpLineAgain(store().keyHelpBeneath);
     store().keyHelpBeneath = {};
 }
 
@@ -149,7 +142,7 @@ void openDialog(Dialog dialog, std::string_view title) {
     // One window of each kind is on screen at a time: a dialog opened again while it is up
     // (a command that failed to close it) starts afresh on top.
     if (window.onStack()) kit::windows().eraseDownTo(window);
-    if (!anyDialogUp()) hideKeyHelpLine();
+    if (!anyDialogUp()) store().keyHelpBeneath = hideKeyHelpLine();
     window.setHeader(title);
     if (!kit::displayWindow(window)) outOfMemoryStop();
 }

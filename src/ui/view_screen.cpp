@@ -47,20 +47,26 @@ kit::PickListSpec listOverView(int width, std::string header, std::string footer
     return setup;
 }
 
-KeyHelpLineHidden::KeyHelpLineHidden() {
+kit::SavedRect hideKeyHelpLine() {
     kit::Screen& screen = kit::screen();
     const int last = screen.rows();
+    kit::SavedRect saved;
     try {
-        saved_ = screen.saveRect(last, 1, last, screen.cols());
+        saved = screen.saveRect(last, 1, last, screen.cols());
     } catch (const std::bad_alloc&) {
-        saved_ = {};
+        saved = {};
     }
-    if (!saved_.empty()) screen.fastWrite(std::string(static_cast<size_t>(screen.cols()), ' '), last, 1, colours().keyColour);
+    if (!saved.empty()) screen.fastWrite(std::string(static_cast<size_t>(screen.cols()), ' '), last, 1, colours().keyColour);
+    return saved;
 }
 
-KeyHelpLineHidden::~KeyHelpLineHidden() {
-    if (!saved_.empty() && saved_.top == kit::screen().rows()) kit::screen().restoreRect(saved_);
+void showKeyHelpLineAgain(const kit::SavedRect& saved) {
+    if (!saved.empty() && saved.top == kit::screen().rows()) kit::screen().restoreRect(saved);
 }
+
+KeyHelpLineHidden::KeyHelpLineHidden() : saved_(hideKeyHelpLine()) {}
+
+KeyHelpLineHidden::~KeyHelpLineHidden() { showKeyHelpLineAgain(saved_); }
 
 int viewTitleColumn() {
     int width = kit::screen().cols();

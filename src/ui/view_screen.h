@@ -42,6 +42,11 @@ ViewArea viewArea();
 // A framed list window over the whole height of the view area, width columns wide (frame
 // included, at most the screen's) and centred, in the colour roles of lists.
 kit::PickListSpec listOverView(int width, std::string header, std::string footer);
+// The key-help line blanked; answers what it showed (empty when that could not be saved).
+kit::SavedRect hideKeyHelpLine();
+// Puts it back, unless the screen was set up afresh meanwhile (new business data) and drew
+// its own last row.
+void showKeyHelpLineAgain(const kit::SavedRect& saved);
 // While it lives, the key-help line is blank (a list window over the view takes none of the
 // view's keys); it is put back as it was.
 class KeyHelpLineHidden {
