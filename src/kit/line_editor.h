@@ -79,12 +79,12 @@ struct FieldLayout {
     uint8_t textAttr = 0x07;
     int length = 1;        // capacity: the text never grows beyond it (1..255)
     int displayWidth = 0;
-    // The cursor starts on the first character instead of after the text, so that an offered
-    // name longer than the display (or as long) is seen from its start.
-    bool cursorAtStart = false;
     // What a click or the wheel stands for while the field is read (the view around it, say a
     // grid moving to the cell clicked); none, and they do nothing. Pasted text is the field's.
     InputHandler clicks;
+    // The cursor starts on the first character instead of after the text, so that an offered
+    // name longer than the display (or as long) is seen from its start.
+    bool cursorAtStart = false;
 };
 
 struct EntryResult {
