@@ -32,7 +32,6 @@
 #include "output/schedule_print.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/program_exit.h"
 #include "shell/run_state.h"
 #include "shell/title_window.h"
 #include "shell/version.h"
@@ -104,7 +103,26 @@ void installResetAttributeHook() {
     });
 }
 
-void registerCommands() {
+namespace {
+// After the business data was changed: the screen is set up again in the new colours and size,
+// the menu and the current view drawn again.
+void redrawAfterSettings(kit::Menu& menu) {
+    ui::setUpScreen(windowPositions());
+    menu.setColours(mainMenuColours());
+    menu.draw();
+    // The screen set-up cleared the view area: the current view is drawn again at once.
+    ui::Session& session = ui::session();
+    ui::ViewScreen& view = viewOf(session.currentView);
+    view.draw();
+    if (session.currentView != ui::View::Schedule) {
+        ui::showPage(view.page());
+        session.redrawPending = true;
+        session.scheduleFrameFullRedraw = true;
+    }
+}
+}  // namespace
+
+void registerCommands(kit::Menu& menu) {
     CommandTable& table = commands();
     table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
     table.add(command::AddEmployee, [] { employees::addEmployeesCommand(false); });
@@ -115,7 +133,9 @@ void registerCommands() {
     for (int order = 1; order <= 5; ++order)
         table.add(command::SortFirstName + order - 1, [order] { employees::sortEmployeesCommand(order); });
     table.add(command::ClearSchedule, [] { files::clearScheduleCommand(); });
-    table.add(command::ChangeBusinessData, [] { shell::changeBusinessData(); });
+    table.add(command::ChangeBusinessData, [&menu] {
+        if (shell::changeBusinessData()) redrawAfterSettings(menu);
+    });
     table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     table.add(command::ImportLocation, [] {
@@ -140,23 +160,6 @@ void registerCommands() {
         table.add(code, [code] { ui::runMacroCommand(code); });
 }
 
-void installSettingsRedraw(kit::Menu& menu) {
-    shell::businessDataChangedHook() = [&menu] {
-        ui::setUpScreen(windowPositions());
-        menu.setColours(mainMenuColours());
-        menu.draw();
-        // The screen set-up cleared the view area: the current view is drawn again at once.
-        ui::Session& session = ui::session();
-        ui::ViewScreen& view = viewOf(session.currentView);
-        view.draw();
-        if (session.currentView != ui::View::Schedule) {
-            ui::showPage(view.page());
-            session.redrawPending = true;
-            session.scheduleFrameFullRedraw = true;
-        }
-    };
-}
-
 void installViews() {
     installView(ui::View::Schedule, schedule::makeScheduleView(makeLineCandidates()));
     installView(ui::View::Employee, employees::makeEmployeeView());
@@ -164,15 +167,8 @@ void installViews() {
     schedule::screenHooks().titleWindow = [] { showTitleWindow(); };
 
     ui::ViewHooks& hooks = ui::viewHooks();
-    hooks.employeeCount = [] { return static_cast<long>(files::employeeRecordCount()); };
-    hooks.employeesTagged = [] { return employees::viewState().tagMode; };
-    hooks.showTags = [](bool show) {
-        if (show) employees::redrawTagMarks();
-        else employees::clearTagMarks();
-    };
     employees::runState().titleWindow = [] { showTitleWindow(); };
     employees::runState().printEmployeeList = [] { output::printEmployeeList(); };
-    hooks.weekSwitch = [] { return files::weekSwitch(); };
     hooks.dosShell = [] { external::runExternal(""); };
 
     checking::ReviewHooks& review = checking::reviewHooks();
@@ -185,55 +181,6 @@ void installViews() {
     location.resetScheduleCursor = [] { schedule::resetScheduleCursor(); };
     location.pickLocation = [](const std::string& name) { return schedule::pickLocation(name); };
     location.drawEmployeeFirstPage = [] { employees::drawFirstPage(); };
-}
-
-void installExitHooks() {
-    ProgramExitHooks& hooks = programExitHooks();
-    hooks.saveLocation = [] { return files::saveLocation(); };
-    hooks.macrosChanged = [] { return ui::macrosChanged(); };
-    hooks.askToSaveMacros = [] { ui::askToSaveMacros(); };
-}
-
-std::vector<std::string> missingHooks(bool employeeModuleRan) {
-    std::vector<std::string> missing;
-    auto need = [&missing](bool installed, const char* name) {
-        if (!installed) missing.emplace_back(name);
-    };
-    const ui::RunState& uiState = ui::runState();
-    need(bool(uiState.resetAttributeHook), "ui reset-attribute hook");
-    need(bool(uiState.positionSaver), "ui window position saver");
-    if (employeeModuleRan) need(bool(uiState.macroRecordingToggle), "ui macro recording switch");
-    need(uiState.views.menu != nullptr, "ui view menu");
-    need(bool(uiState.views.hooks.employeeCount), "ui view hook employeeCount");
-    need(bool(uiState.views.hooks.weekSwitch), "ui view hook weekSwitch");
-    need(bool(uiState.views.hooks.dosShell), "ui view hook dosShell");
-    const files::LocationHooks& location = files::locationHooks();
-    need(bool(location.drawSchedule), "files location hook drawSchedule");
-    need(bool(location.resetJobView), "files location hook resetJobView");
-    const RunState& shellState = runState();
-    for (const ui::View view : {ui::View::Schedule, ui::View::Employee, ui::View::Job})
-        need(shellState.views[static_cast<int>(view)] != nullptr, view == ui::View::Schedule ? "schedule view"
-                                                                   : view == ui::View::Employee ? "employee view"
-                                                                                                : "job view");
-    need(bool(shellState.businessDataChanged), "business data changed hook");
-    need(bool(shellState.exitHooks.saveLocation), "exit hook saveLocation");
-    need(bool(shellState.exitHooks.macrosChanged), "exit hook macrosChanged");
-    need(bool(shellState.exitHooks.askToSaveMacros), "exit hook askToSaveMacros");
-    for (const int code : {command::LoadNewLocation, command::ClearSchedule, command::ChangeBusinessData,
-                           command::ChangeLocationName, command::HelpIndex, command::DosShell, command::HolidayMaintenance, command::FirstMacro, command::LastMacro})
-        if (!shellState.commands.has(code)) missing.push_back("command " + std::to_string(code));
-    return missing;
-}
-
-void checkHooksInstalled([[maybe_unused]] bool employeeModuleRan) {
-#ifndef NDEBUG
-    const std::vector<std::string> missing = missingHooks(employeeModuleRan);
-    if (missing.empty()) return;
-    std::fputs("Start-up left these hooks uninstalled:", stderr);
-    for (const std::string& name : missing) std::fprintf(stderr, " %s;", name.c_str());
-    std::fputs("\n", stderr);
-    std::abort();
-#endif
 }
 
 bool screenRowsCut() { return files::businessSettings().screenRowsCut; }

@@ -29,19 +29,9 @@ void installResetAttributeHook();
 void rememberProgramPath(const std::string& path);
 
 // What the rest of the shell needs while running.
-void registerCommands();
-// After the business data was changed: the screen is set up again in the new colours and size,
-// the menu and the current view drawn again.
-void installSettingsRedraw(kit::Menu& menu);
+// The menu's commands; Change business data draws the menu again in the new colours.
+void registerCommands(kit::Menu& menu);
 void installViews();
-void installExitHooks();
-
-// The hooks the start-up installs that are still empty after it, by name (none after a sound
-// start-up). The macro recording switch is only installed with the employee module. A binding
-// that installs a new hook names it here too.
-std::vector<std::string> missingHooks(bool employeeModuleRan);
-// In a debug build: ends the program with the names on standard error when any is missing.
-void checkHooksInstalled(bool employeeModuleRan);
 
 // The screen mode asked for more rows than the terminal has (the terminal's rows are used).
 bool screenRowsCut();

@@ -9,7 +9,6 @@
 #include "kit/prompts.h"
 #include "kit/text.h"
 #include "kit/window.h"
-#include "shell/run_state.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
@@ -282,8 +281,6 @@ BusinessFormCheck readBusinessForm(const records::BusinessRecord& base, const st
     return check;
 }
 
-std::function<void()>& businessDataChangedHook() { return runState().businessDataChanged; }
-
 bool changeBusinessData() {
     ui::HelpTopicScope topic(ui::topic::ChangingBusinessData);
     ui::openDialog(ui::Dialog::Information, "Change business data");
@@ -329,7 +326,6 @@ bool changeBusinessData() {
     files::saveBusinessRecord(*accepted);
     ui::closeDialog();
     files::applyBusinessSettings(files::business(), true);
-    if (businessDataChangedHook()) businessDataChangedHook()();
     return true;
 }
 

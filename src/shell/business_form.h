@@ -3,7 +3,6 @@
 // at once. Window positions are set by moving the windows, preference descriptions in the job
 // view; neither is on this form.
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +25,8 @@ struct BusinessFormCheck {
 // Reads the texts into a copy of base (its positions, descriptions and reserved bytes kept).
 BusinessFormCheck readBusinessForm(const records::BusinessRecord& base, const std::vector<std::string>& texts);
 
-// Runs the form; true when the business data was changed and saved.
+// Runs the form; true when the business data was changed, saved and applied: the caller then
+// recolours what is on the screen (menu, view frame).
 bool changeBusinessData();
-
-// Called after changed settings were applied, so that the shell can recolour what is on the
-// screen (menu, view frame).
-std::function<void()>& businessDataChangedHook();
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "files/employee_file.h"
 #include "kit/keyboard.h"
 #include "shell/main_menu.h"
 #include "shell/program_exit.h"
@@ -67,7 +68,7 @@ int dispatch(int code) {
         return code;
     case command::EditEmployee:
     case command::DeleteEmployee:
-        if (ui::viewHooks().employeeCount && ui::viewHooks().employeeCount() == 0) {
+        if (files::employeeRecordCount() == 0) {
             ui::errorBox("No employees to edit/delete...Press <Esc>");
             return code;
         }

@@ -106,9 +106,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     ui::setViewMenu(menu.get());
     menu->draw();
     bind::installViews();
-    bind::registerCommands();
-    bind::installSettingsRedraw(*menu);
-    bind::installExitHooks();
+    bind::registerCommands(*menu);
     if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
     if (bind::screenRowsCut())
         ui::errorBox("Screen rows cut to terminal...Press <Esc>");
@@ -116,7 +114,6 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     bind::compareEmployeeFileSizes();
     bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);
     offerCrashRestore();
-    bind::checkHooksInstalled(!isCompanionPrintProgram(args.programPath));
 }
 }  // namespace
 

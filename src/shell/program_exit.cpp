@@ -1,14 +1,13 @@
 #include "shell/program_exit.h"
 
-#include "shell/run_state.h"
+#include "files/location_file.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
+#include "ui/macro_commands.h"
 #include "ui/state.h"
 
 namespace shell {
-
-ProgramExitHooks& programExitHooks() { return runState().exitHooks; }
 
 ExitAnswer programExit() {
     ui::setCurrentHelpTopic(ui::topic::Quit);
@@ -17,16 +16,15 @@ ExitAnswer programExit() {
     ui::beep();
     ui::flushKeyboard();
     int answer = ui::ask("Save (Y/N)....<Esc> to return to program", kit::KeySet{27, 'N', 'Y'});
-    ProgramExitHooks& hooks = programExitHooks();
     // A save the user declined (another station's save stays) must not end the program: the
     // changes in memory would be lost.
-    if (answer == 27 || (answer == 'Y' && hooks.saveLocation && !hooks.saveLocation())) {
+    if (answer == 27 || (answer == 'Y' && !files::saveLocation())) {
         ui::session().exitRequest = false;
         ui::closeDialog();
         return ExitAnswer::ReturnToProgram;
     }
     ui::closeDialog();
-    if (hooks.macrosChanged && hooks.macrosChanged() && hooks.askToSaveMacros) hooks.askToSaveMacros();
+    if (ui::macrosChanged()) ui::askToSaveMacros();
     return answer == 'Y' ? ExitAnswer::EndAfterSaving : ExitAnswer::EndWithoutSaving;
 }
 

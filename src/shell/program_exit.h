@@ -1,19 +1,12 @@
 // "Program exit": the dialogue that Quit, Esc on the menu bar and Alt-X in a view lead to.
 #pragma once
-#include <functional>
-
 namespace shell {
 
 enum class ExitAnswer { ReturnToProgram, EndWithoutSaving, EndAfterSaving };
 
-struct ProgramExitHooks {
-    std::function<bool()> saveLocation;     // the location save (sharing mode 18, record 0); false: not saved
-    std::function<bool()> macrosChanged;    // the macro table differs from the macro file
-    std::function<void()> askToSaveMacros;  // "Save new macros? (Y/N)" and its writing
-};
-ProgramExitHooks& programExitHooks();
-
-// Runs the dialogue; the main loop ends unless the answer is ReturnToProgram.
+// Runs the dialogue; the main loop ends unless the answer is ReturnToProgram. Y saves the
+// location (false from the save: not saved, back to the program); an ending asks to save the
+// macros when they differ from the macro file.
 ExitAnswer programExit();
 
 }  // namespace shell

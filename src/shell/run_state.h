@@ -16,7 +16,6 @@
 #include <memory>
 
 #include "shell/main_loop.h"
-#include "shell/program_exit.h"
 #include "ui/view_screen.h"
 
 namespace shell {
@@ -24,8 +23,6 @@ namespace shell {
 struct RunState {
     std::unique_ptr<ui::ViewScreen> views[3];  // the installed views, by ui::View
     CommandTable commands;
-    ProgramExitHooks exitHooks;
-    std::function<void()> businessDataChanged;  // after Change business data was saved
 };
 
 RunState& runState();

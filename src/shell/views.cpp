@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "employees/employee_view.h"
+#include "files/employee_file.h"
+#include "files/location_dialogs.h"
 #include "kit/screen.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
@@ -21,19 +24,20 @@ int indexOf(ui::View which) { return static_cast<int>(which); }
 void runScheduleEditing() {
     for (;;) {
         viewOf(ui::View::Schedule).run();
-        if (!ui::viewHooks().weekSwitch || !ui::viewHooks().weekSwitch()) break;
+        if (!files::weekSwitch()) break;
     }
 }
 
 bool noEmployees() {
-    if (!ui::viewHooks().employeeCount || ui::viewHooks().employeeCount() > 0) return false;
+    if (files::employeeRecordCount() > 0) return false;
     ui::errorBox("No employees to manipulate....Press <Esc>");
     return true;
 }
 
-bool tagsShown() { return ui::viewHooks().employeesTagged && ui::viewHooks().employeesTagged(); }
+bool tagsShown() { return employees::viewState().tagMode; }
 void showTags(bool show) {
-    if (ui::viewHooks().showTags) ui::viewHooks().showTags(show);
+    if (show) employees::redrawTagMarks();
+    else employees::clearTagMarks();
 }
 }  // namespace
 

@@ -85,10 +85,6 @@ bool scheduleAreaSaved();
 
 // Hooks into the data the views and their switching need; the program installs the real ones.
 struct ViewHooks {
-    std::function<long()> employeeCount;        // records in the employee file
-    std::function<bool()> employeesTagged;      // the employee view has tags shown
-    std::function<void(bool show)> showTags;    // show or clear the tag display
-    std::function<bool()> weekSwitch;           // performs a pending week switch; true: resume editing
     std::function<void()> dosShell;             // F9: the command shell, the screen as it was afterwards
 };
 ViewHooks& viewHooks();

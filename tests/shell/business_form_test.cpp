@@ -107,15 +107,12 @@ protected:
 };
 
 TEST_F(BusinessFormTest, F10SavesTheEditedFieldsAndAppliesThemAtOnce) {
-    int changes = 0;
-    shell::businessDataChangedHook() = [&] { ++changes; };
     type({kit::key::Ctrl('y')});
     typeText("New Cafe");
     type({kit::key::ShiftTab, kit::key::Ctrl('y')});  // back round to the last field: colour 16
     typeText("4e");
     type({kit::key::Enter, kSnapshot, F(10)});
     EXPECT_TRUE(shell::changeBusinessData());
-    shell::businessDataChangedHook() = nullptr;
 
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_TRUE(contains(snapshots[0], "Change business data"));
@@ -140,7 +137,6 @@ TEST_F(BusinessFormTest, F10SavesTheEditedFieldsAndAppliesThemAtOnce) {
     EXPECT_EQ(bytes[631 + 5], 0x99);  // reserved bytes kept
     EXPECT_EQ(files::business().businessName, "New Cafe");
     EXPECT_EQ(ui::colour(16), 0x4E);
-    EXPECT_EQ(changes, 1);
     EXPECT_EQ(kit::topWindow(), nullptr);
 }
 

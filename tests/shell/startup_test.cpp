@@ -9,7 +9,6 @@
 #include "records/location_record.h"
 #include "kit/keys.h"
 #include "program_harness.h"
-#include "shell/bindings.h"
 #include "shell/default_business.h"
 #include "shell/exit_report.h"
 #include "shell/run_state.h"
@@ -177,22 +176,3 @@ TEST(Startup, NonsenseBusinessRecordAndOddSizedFilesRewriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "TERVA.CRS"));
 }
 
-// The debug build ends a start-up that left a hook empty; this is the list it goes by.
-TEST(Startup, InstallsEveryHookItChecks) {
-    TempDirectory dir;
-    writeDefaultBusinessFile(dir.path());
-    writeLocationFile(dir.path(), "TEST", "Hook test");
-    ProgramRun run;
-    run.start();
-    ASSERT_TRUE(run.waitFor("Hook test")) << run.dump();
-    ASSERT_TRUE(run.idle());
-    EXPECT_EQ(shell::bind::missingHooks(true), std::vector<std::string>{});
-    quitWithoutSaving(run);
-    EXPECT_EQ(run.finish().exitCode, 0);
-
-    shell::resetRunState();  // what a run starts from: every hook is named as missing
-    const std::vector<std::string> missing = shell::bind::missingHooks(true);
-    EXPECT_NE(std::find(missing.begin(), missing.end(), "files location hook drawSchedule"), missing.end());
-    EXPECT_NE(std::find(missing.begin(), missing.end(), "ui macro recording switch"), missing.end());
-    EXPECT_NE(std::find(missing.begin(), missing.end(), "job view"), missing.end());
-}
