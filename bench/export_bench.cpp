@@ -2,10 +2,11 @@
 // files to the text, in both formats. Target: under 100 ms.
 //
 // The same with 800 locations, run as the program itself with its output to a file, against
-// the floor of reading every input file and writing as many bytes as the export wrote. Targets:
+// the floor of cat of every input file and writing as many bytes as the export wrote. Targets:
 // at most 3 times the floor, and under 30 MB of memory at the peak (the export streams).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -25,6 +26,8 @@
 #include "kit/dates.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
+
+extern char** environ;
 
 namespace {
 
@@ -84,24 +87,36 @@ double secondsSince(std::chrono::steady_clock::time_point begin) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-// Reads every file of the data set and writes bytes bytes to output: what no export can beat.
+// Runs a program with its standard output on a file; true when it ended well.
+bool runTool(const std::vector<std::string>& argv, const std::string& output) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    int status = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return status == 0;
+}
+
+// What no export can beat: cat of every file of the data set, and writing as many bytes as the
+// export wrote into the output, 64 KB at a time.
 double floorSeconds(const std::filesystem::path& dir, const std::filesystem::path& output, std::size_t bytes) {
+    std::vector<std::string> cat = {"cat"};
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) cat.push_back(entry.path().string());
+    const std::vector<char> buffer(1 << 16, 'x');
     auto begin = std::chrono::steady_clock::now();
-    std::vector<char> buffer(1 << 16);
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        int fd = open(entry.path().c_str(), O_RDONLY);
-        if (fd < 0) continue;
-        while (read(fd, buffer.data(), buffer.size()) > 0) {
-        }
-        close(fd);
-    }
+    if (!runTool(cat, "/dev/null")) return 0;
     int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (std::size_t done = 0; fd >= 0 && done < bytes;) {
         ssize_t n = write(fd, buffer.data(), std::min(buffer.size(), bytes - done));
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    if (fd >= 0) close(fd);
+    if (fd < 0 || close(fd) != 0) return 0;
     return secondsSince(begin);
 }
 
@@ -165,6 +180,10 @@ void exportAgainstFloor(benchmark::State& state, const char* format) {
         std::error_code ignored;
         bytes = std::filesystem::file_size(output, ignored);
         double cheapest = floorSeconds(data.dir, output, bytes);
+        if (cheapest <= 0) {
+            state.SkipWithError("the floor could not be measured (cat, or the output file)");
+            break;
+        }
         state.SetIterationTime(run.seconds);
         exportSeconds += run.seconds;
         floor += cheapest;
