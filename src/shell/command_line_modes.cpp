@@ -144,6 +144,72 @@ void forEachBooking(const ProgramArgs& args, LoadedWeek& week, std::ostream& err
     });
 }
 
+// The bookings of a week kept small for the calendars per employee, which are written only once
+// the whole week is read: the texts once per location and per employee, a booking as its
+// numbers.
+class HeldBookings {
+public:
+    void addEmployee(int code) { byEmployee_[code]; }
+    // The bookings held from here on are of the next location file.
+    void beginLocation() { startNewLocation_ = true; }
+    void hold(const output::WeekBooking& b) {
+        if (startNewLocation_ || locations_.empty()) {
+            locations_.push_back({b.locationFile, b.locationName, b.weekStartDate, {}});
+            startNewLocation_ = false;
+        }
+        locations_.back().jobDescriptions.try_emplace(b.jobNumber, b.jobDescription);
+        names_.try_emplace(b.employeeCode, b.employeeName);
+        byEmployee_[b.employeeCode].push_back({static_cast<uint32_t>(locations_.size() - 1), b.date,
+                                                static_cast<uint8_t>(b.dayNumber), static_cast<uint8_t>(b.line),
+                                                static_cast<uint8_t>(b.jobNumber), b.startSeconds, b.endSeconds});
+    }
+    std::vector<int> codes() const {
+        std::vector<int> codes;
+        for (const auto& [code, bookings] : byEmployee_) codes.push_back(code);
+        return codes;
+    }
+    // The bookings of a code whole again, in the order they came.
+    std::vector<output::WeekBooking> bookingsOf(int code) const {
+        std::vector<output::WeekBooking> bookings;
+        auto found = byEmployee_.find(code);
+        if (found == byEmployee_.end()) return bookings;
+        for (const Booking& h : found->second) {
+            const Location& location = locations_[h.location];
+            output::WeekBooking& b = bookings.emplace_back();
+            b.locationFile = location.file;
+            b.locationName = location.name;
+            b.weekStartDate = location.weekStartDate;
+            b.date = h.date;
+            b.dayNumber = h.day;
+            b.line = h.line;
+            b.jobNumber = h.job;
+            b.jobDescription = location.jobDescriptions.at(h.job);
+            b.employeeCode = static_cast<int16_t>(code);
+            b.employeeName = names_.at(code);
+            b.startSeconds = h.start;
+            b.endSeconds = h.end;
+        }
+        return bookings;
+    }
+
+private:
+    struct Location {
+        std::string file, name;
+        uint16_t weekStartDate = 0;
+        std::map<int, std::string> jobDescriptions;
+    };
+    struct Booking {
+        uint32_t location;
+        uint16_t date;
+        uint8_t day, line, job;
+        int32_t start, end;
+    };
+    std::vector<Location> locations_;
+    std::map<int, std::string> names_;
+    std::map<int, std::vector<Booking>> byEmployee_;
+    bool startNewLocation_ = true;
+};
+
 // Text made in pieces and written to a stream a large piece at a time, so that an export of any
 // size needs only the piece in memory.
 class StreamedText {
@@ -309,11 +375,15 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         } else {
             // One calendar for every employee of the file, so that bookings taken away from
             // someone leave their calendar too, and one for any other code booked.
-            std::map<int, std::vector<output::WeekBooking>> byEmployee;
+            HeldBookings held;
             for (const auto& [code, employee] : week.employees.byCode)
-                if (args.employeeCode == 0 || code == args.employeeCode) byEmployee[code];
-            forEachBooking(args, week, err, [&](const output::WeekBooking& booking) {
-                byEmployee[booking.employeeCode].push_back(booking);
+                if (args.employeeCode == 0 || code == args.employeeCode) held.addEmployee(code);
+            auto find = [&](int16_t code) { return week.employees.find(code); };
+            forEachLocation(args, week, err, [&](const records::LocationRecord& location, const checking::LocationFileFound& file) {
+                held.beginLocation();
+                output::forEachWeekBooking(location, file.name, find, [&](const output::WeekBooking& booking) {
+                    if (wanted(args, booking.employeeCode)) held.hold(booking);
+                });
                 return true;
             });
             std::string directory = args.splitDirectory;
@@ -325,12 +395,12 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
                     << "\n";
                 return mode_status::FileProblem;
             }
-            for (const auto& [code, bookings] : byEmployee) {
+            for (int code : held.codes()) {
                 const records::EmployeeRecord* employee = week.employees.find(static_cast<int16_t>(code));
                 options.calendarName = "Work schedule of " + (employee ? output::readableName(*employee) : "employee " + std::to_string(code));
                 std::string problem;
-                if (!writeFileWhole(directory + "employee-" + paddedCode(code) + ".ics", output::icalOfBookings(bookings, options),
-                                    problem)) {
+                if (!writeFileWhole(directory + "employee-" + paddedCode(code) + ".ics",
+                                    output::icalOfBookings(held.bookingsOf(code), options), problem)) {
                     err << programName(args) << ": " << problem << "\n";
                     return mode_status::FileProblem;
                 }

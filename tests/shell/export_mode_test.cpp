@@ -149,6 +149,36 @@ TEST_F(ExportMode, StreamedOutputIsTheWholeDocumentByteForByte) {
     }
 }
 
+// The calendars per employee, made from the week as it was read once and held small until the
+// last location is in: each is its employee's part of the whole document, and an employee of
+// the file without bookings gets an empty calendar.
+TEST_F(ExportMode, SplitCalendarsAreEachEmployeesPartOfTheWeek) {
+    setenv("TZ", "Europe/Berlin", 1);
+    shell::ProgramArgs args = exportArgs("ical");
+    args.splitDirectory = (dir / "calendars").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(shell::runExportMode(args, out, err), shell::mode_status::Ok) << err.str();
+    files::batch::Employees employees;
+    ASSERT_FALSE(files::batch::readEmployees(dir.string(), employees));
+    const std::vector<output::WeekBooking> all = allBookings(0);
+    int files = 0;
+    for (const auto& [code, employee] : employees.byCode) {
+        SCOPED_TRACE("employee " + std::to_string(code));
+        std::vector<output::WeekBooking> own;
+        for (const output::WeekBooking& b : all)
+            if (b.employeeCode == code) own.push_back(b);
+        char name[32];
+        std::snprintf(name, sizeof name, "employee-%03d.ics", code);
+        std::vector<uint8_t> bytes = test_support::readBytes(dir / "calendars" / name);
+        const std::string written(bytes.begin(), bytes.end());
+        const std::string expected =
+            output::icalOfBookings(own, {output::systemTimeZone(), 0, "Work schedule of " + output::readableName(employee)});
+        EXPECT_TRUE(withoutStamps(written) == withoutStamps(expected)) << own.size() << " bookings";
+        ++files;
+    }
+    EXPECT_EQ(files, 40);
+}
+
 // A stream buffer that takes limit bytes and then refuses, and calls a hook on its first write.
 class LimitedBuffer : public std::streambuf {
 public:
