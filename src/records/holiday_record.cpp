@@ -1,33 +1,36 @@
 #include "records/holiday_record.h"
 
-#include "records/record_bytes.h"
-#include "kit/bytes.h"
+#include "records/record_fields.h"
 #include "kit/dates.h"
 
 namespace records {
 
-HolidayBytes encodeHolidayKey(HolidayKey key) {
-    HolidayBytes bytes{};
-    kit::putU16(bytes, 0, key);
-    return bytes;
-}
+namespace {
+constexpr auto holidayLayout = [](auto fields, auto& key) { fields.number(0, key); };
+}  // namespace
+
+HolidayBytes encodeHolidayKey(HolidayKey key) { return encodeFields<kHolidayRecordSize>(key, holidayLayout); }
 
 HolidayKey decodeHolidayKey(std::span<const uint8_t> bytes) {
-    return kit::getU16(zeroPadded<kHolidayRecordSize>(bytes), 0);
+    return decodeFields<HolidayKey, kHolidayRecordSize>(bytes, holidayLayout);
 }
 
 std::vector<HolidayKey> decodeHolidayFile(std::span<const uint8_t> bytes) {
     std::vector<HolidayKey> keys;
     keys.reserve(bytes.size() / kHolidayRecordSize);
     for (std::size_t offset = 0; offset + kHolidayRecordSize <= bytes.size(); offset += kHolidayRecordSize) {
-        keys.push_back(kit::getU16(bytes, offset));
+        keys.push_back(decodeHolidayKey(bytes.subspan(offset, kHolidayRecordSize)));
     }
     return keys;
 }
 
 std::vector<uint8_t> encodeHolidayFile(std::span<const HolidayKey> keys) {
-    std::vector<uint8_t> bytes(keys.size() * kHolidayRecordSize);
-    for (std::size_t i = 0; i < keys.size(); ++i) kit::putU16(bytes, i * kHolidayRecordSize, keys[i]);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(keys.size() * kHolidayRecordSize);
+    for (HolidayKey key : keys) {
+        const HolidayBytes record = encodeHolidayKey(key);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
     return bytes;
 }
 

@@ -2,48 +2,30 @@
 
 #include <algorithm>
 
-#include "kit/bytes.h"
-#include "records/record_bytes.h"
+#include "records/record_fields.h"
 
 namespace records {
 
 namespace {
-namespace at {
-constexpr std::size_t employeeCode = 0;
-constexpr std::size_t lineNumber = 2;
-constexpr std::size_t times = 3;
-constexpr std::size_t locationName = 101;
-constexpr std::size_t jobDescription = 132;
-}  // namespace at
 
-constexpr std::size_t kTimeFieldSize = timeutil::kTimeTextCapacity + 1;
-
-std::string timeAt(const JournalRecord& record, std::size_t offset) {
-    return kit::getShortString(record.times, offset, timeutil::kTimeTextCapacity);
-}
+constexpr auto journalLayout = [](auto fields, auto& record) {
+    fields.number(0, record.employeeCode);
+    fields.number(2, record.lineNumber);
+    fields.raw(3, record.times);
+    fields.text(101, record.locationName, kLocationNameCapacity);
+    fields.text(132, record.jobDescription, kJobDescriptionCapacity);
+};
 
 bool validDay(int day) { return day >= 1 && day <= kDaysPerWeek; }
+
 }  // namespace
 
 JournalBytes encodeJournalRecord(const JournalRecord& record) {
-    JournalBytes bytes{};
-    kit::putI16(bytes, at::employeeCode, record.employeeCode);
-    kit::putU8(bytes, at::lineNumber, record.lineNumber);
-    putBytes(bytes, at::times, record.times);
-    kit::putShortString(bytes, at::locationName, record.locationName, kLocationNameCapacity);
-    kit::putShortString(bytes, at::jobDescription, record.jobDescription, kJobDescriptionCapacity);
-    return bytes;
+    return encodeFields<kJournalRecordSize>(record, journalLayout);
 }
 
-JournalRecord decodeJournalRecord(std::span<const uint8_t> source) {
-    JournalBytes bytes = zeroPadded<kJournalRecordSize>(source);
-    JournalRecord record;
-    record.employeeCode = kit::getI16(bytes, at::employeeCode);
-    record.lineNumber = kit::getU8(bytes, at::lineNumber);
-    getBytes(bytes, at::times, record.times);
-    record.locationName = kit::getShortString(bytes, at::locationName, kLocationNameCapacity);
-    record.jobDescription = kit::getShortString(bytes, at::jobDescription, kJobDescriptionCapacity);
-    return record;
+JournalRecord decodeJournalRecord(std::span<const uint8_t> bytes) {
+    return decodeFields<JournalRecord, kJournalRecordSize>(bytes, journalLayout);
 }
 
 JournalRecord journalRecordOf(const LocationRecord& location, int lineNumber) {
@@ -58,13 +40,13 @@ JournalRecord journalRecordOf(const LocationRecord& location, int lineNumber) {
     return record;
 }
 
+// The time bytes are the first bytes of a schedule line, so they read as one.
 std::string journalStart(const JournalRecord& record, int day) {
-    return validDay(day) ? timeAt(record, 2 * kTimeFieldSize * static_cast<std::size_t>(day - 1)) : std::string();
+    return validDay(day) ? decodeScheduleLine(record.times).start(day) : std::string();
 }
 
 std::string journalEnd(const JournalRecord& record, int day) {
-    return validDay(day) ? timeAt(record, 2 * kTimeFieldSize * static_cast<std::size_t>(day - 1) + kTimeFieldSize)
-                         : std::string();
+    return validDay(day) ? decodeScheduleLine(record.times).end(day) : std::string();
 }
 
 }  // namespace records

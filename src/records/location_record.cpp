@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "records/record_bytes.h"
-#include "kit/bytes.h"
+#include "records/record_fields.h"
 #include "kit/dates.h"
 #include "kit/text.h"
 
@@ -13,24 +12,35 @@ namespace {
 
 constexpr std::size_t kTimeFieldSize = timeutil::kTimeTextCapacity + 1;
 
-namespace at {
-// JobEntry
-constexpr std::size_t jobDescription = 0;
-constexpr std::size_t jobPreferenceLevel = 21;
-constexpr std::size_t jobStartTime = 22;
-constexpr std::size_t jobEndTime = 29;
-// ScheduleLine: day d starts at 14 * (d - 1), its end time 7 bytes further on.
-constexpr std::size_t lineDayStride = 2 * kTimeFieldSize;
-constexpr std::size_t lineEmployeeCode = 98;
-constexpr std::size_t lineJobNumber = 100;
-// LocationRecord
-constexpr std::size_t jobs = 0;
-constexpr std::size_t flag = 1116;
-constexpr std::size_t locationName = 1117;
-constexpr std::size_t lines = 1148;
-constexpr std::size_t weekStartDate = 7208;
-constexpr std::size_t reserved = 7210;
-}  // namespace at
+constexpr auto jobLayout = [](auto fields, auto& job) {
+    fields.text(0, job.description, kJobDescriptionCapacity);
+    fields.number(21, job.preferenceLevel);
+    fields.time(22, job.startTime);
+    fields.time(29, job.endTime);
+};
+
+// Day d's start time at 14 * (d - 1), its end time right after it.
+constexpr auto scheduleLineLayout = [](auto fields, auto& line) {
+    for (std::size_t d = 0; d < kDaysPerWeek; ++d) {
+        fields.time(2 * kTimeFieldSize * d, line.startTimes[d]);
+        fields.time(2 * kTimeFieldSize * d + kTimeFieldSize, line.endTimes[d]);
+    }
+    fields.number(98, line.employeeCode);
+    fields.limited(100, line.jobNumber, kJobCount, kNoJob);
+};
+
+constexpr auto locationLayout = [](auto fields, auto& record) {
+    for (std::size_t j = 0; j < kJobSlotCount; ++j) {
+        jobLayout(fields.within(kJobEntrySize * j, kJobEntrySize), record.jobs[j]);
+    }
+    fields.number(1116, record.flag);
+    fields.text(1117, record.locationName, kLocationNameCapacity);
+    for (std::size_t l = 0; l < kScheduleLineCount; ++l) {
+        scheduleLineLayout(fields.within(1148 + kScheduleLineSize * l, kScheduleLineSize), record.lines[l]);
+    }
+    fields.number(7208, record.weekStartDate);
+    fields.raw(7210, record.reserved);
+};
 
 }  // namespace
 
@@ -39,82 +49,24 @@ const JobEntry& LocationRecord::jobOf(const ScheduleLine& scheduleLine) const {
     return jobs[static_cast<std::size_t>(job)];
 }
 
-JobEntryBytes encodeJobEntry(const JobEntry& job) {
-    JobEntryBytes bytes{};
-    kit::putShortString(bytes, at::jobDescription, job.description, kJobDescriptionCapacity);
-    kit::putU8(bytes, at::jobPreferenceLevel, job.preferenceLevel);
-    kit::putShortString(bytes, at::jobStartTime, job.startTime, timeutil::kTimeTextCapacity);
-    kit::putShortString(bytes, at::jobEndTime, job.endTime, timeutil::kTimeTextCapacity);
-    return bytes;
-}
+JobEntryBytes encodeJobEntry(const JobEntry& job) { return encodeFields<kJobEntrySize>(job, jobLayout); }
 
-JobEntry decodeJobEntry(std::span<const uint8_t> source) {
-    JobEntryBytes bytes = zeroPadded<kJobEntrySize>(source);
-    JobEntry job;
-    job.description = kit::getShortString(bytes, at::jobDescription, kJobDescriptionCapacity);
-    job.preferenceLevel = kit::getU8(bytes, at::jobPreferenceLevel);
-    job.startTime = kit::getShortString(bytes, at::jobStartTime, timeutil::kTimeTextCapacity);
-    job.endTime = kit::getShortString(bytes, at::jobEndTime, timeutil::kTimeTextCapacity);
-    return job;
-}
+JobEntry decodeJobEntry(std::span<const uint8_t> bytes) { return decodeFields<JobEntry, kJobEntrySize>(bytes, jobLayout); }
 
 ScheduleLineBytes encodeScheduleLine(const ScheduleLine& line) {
-    ScheduleLineBytes bytes{};
-    for (std::size_t d = 0; d < kDaysPerWeek; ++d) {
-        std::size_t dayOffset = at::lineDayStride * d;
-        kit::putShortString(bytes, dayOffset, line.startTimes[d], timeutil::kTimeTextCapacity);
-        kit::putShortString(bytes, dayOffset + kTimeFieldSize, line.endTimes[d], timeutil::kTimeTextCapacity);
-    }
-    kit::putI16(bytes, at::lineEmployeeCode, line.employeeCode);
-    kit::putU8(bytes, at::lineJobNumber, line.jobNumber);
-    return bytes;
+    return encodeFields<kScheduleLineSize>(line, scheduleLineLayout);
 }
 
-ScheduleLine decodeScheduleLine(std::span<const uint8_t> source) {
-    ScheduleLineBytes bytes = zeroPadded<kScheduleLineSize>(source);
-    ScheduleLine line;
-    for (std::size_t d = 0; d < kDaysPerWeek; ++d) {
-        std::size_t dayOffset = at::lineDayStride * d;
-        line.startTimes[d] = kit::getShortString(bytes, dayOffset, timeutil::kTimeTextCapacity);
-        line.endTimes[d] = kit::getShortString(bytes, dayOffset + kTimeFieldSize, timeutil::kTimeTextCapacity);
-    }
-    line.employeeCode = kit::getI16(bytes, at::lineEmployeeCode);
-    uint8_t job = kit::getU8(bytes, at::lineJobNumber);
-    line.jobNumber = job <= kJobCount ? job : static_cast<uint8_t>(kNoJob);
-    return line;
+ScheduleLine decodeScheduleLine(std::span<const uint8_t> bytes) {
+    return decodeFields<ScheduleLine, kScheduleLineSize>(bytes, scheduleLineLayout);
 }
 
 LocationBytes encodeLocationRecord(const LocationRecord& record) {
-    LocationBytes bytes{};
-    std::span<uint8_t> out(bytes);
-    for (std::size_t j = 0; j < kJobSlotCount; ++j) {
-        putBytes(out, at::jobs + kJobEntrySize * j, encodeJobEntry(record.jobs[j]));
-    }
-    kit::putU8(out, at::flag, record.flag);
-    kit::putShortString(out, at::locationName, record.locationName, kLocationNameCapacity);
-    for (std::size_t l = 0; l < kScheduleLineCount; ++l) {
-        putBytes(out, at::lines + kScheduleLineSize * l, encodeScheduleLine(record.lines[l]));
-    }
-    kit::putU16(out, at::weekStartDate, record.weekStartDate);
-    putBytes(out, at::reserved, record.reserved);
-    return bytes;
+    return encodeFields<kLocationRecordSize>(record, locationLayout);
 }
 
-LocationRecord decodeLocationRecord(std::span<const uint8_t> source) {
-    LocationBytes bytes = zeroPadded<kLocationRecordSize>(source);
-    std::span<const uint8_t> in(bytes);
-    LocationRecord record;
-    for (std::size_t j = 0; j < kJobSlotCount; ++j) {
-        record.jobs[j] = decodeJobEntry(in.subspan(at::jobs + kJobEntrySize * j, kJobEntrySize));
-    }
-    record.flag = kit::getU8(in, at::flag);
-    record.locationName = kit::getShortString(in, at::locationName, kLocationNameCapacity);
-    for (std::size_t l = 0; l < kScheduleLineCount; ++l) {
-        record.lines[l] = decodeScheduleLine(in.subspan(at::lines + kScheduleLineSize * l, kScheduleLineSize));
-    }
-    record.weekStartDate = kit::getU16(in, at::weekStartDate);
-    getBytes(in, at::reserved, record.reserved);
-    return record;
+LocationRecord decodeLocationRecord(std::span<const uint8_t> bytes) {
+    return decodeFields<LocationRecord, kLocationRecordSize>(bytes, locationLayout);
 }
 
 bool weekStartIsNotMonday(const LocationRecord& record) {
@@ -164,37 +116,55 @@ bool plausibleTime(std::string_view text) {
     return timeutil::parseTime(text) != timeutil::kUnreadableClock;
 }
 
-// Counts a text field's length byte past its capacity and answers the text as it decodes.
-std::string inspectText(std::span<const uint8_t> bytes, std::size_t offset, std::size_t capacity, LocationDamage& damage) {
-    if (bytes[offset] > capacity) ++damage.overlongTexts;
-    return kit::getShortString(bytes, offset, capacity);
-}
+// Reads the location's fields as the decoder does and counts what the program never writes.
+class DamageInspector {
+public:
+    DamageInspector(FieldReader reader, LocationDamage& damage) : reader_(reader), damage_(damage) {}
 
-void inspectTime(std::span<const uint8_t> bytes, std::size_t offset, LocationDamage& damage) {
-    if (!plausibleTime(inspectText(bytes, offset, timeutil::kTimeTextCapacity, damage))) ++damage.unreadableTimes;
-}
+    DamageInspector within(std::size_t offset, std::size_t size) const {
+        return DamageInspector(reader_.within(offset, size), damage_);
+    }
+    void text(std::size_t offset, std::string& value, std::size_t capacity) const {
+        uint8_t length = 0;
+        reader_.number(offset, length);
+        if (length > capacity) ++damage_.overlongTexts;
+        reader_.text(offset, value, capacity);
+    }
+    void time(std::size_t offset, timeutil::TimeText& value) const {
+        text(offset, value, timeutil::kTimeTextCapacity);
+        if (!plausibleTime(value)) ++damage_.unreadableTimes;
+    }
+    template <class T>
+    void number(std::size_t offset, T& value) const {
+        reader_.number(offset, value);
+    }
+    void limited(std::size_t offset, uint8_t& value, uint8_t highest, uint8_t readAs) const {
+        reader_.number(offset, value);
+        if (value > highest) ++damage_.badJobNumbers;
+        reader_.limited(offset, value, highest, readAs);
+    }
+    template <std::size_t N>
+    void raw(std::size_t offset, std::array<uint8_t, N>& value) const {
+        reader_.raw(offset, value);
+    }
+    template <class Value, class Correction>
+    void afterReading(Value& value, Correction&& correct) const {
+        reader_.afterReading(value, correct);
+    }
+
+private:
+    FieldReader reader_;
+    LocationDamage& damage_;
+};
 
 }  // namespace
 
 LocationDamage inspectLocationBytes(std::span<const uint8_t> source) {
     const LocationBytes bytes = zeroPadded<kLocationRecordSize>(source);
     LocationDamage damage;
-    for (std::size_t slot = 0; slot < kJobSlotCount; ++slot) {
-        const std::size_t job = at::jobs + kJobEntrySize * slot;
-        inspectText(bytes, job + at::jobDescription, kJobDescriptionCapacity, damage);
-        inspectTime(bytes, job + at::jobStartTime, damage);
-        inspectTime(bytes, job + at::jobEndTime, damage);
-    }
-    inspectText(bytes, at::locationName, kLocationNameCapacity, damage);
-    for (std::size_t n = 0; n < kScheduleLineCount; ++n) {
-        const std::size_t line = at::lines + kScheduleLineSize * n;
-        for (std::size_t d = 0; d < kDaysPerWeek; ++d) {
-            inspectTime(bytes, line + at::lineDayStride * d, damage);
-            inspectTime(bytes, line + at::lineDayStride * d + kTimeFieldSize, damage);
-        }
-        if (kit::getU8(bytes, line + at::lineJobNumber) > kJobCount) ++damage.badJobNumbers;
-    }
-    const uint16_t start = kit::getU16(bytes, at::weekStartDate);
+    LocationRecord record;
+    locationLayout(DamageInspector(FieldReader(bytes), damage), record);
+    const uint16_t start = record.weekStartDate;
     damage.badStartDate = start != 0 && start != kit::kNoDate && !kit::partsOfDate(start);
     return damage;
 }
