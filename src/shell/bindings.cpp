@@ -156,7 +156,7 @@ void registerCommands(kit::Menu& menu) {
                                        std::string("Released ") + kReleaseDate);
     });
     table.add(command::AutomateSchedule, [] { checking::automateScheduleCommand(); });
-    for (int code = command::FirstMacro; code <= command::LastMacro; ++code)
+    for (int code = ui::macro_command::First; code <= ui::macro_command::Last; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "kit/text.h"
 #include "ui/colour_roles.h"
+#include "ui/macro_commands.h"
 #include "ui/state.h"
 
 namespace shell {
@@ -52,7 +53,7 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
     bar->addItem("Load new location", 28, 1, command::LoadNewLocation, menuHelpLine("Load in a new location file."));
     int options = bar->addItem("Options", 48, 1, command::OptionsBar,
                                menuHelpLine("Verify/print/automate/import/delete and more."));
-    int macros = bar->addItem("Macros", 58, 1, command::FirstMacro,
+    int macros = bar->addItem("Macros", 58, 1, ui::macro_command::First,
                               menuHelpLine("Perform several macro support functions."));
     bar->addItem("Help", 67, 1, command::HelpIndex,
                  menuHelpLine("Bring up the help index to choose help topic you need."));
@@ -104,16 +105,17 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
     });
 
     kit::Menu& macrosMenu = bar->addSubmenu(macros, 57, 4);
+    namespace macro_command = ui::macro_command;
     addItems(macrosMenu, {
-        {"Macro recording", 1, 1, 90, "Start recording a macro."},
-        {"Stop macro record", 2, 1, 91, "Stop  recording a macro."},
-        {"List macros", 3, 1, 92, "List all defined macro keys and their associated names."},
-        {"Edit macro", 4, 1, 93, "Edit a macro sequence that has been assigned to a key."},
-        {"Edit macro name", 5, 12, 94, "Edit the name assigned to a given macro key."},
-        {"Remove one macro", 6, 8, 95, "Delete a macro assigned to a given key."},
-        {"Remove all macros", 7, 8, 96, "Delete all curently defined macros."},
-        {"Read macro file", 8, 1, 97, "Replace current macros with those in a macro file."},
-        {"Write macro file", 9, 1, 98, "Write current macros to a macro file."},
+        {"Macro recording", 1, 1, macro_command::StartRecording, "Start recording a macro."},
+        {"Stop macro record", 2, 1, macro_command::StopRecording, "Stop  recording a macro."},
+        {"List macros", 3, 1, macro_command::List, "List all defined macro keys and their associated names."},
+        {"Edit macro", 4, 1, macro_command::Edit, "Edit a macro sequence that has been assigned to a key."},
+        {"Edit macro name", 5, 12, macro_command::EditName, "Edit the name assigned to a given macro key."},
+        {"Remove one macro", 6, 8, macro_command::RemoveOne, "Delete a macro assigned to a given key."},
+        {"Remove all macros", 7, 8, macro_command::RemoveAll, "Delete all curently defined macros."},
+        {"Read macro file", 8, 1, macro_command::ReadFile, "Replace current macros with those in a macro file."},
+        {"Write macro file", 9, 1, macro_command::WriteFile, "Write current macros to a macro file."},
     });
 
     bar->setColours(mainMenuColours());

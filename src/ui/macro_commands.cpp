@@ -452,15 +452,15 @@ void writeMacroFileCommand() { macroFileCommand(true); }
 
 bool runMacroCommand(int code) {
     switch (code) {
-        case 90: startMacroRecording(); return true;
-        case 91: stopMacroRecording(); return true;
-        case 92: listMacros(); return true;
-        case 93: editMacro(); return true;
-        case 94: editMacroName(); return true;
-        case 95: removeOneMacro(); return true;
-        case 96: removeAllMacros(); return true;
-        case 97: readMacroFileCommand(); return true;
-        case 98: writeMacroFileCommand(); return true;
+        case macro_command::StartRecording: startMacroRecording(); return true;
+        case macro_command::StopRecording: stopMacroRecording(); return true;
+        case macro_command::List: listMacros(); return true;
+        case macro_command::Edit: editMacro(); return true;
+        case macro_command::EditName: editMacroName(); return true;
+        case macro_command::RemoveOne: removeOneMacro(); return true;
+        case macro_command::RemoveAll: removeAllMacros(); return true;
+        case macro_command::ReadFile: readMacroFileCommand(); return true;
+        case macro_command::WriteFile: writeMacroFileCommand(); return true;
         default: return false;
     }
 }

@@ -1,5 +1,5 @@
 // The program side of keyboard macros: recording on Ctrl-Enter with its indicator, naming and
-// assigning a recorded macro, the nine commands of the Macros menu (codes 90 to 98), the macro
+// assigning a recorded macro, the nine commands of the Macros menu (macro_command), the macro
 // file read at start-up, and the "Save new macros? (Y/N)" question before the program ends or
 // steps aside for a child program.
 #pragma once
@@ -7,8 +7,12 @@
 
 namespace ui {
 
-inline constexpr int kFirstMacroCommand = 90;
-inline constexpr int kLastMacroCommand = 98;
+// The command codes of the Macros menu's items, in menu order.
+namespace macro_command {
+constexpr int StartRecording = 90, StopRecording = 91, List = 92, Edit = 93, EditName = 94, RemoveOne = 95;
+constexpr int RemoveAll = 96, ReadFile = 97, WriteFile = 98;
+constexpr int First = StartRecording, Last = WriteFile;
+}  // namespace macro_command
 
 // Whether the macro table differs from the last macro file read or written.
 bool macrosChanged();
@@ -26,18 +30,19 @@ void installMacroSupport();
 // Ctrl-Enter: stops recording when it is on, else starts it. Does nothing while a recording is
 // being named.
 void toggleMacroRecording();
-// [90] Empties the recording, turns recording on and shows "Recording..." at row 1, column 1.
+// Empties the recording, turns recording on and shows "Recording..." at row 1, column 1.
 void startMacroRecording();
-// [91] Asks for the recording's name and key and defines the macro.
+// Asks for the recording's name and key and defines the macro.
 void stopMacroRecording();
-void listMacros();       // [92]
-void editMacro();        // [93]
-void editMacroName();    // [94]
-void removeOneMacro();   // [95]
-void removeAllMacros();  // [96]
-void readMacroFileCommand();   // [97]
-void writeMacroFileCommand();  // [98]
-// Runs command code 90 to 98; false for any other code.
+void listMacros();     
+void editMacro();      
+void editMacroName();  
+void removeOneMacro(); 
+void removeAllMacros();
+void readMacroFileCommand(); 
+void writeMacroFileCommand();
+// Runs the Macros menu command of a code from macro_command::First to Last; false for any
+// other code.
 bool runMacroCommand(int code);
 
 // Reads the macro file, replacing the table, and enables playback; the start-up read and the
