@@ -116,6 +116,75 @@ double unfairness(const Model& model, const std::vector<int>& minutes) {
     return sum;
 }
 
+// A schedule for the search to start from, so that a short budget still ends with a good one:
+// job by job (those with the fewest candidates first), the employee who can take the most of
+// its open days gets them on one line (the schedule's own choice first, then the fewest
+// minutes so far), then the next for the days left.
+std::vector<double> startingSchedule(const Model& model, const std::vector<int>& lineColumnOf, int locations,
+                                     std::size_t columns) {
+    std::vector<double> start(columns, 0.0);
+    // Candidates per (location, job), and per line column.
+    std::map<int, std::vector<int>> byLine;
+    std::map<std::pair<int, int>, std::vector<int>> linesOfJob;
+    for (std::size_t c = 0; c < model.candidates.size(); ++c) {
+        const JobDay& jobDay = model.jobDays[std::size_t(model.candidates[c].jobDay)];
+        std::vector<int>& list = byLine[lineColumnOf[c]];
+        if (list.empty()) linesOfJob[{jobDay.location, jobDay.job}].push_back(lineColumnOf[c]);
+        list.push_back(static_cast<int>(c));
+    }
+    std::vector<std::pair<std::size_t, std::pair<int, int>>> jobs;
+    for (const auto& [job, lines] : linesOfJob) {
+        std::size_t count = 0;
+        for (int line : lines) count += byLine[line].size();
+        jobs.push_back({count, job});
+    }
+    std::stable_sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::map<std::pair<int, int>, std::vector<Interval>> booked;  // (staff, day)
+    std::vector<int> minutes(model.fixedMinutes);
+    std::vector<int> linesUsed(static_cast<std::size_t>(locations), 0);
+    std::vector<bool> covered(model.jobDays.size(), false);
+    auto isFree = [&](int c) {
+        const Candidate& candidate = model.candidates[std::size_t(c)];
+        const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
+        if (covered[std::size_t(candidate.jobDay)]) return false;
+        const auto& taken = booked[{candidate.staff, jobDay.day}];
+        return std::none_of(taken.begin(), taken.end(), [&](const Interval& b) { return overlaps({jobDay.start, jobDay.end}, b); });
+    };
+    for (const auto& [count, job] : jobs) {
+        for (;;) {
+            if (linesUsed[std::size_t(job.first)] >= records::kScheduleLineCount) break;
+            int bestLine = -1;
+            std::tuple<int, int, int, int> bestKey;
+            for (int line : linesOfJob[job]) {
+                int days = 0, kept = 0;
+                for (int c : byLine[line])
+                    if (isFree(c)) {
+                        ++days;
+                        kept += model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)].current ==
+                                model.candidates[std::size_t(c)].staff;
+                    }
+                if (days == 0) continue;
+                const int s = model.candidates[std::size_t(byLine[line].front())].staff;
+                const std::tuple<int, int, int, int> key{-days, -kept, minutes[std::size_t(s)], s};
+                if (bestLine < 0 || key < bestKey) bestLine = line, bestKey = key;
+            }
+            if (bestLine < 0) break;
+            start[std::size_t(bestLine)] = 1;
+            ++linesUsed[std::size_t(job.first)];
+            for (int c : byLine[bestLine]) {
+                if (!isFree(c)) continue;
+                const Candidate& candidate = model.candidates[std::size_t(c)];
+                const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
+                start[std::size_t(c)] = 1;
+                covered[std::size_t(candidate.jobDay)] = true;
+                booked[{candidate.staff, jobDay.day}].push_back({jobDay.start, jobDay.end});
+                minutes[std::size_t(candidate.staff)] += (jobDay.end - jobDay.start) / 60;
+            }
+        }
+    }
+    return start;
+}
+
 }  // namespace
 
 OptimiseResult optimiseWeek(const OptimiseInput& input) {
@@ -334,7 +403,8 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     auto remaining = [&] { return input.budgetMs - elapsedMs(); };
     bool proven = true;
 
-    std::vector<double> solution(program.columns.size(), 0.0);
+    std::vector<double> solution = startingSchedule(model, lineColumnOf, static_cast<int>(input.optimised.size()),
+                                                    program.columns.size());
     SolveOutcome first = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(-1, -1));
     if (first.found) solution = first.values;
     for (double& v : solution) v = std::round(v);
@@ -496,6 +566,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     report.provenOptimal = proven && !stopped;
     report.stoppedEarly = stopped;
     if (report.provenOptimal) report.coverageBound = report.coveredAfter;
+    report.coverageProven = report.coveredAfter >= report.coverageBound;
     report.milliseconds = elapsedMs();
     return result;
 }
@@ -515,6 +586,8 @@ std::string reportText(const OptimiseReport& r) {
     text += "Lines changed: " + std::to_string(r.linesChanged) + " (" + std::to_string(r.linesUsed) + " lines used)\n";
     if (r.provenOptimal)
         text += "Proven optimal\n";
+    else if (r.coverageProven)
+        text += "Coverage proven best; fairer hours not ruled out in the time given\n";
     else
         text += "Best found, not proven optimal: at most " + std::to_string(r.coverageBound) + " job-days can be covered\n";
     return text;
@@ -531,7 +604,7 @@ std::string reportJson(const OptimiseReport& r, std::span<const std::string> loc
     json.key("fewest_minutes_after").value(r.spreadAfter.fewestMinutes).key("most_minutes_after").value(r.spreadAfter.mostMinutes);
     json.key("unfairness_hours_squared").decimal(r.unfairness);
     json.key("lines_used").value(r.linesUsed).key("lines_changed").value(r.linesChanged);
-    json.key("proven_optimal").value(r.provenOptimal).key("stopped_early").value(r.stoppedEarly);
+    json.key("proven_optimal").value(r.provenOptimal).key("coverage_proven").value(r.coverageProven).key("stopped_early").value(r.stoppedEarly);
     json.key("coverage_bound").value(r.coverageBound).key("milliseconds").value(r.milliseconds);
     return json.endObject().text();
 }

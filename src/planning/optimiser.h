@@ -70,7 +70,8 @@ struct OptimiseReport {
     double unfairness = 0;
     int linesUsed = 0;
     int linesChanged = 0;      // grid lines that differ from the schedule as it was
-    bool provenOptimal = false;
+    bool provenOptimal = false;  // every goal proven best
+    bool coverageProven = false;  // no schedule covers more job-days (the later goals maybe not)
     bool stoppedEarly = false;  // by the stop test or the time budget
     int coverageBound = 0;      // the most job-days any schedule can cover, as far as proven
     int milliseconds = 0;

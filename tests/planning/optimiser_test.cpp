@@ -259,6 +259,8 @@ TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
 
     const planning::OptimiseResult quick = optimise(week, 1);
     EXPECT_TRUE(quick.report.stoppedEarly);
+    // Even with no time for the search the week is filled as far as a first schedule goes.
+    EXPECT_GT(quick.report.coveredAfter, quick.report.neededJobDays / 2);
     EXPECT_FALSE(quick.report.provenOptimal);
     EXPECT_EQ(employeeErrors(week, quick.locations.front()), "");
 }
@@ -279,6 +281,11 @@ TEST(Optimiser, ReportText) {
               "Lines changed: 3 (4 lines used)\n"
               "Proven optimal\n");
     report.provenOptimal = false;
+    report.coverageProven = true;
+    EXPECT_NE(planning::reportText(report).find("Coverage proven best; fairer hours not ruled out in the time given"),
+              std::string::npos);
+    report.coverageProven = false;
+    report.coveredAfter = 11;
     report.coverageBound = 12;
     EXPECT_NE(planning::reportText(report).find("Best found, not proven optimal: at most 12 job-days can be covered"),
               std::string::npos);

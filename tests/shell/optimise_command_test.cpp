@@ -79,7 +79,8 @@ TEST_F(OptimiseCommand, NLeavesTheWeekAsItWas) {
 TEST_F(OptimiseCommand, EscStopsWithTheBestSoFar) {
     ProgramRun run;
     runToReport(run, {key::Esc});
-    EXPECT_TRUE(run.screen().frameContains("Best found, not proven optimal")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Job-days covered: 0 of 30 before, 30 of 30 after")) << run.dump();
+    EXPECT_FALSE(run.screen().frameContains("Proven optimal")) << run.dump();
     ASSERT_TRUE(typeUntil(run, kit::charKey('n'), "Alt-F1 for help index")) << run.dump();
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
