@@ -55,6 +55,7 @@ planning::StopTest progressAndEsc() {
 
 std::vector<std::string> reportLines(const planning::OptimiseReport& report, const std::string& fileName) {
     std::vector<std::string> lines{"Optimised schedule of " + fileName, ""};
+    if (report.stoppedByCaller) lines.insert(lines.end(), {"Stopped at Esc with the best schedule so far.", ""});
     std::string text = planning::reportText(report);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);

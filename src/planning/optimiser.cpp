@@ -395,7 +395,9 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
                                          ? int(std::floor(stageBound + 1e-6))
                                          : report.neededJobDays;
             progress.coverageBound = std::max(progress.coverageBound, progress.coveredSoFar);
-            const bool stop = (input.stop && input.stop(progress)) || elapsedMs() >= input.budgetMs;
+            const bool asked = input.stop && input.stop(progress);
+            report.stoppedByCaller = report.stoppedByCaller || asked;
+            const bool stop = asked || elapsedMs() >= input.budgetMs;
             stopped = stopped || stop;
             return stop;
         };

@@ -73,6 +73,7 @@ struct OptimiseReport {
     bool provenOptimal = false;  // every goal proven best
     bool coverageProven = false;  // no schedule covers more job-days (the later goals maybe not)
     bool stoppedEarly = false;  // by the stop test or the time budget
+    bool stoppedByCaller = false;  // by the stop test
     int coverageBound = 0;      // the most job-days any schedule can cover, as far as proven
     int milliseconds = 0;
 };

@@ -252,6 +252,7 @@ TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
         return ++calls >= 1;
     });
     EXPECT_TRUE(stopped.report.stoppedEarly);
+    EXPECT_TRUE(stopped.report.stoppedByCaller);
     EXPECT_FALSE(stopped.report.provenOptimal);
     EXPECT_GE(calls, 1);
     EXPECT_EQ(employeeErrors(week, stopped.locations.front()), "");
@@ -259,6 +260,7 @@ TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
 
     const planning::OptimiseResult quick = optimise(week, 1);
     EXPECT_TRUE(quick.report.stoppedEarly);
+    EXPECT_FALSE(quick.report.stoppedByCaller);
     // Even with no time for the search the week is filled as far as a first schedule goes.
     EXPECT_GT(quick.report.coveredAfter, quick.report.neededJobDays / 2);
     EXPECT_FALSE(quick.report.provenOptimal);

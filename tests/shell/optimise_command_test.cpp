@@ -81,6 +81,7 @@ TEST_F(OptimiseCommand, EscStopsWithTheBestSoFar) {
     runToReport(run, {key::Esc});
     EXPECT_TRUE(run.screen().frameContains("Job-days covered: 0 of 30 before, 30 of 30 after")) << run.dump();
     EXPECT_FALSE(run.screen().frameContains("Proven optimal")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("Stopped at Esc with the best schedule so far.")) << run.dump();
     ASSERT_TRUE(typeUntil(run, kit::charKey('n'), "Alt-F1 for help index")) << run.dump();
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
