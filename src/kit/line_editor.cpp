@@ -81,13 +81,25 @@ EntryCommand quotedEntryCommand(KeyWord key) {
 
 namespace {
 
+bool touchesText(EntryCommand command) {
+    switch (command) {
+        case EntryCommand::Ignore:
+        case EntryCommand::EndField:
+        case EntryCommand::CancelField:
+        case EntryCommand::MoveWindow:
+        case EntryCommand::ToggleMacro: return false;
+        default: return true;
+    }
+}
+
 // One field being edited. The cursor runs from 0 to the text's length; when the text fills
 // the field the cursor past its end is shown on the last cell, and overtype and Del act on
 // the character under it, so what the user sees is what the keys do.
 class FieldEditor {
 public:
     FieldEditor(const FieldLayout& layout, std::string_view start, EntryOptions& options)
-        : layout_(layout),
+        : untouched_(!layout.keepOnTyping && !options.resumeEditing),
+          layout_(layout),
           capacity_(static_cast<size_t>(std::clamp(layout.length, 1, 255))),
           start_(start.substr(0, capacity_)),
           text_(start_),
@@ -99,6 +111,7 @@ public:
     }
 
     const std::string& text() const { return text_; }
+    bool edited() const { return !untouched_; }
 
     void drawPrompt() const {
         if (!layout_.prompt.empty()) screen().fastWrite(layout_.prompt, layout_.row, layout_.col, layout_.promptAttr);
@@ -122,6 +135,18 @@ public:
 
     void refuse() {
         if (options_.characterRefused) options_.characterRefused();
+    }
+
+    // The field's first key: a character replaces the offered text, as form fields do; any
+    // other command first keeps it to be edited.
+    void firstKey(EntryCommand command) {
+        if (!untouched_) return;
+        untouched_ = false;
+        if (command == EntryCommand::Character) {
+            text_.clear();
+            cursor_ = 0;
+            offset_ = 0;
+        }
     }
 
     void typeCharacter(uint8_t ch) {
@@ -203,6 +228,8 @@ public:
     }
 
 private:
+    bool untouched_;  // no key has reached the text yet: a typed character replaces it
+
     // The character overtype and Del act on: the one at the cursor, or the last one when the
     // cursor is past the end of a full field.
     size_t underCursor() const { return cursor_ >= capacity_ ? capacity_ - 1 : cursor_; }
@@ -211,6 +238,7 @@ public:
     // How many characters typed now still fit: in insert mode up to the field's length, in
     // overtype mode up to its end.
     int room() const {
+        if (untouched_) return static_cast<int>(capacity_);
         size_t used = options_.insertMode ? text_.size() : std::min(cursor_, capacity_);
         return static_cast<int>(capacity_ - std::min(used, capacity_));
     }
@@ -240,11 +268,16 @@ EntryResult readString(const FieldLayout& field, std::string_view start, EntryOp
         if (event.kind != InputEvent::Kind::Paste) return field.clicks ? field.clicks(event) : std::vector<KeyWord>{};
         return pastedKeys(event.text, editor.room());
     });
+    options.resumeEditing = false;
     EntryResult result;
     for (;;) {
         editor.draw();
         KeyWord key = readKey();
         EntryCommand command = hook ? hook(key, options) : defaultEntryCommand(key, options);
+        // Only a typed character as the first key replaces the text; Ctrl-Q and Ctrl-P are
+        // editing keys. Keys that end the field, record a macro or do nothing leave the
+        // choice to the next key.
+        if (touchesText(command) && (command != EntryCommand::Character || charCode(key) != 0)) editor.firstKey(command);
         if (command == EntryCommand::QuotePrefix) {
             key = readKey();
             command = quotedEntryCommand(key);
@@ -253,6 +286,7 @@ EntryResult readString(const FieldLayout& field, std::string_view start, EntryOp
             if (!isExtended(key) && charCode(key) != 0) editor.typeCharacter(charCode(key));
             continue;
         }
+
         bool done = false;
         switch (command) {
             case EntryCommand::Character:
@@ -266,6 +300,7 @@ EntryResult readString(const FieldLayout& field, std::string_view start, EntryOp
             case EntryCommand::MoveWindow:
                 if (options.moveWindow) options.moveWindow();
                 options.repositionRequest = true;
+                options.resumeEditing = editor.edited();
                 done = true;
                 break;
             case EntryCommand::ToggleMacro:
@@ -280,6 +315,7 @@ EntryResult readString(const FieldLayout& field, std::string_view start, EntryOp
     }
     screen().setCursorShape(shapeBefore);
     result.text = editor.text();
+    result.edited = editor.edited();
     keyboard().setLastKey(result.lastKey);
     return result;
 }

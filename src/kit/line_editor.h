@@ -49,6 +49,9 @@ struct EntryOptions {
     bool windowMovingAllowed = true;
     // Set by Alt-M; the field's owner clears it, redraws its prompt and asks again.
     bool repositionRequest = false;
+    // Set with the reposition request when keys had reached the text: the field asked again
+    // goes on being edited (typing adds at the cursor); the next field read takes it back.
+    bool resumeEditing = false;
     // Insert (true) or overtype; Ins switches it and the choice carries over to later fields.
     bool insertMode = true;
     std::function<void()> moveWindow;            // installed by the program
@@ -85,16 +88,22 @@ struct FieldLayout {
     // The cursor starts on the first character instead of after the text, so that an offered
     // name longer than the display (or as long) is seen from its start.
     bool cursorAtStart = false;
+    // A character typed as the field's first key replaces the offered text (a cursor or editing
+    // key first keeps it for editing). true: the text is being edited already and typing goes
+    // on at the cursor (a field asked again after a window move with what was typed).
+    bool keepOnTyping = false;
 };
 
 struct EntryResult {
     std::string text;
     bool escaped = false;  // Esc or a cancelling key; text is then what was typed so far
     KeyWord lastKey = 0;   // the key that ended the field (also kit::keyboard().lastKey())
+    bool edited = false;   // a key reached the text: asked again, it keeps being edited
 };
 
 // Edits start (cut to the field's length) and answers the text. The cursor starts after the
-// text (or on its start, see FieldLayout::cursorAtStart). hook empty: defaultEntryCommand.
+// text (or on its start, see FieldLayout::cursorAtStart); the first character typed before any
+// other key replaces the text (unless FieldLayout::keepOnTyping). hook empty: defaultEntryCommand.
 EntryResult readString(const FieldLayout& field, std::string_view start, EntryOptions& options,
                        const EntryHook& hook = {});
 

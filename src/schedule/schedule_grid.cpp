@@ -169,9 +169,10 @@ void findEmployee() {
     currentLine().employeeCode = chosen->key.code;
     // On the employee field the entry takes the code; on any other field the code would be
     // read as that field's job number or time, so its entry keeps its own text.
-    if (g.cursor.field == kEmployeeField)
+    if (g.cursor.field == kEmployeeField) {
         g.entryText = std::to_string(chosen->key.code);
-    else
+        g.entryEdited = false;
+    } else
         showName(g.cursor.line, g.currentEmployee.fullName);
 }
 // Alt-W: the employee chosen in "Who can work this line" goes into the line as the typed code
@@ -192,9 +193,10 @@ void chooseFromCandidates() {
     }
     g.currentEmployee = found;
     currentLine().employeeCode = found.employeeCode;
-    if (g.cursor.field == kEmployeeField)
+    if (g.cursor.field == kEmployeeField) {
         g.entryText = std::to_string(found.employeeCode);
-    else
+        g.entryEdited = false;
+    } else
         showName(g.cursor.line, found.fullName);
 }
 }  // namespace
@@ -292,6 +294,7 @@ void scheduleEditCell() {
     const int row = fieldRow(pagePosition(g.cursor.line, g.perPage), field);
     records::ScheduleLine& line = currentLine();
     g.entryText = cellText(line, field);
+    g.entryEdited = false;
     clearCellForEntry(row, field);
     if (field == kEmployeeField) {
         noCurrentEmployee();
@@ -310,6 +313,7 @@ void scheduleEditCell() {
         layout.length = fieldWidth(field);
         layout.textAttr = layout.promptAttr = g.entryAttr != 0 ? g.entryAttr : ui::colour(ui::role::Text);
         layout.clicks = gridClicks;
+        layout.keepOnTyping = g.entryEdited;
         kit::keyboard().setIdleHook(paintScheduleKeyHelp, kShiftPollMs);
         kit::EntryResult result;
         try {
@@ -321,7 +325,11 @@ void scheduleEditCell() {
         kit::keyboard().setIdleHook(nullptr, kShiftPollMs);
         const kit::KeyWord k = result.lastKey;
         g.entryText = result.text;
-        if (!skipsAccept(k) && !scheduleAcceptCell()) continue;
+        g.entryEdited = g.entryEdited || result.edited;
+        if (!skipsAccept(k) && !scheduleAcceptCell()) {
+            g.entryEdited = false;  // typed again after the message, the cell's text is replaced
+            continue;
+        }
         if (endsLoop(k)) {
             g.done = true;
             ui::Session& session = ui::session();

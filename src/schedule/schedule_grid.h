@@ -24,6 +24,9 @@ struct GridState {
     records::EmployeeRecord currentEmployee; // the employee last found for the employee field
     bool done = false;
     std::string entryText;                   // the text of the cell being edited
+    // Keys reached the entry text: the cell edited again after a key that stays (Alt-C, F9 ...)
+    // goes on with it; false when the text is offered anew (a refusal, a chosen employee).
+    bool entryEdited = false;
     uint8_t entryAttr = 0;                   // 0: colour role 1; editCellAt sets its own
     kit::SavedRect frameCopy;                // the view area with the frame only
     LineChooser* chooser = nullptr;          // Alt-W's list, while the schedule view runs the grid

@@ -47,7 +47,7 @@ TEST_F(LineEditorTest, CommandTable) {
     const std::string start = "alpha beta gamma";  // the cursor starts at its end, 16
     const KeyWord Q = key::Ctrl('Q');
     std::vector<CommandCase> cases = {
-        {"typing appends at the cursor", {ch('x')}, "alpha beta gammax", 17},
+        {"End, then typing adds at the cursor", {key::End, ch('x')}, "alpha beta gammax", 17},
         {"Left", {key::Left, ch('x')}, "alpha beta gammxa", 16},
         {"Ctrl-S", {key::Ctrl('S'), ch('x')}, "alpha beta gammxa", 16},
         {"Right at the end stays", {key::Right, ch('x')}, "alpha beta gammax", 17},
@@ -82,7 +82,7 @@ TEST_F(LineEditorTest, CommandTable) {
         {"Ctrl-P takes a control character", {key::Ctrl('P'), key::Ctrl('A')}, "alpha beta gamma\x01", 17},
         {"Ctrl-P takes Enter's character", {key::Ctrl('P'), key::Enter}, "alpha beta gamma\r", 17},
         {"Ctrl-P then an extended key", {key::Ctrl('P'), key::Home, ch('x')}, "alpha beta gammax", 17},
-        {"CP437 characters are typed", {charKey(0x81), charKey(0xE1)}, "alpha beta gamma\x81\xE1", 18},
+        {"CP437 characters are typed", {key::End, charKey(0x81), charKey(0xE1)}, "alpha beta gamma\x81\xE1", 18},
         {"unlisted keys are ignored", {key::F(3), key::PgUp, key::Alt('X'), key::Ctrl('B'), key::AltF(1)},
          "alpha beta gamma", 16},
     };
@@ -134,7 +134,7 @@ TEST_F(LineEditorTest, EveryCharacterAFullFieldRefusesIsReported) {
     int refused = 0;
     options.characterRefused = [&] { ++refused; };
     field.length = 6;
-    EXPECT_EQ(edit("07:00a", {ch('9'), ch('0'), key::Enter}).text, "07:00a");
+    EXPECT_EQ(edit("07:00a", {key::End, ch('9'), ch('0'), key::Enter}).text, "07:00a");
     EXPECT_EQ(refused, 2) << "a full cell in insert mode";
     EXPECT_EQ(edit("07:00a", {key::Ctrl('Y'), ch('9'), ch('a'), key::Enter}).text, "9a");
     EXPECT_EQ(refused, 2) << "room again after Ctrl-Y";
@@ -204,7 +204,7 @@ TEST_F(LineEditorTest, KeysThatEndOrCancelTheField) {
         SCOPED_TRACE(testing::Message() << "key " << std::hex << c.key << " navigation " << c.navigation);
         options = EntryOptions{};
         options.navigationMode = c.navigation;
-        EntryResult r = edit("abc", {ch('d'), c.key, key::Enter});
+        EntryResult r = edit("abc", {key::End, ch('d'), c.key, key::Enter});
         EXPECT_EQ(r.text, "abcd");
         EXPECT_EQ(r.escaped, c.escaped);
         KeyWord ending = c.ends ? c.key : key::Enter;
@@ -218,7 +218,7 @@ TEST_F(LineEditorTest, KeysThatEndOrCancelTheField) {
 TEST_F(LineEditorTest, AltMMovesTheWindowOnlyWhereAllowed) {
     int moves = 0;
     options.moveWindow = [&] { ++moves; };
-    EntryResult r = edit("ab", {ch('c'), key::Alt('M'), key::Enter});
+    EntryResult r = edit("ab", {key::End, ch('c'), key::Alt('M'), key::Enter});
     EXPECT_EQ(moves, 1);
     EXPECT_TRUE(options.repositionRequest);
     EXPECT_FALSE(r.escaped);
@@ -261,9 +261,64 @@ TEST_F(LineEditorTest, ACallerHookWrapsTheDefault) {
         if (k == ch('-')) return EntryCommand::Ignore;
         return defaultEntryCommand(k, o);
     };
-    EntryResult r = edit("x", {ch('-'), ch('y'), key::Ctrl('Q'), ch('S'), ch('<'), key::F(2)}, hook);
+    EntryResult r = edit("x", {ch('-'), key::End, ch('y'), key::Ctrl('Q'), ch('S'), ch('<'), key::F(2)}, hook);
     EXPECT_EQ(r.text, "<xy");
     EXPECT_EQ(r.lastKey, key::F(2));
+}
+
+// The first key decides: a typed character replaces the offered text (as form fields do), a
+// cursor or editing key keeps it to be edited; keys that end the field or do nothing leave the
+// choice to the key after them.
+TEST_F(LineEditorTest, TheFirstTypedCharacterReplacesTheOfferedText) {
+    struct Case {
+        const char* what;
+        std::vector<KeyWord> keys;  // Enter is typed after them
+        std::string text;
+        bool edited;
+    };
+    const std::vector<Case> cases = {
+        {"a character replaces", {ch('1')}, "1", true},
+        {"and the next ones add to it", {ch('F'), ch('o'), ch('x')}, "Fox", true},
+        {"a cursor key first keeps the text", {key::Left, ch('x')}, "-x1", true},
+        {"End first adds after it", {key::End, ch('1')}, "-11", true},
+        {"Backspace first edits it", {key::Backspace, ch('2')}, "-2", true},
+        {"Ins first keeps it, overtype from the end", {key::Ins, key::Home, ch('5')}, "51", true},
+        {"Ctrl-P first is an editing key", {key::Ctrl('P'), ch('x')}, "-1x", true},
+        {"Ctrl-Q then S first moves home", {key::Ctrl('Q'), ch('S'), ch('x')}, "x-1", true},
+        {"an ignored key decides nothing", {key::F(3), ch('7')}, "7", true},
+        {"no key at all keeps the text", {}, "-1", false},
+        {"a paste replaces as typing does", {}, "Ida", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options = EntryOptions{};
+        for (KeyWord k : c.keys) headless.type(k);
+        if (c.keys.empty() && c.edited) headless.paste("Ida");
+        headless.type(key::Enter);
+        EntryResult r = readString(field, "-1", options);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.edited, c.edited);
+    }
+    // A field asked with keepOnTyping (its text already being edited) adds at the cursor.
+    FieldLayout going = field;
+    going.keepOnTyping = true;
+    headless.type({ch('1'), key::Enter});
+    EXPECT_EQ(readString(going, "-1", options).text, "-11");
+}
+
+// Asked again after a window move, a field whose text was being edited goes on with it; one
+// left untouched still has its text replaced by the first character.
+TEST_F(LineEditorTest, AFieldAskedAgainAfterAWindowMoveKeepsItsEditing) {
+    options.moveWindow = [] {};
+    EntryResult r = edit("ab", {key::End, ch('c'), key::Alt('M')});
+    ASSERT_TRUE(options.repositionRequest);
+    options.repositionRequest = false;
+    EXPECT_EQ(edit(r.text, {ch('d'), key::Enter}).text, "abcd");
+
+    r = edit("ab", {key::Alt('M')});
+    options.repositionRequest = false;
+    EXPECT_EQ(edit(r.text, {ch('d'), key::Enter}).text, "d");
+    EXPECT_EQ(edit("xy", {ch('z'), key::Enter}).text, "z") << "the next field starts afresh";
 }
 
 }  // namespace
@@ -285,6 +340,7 @@ TEST_F(LineEditorTest, PasteIsTypedIntoTheFieldAsMuchAsFits) {
 
     // In insert mode a full field takes nothing more.
     options.insertMode = true;
+    headless.type(key::End);
     headless.paste("more");
     headless.type(key::Enter);
     EXPECT_EQ(readString(field, std::string(20, 'z'), options).text, std::string(20, 'z'));

@@ -11,6 +11,7 @@ using filestest::kSnapshot;
 using schedule::GridCursor;
 using schedule::GridMove;
 namespace key = kit::key;
+kit::KeyWord ch(char c) { return kit::charKey(static_cast<uint8_t>(c)); }
 
 TEST(SchedulePaging, LinesPerPageAndTheMovesOfThePagingKeys) {
     EXPECT_EQ(schedule::linesPerPage(25), 8);
@@ -201,6 +202,41 @@ TEST_F(ScheduleFixture, ANameNobodyHasOrEscInThePickLeavesMinusOne) {
     schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
     EXPECT_EQ(snapshots.at(0).rowText(8).substr(3, 2), "-1");
     EXPECT_EQ(record().line(1).employeeCode, -1);
+}
+
+// A cell opens with its text; the first character typed replaces it, a cursor or editing key
+// first keeps it to be edited; after a message the text offered again is replaced too.
+TEST_F(ScheduleFixture, TypingReplacesACellAndACursorKeyFirstEditsIt) {
+    record().line(1).employeeCode = -1;
+    record().line(2).start(1) = "09:00a";
+    // Job "1" typed over with 2; on line 2, End then 0 makes job 10 of "1".
+    record().line(2).jobNumber = 1;
+    edit({ch('2'), key::Down, key::End, ch('0'), key::Esc});
+    EXPECT_EQ(record().line(1).jobNumber, 2);
+    EXPECT_EQ(record().line(2).jobNumber, 10);
+
+    // "-1" in the employee cell: a typed name searches for the name, not for "-1Smithers".
+    type({key::Tab});
+    typeText("smithers");
+    edit({key::Enter, key::Enter, key::Esc});
+    EXPECT_EQ(record().line(1).employeeCode, 9);
+
+    // A time typed over its cell; Backspace first edits the text ("09:00a" to "09:00p").
+    record().line(1).start(1) = "09:00a";
+    type({key::Tab, key::Tab});
+    typeText("7:30a");
+    type({key::Down, key::Backspace});
+    edit({ch('p'), key::Enter, key::Esc});
+    EXPECT_EQ(record().line(1).start(1), "07:30a");
+    EXPECT_EQ(record().line(2).start(1), "09:00p");
+
+    // After "Invalid time entered!" the cell holds its time again, and typing replaces it.
+    type({key::Tab, key::Tab});
+    typeText("x");
+    type({key::Enter, key::Esc});
+    typeText("8:00a");
+    edit({key::Enter, key::Esc});
+    EXPECT_EQ(record().line(1).start(1), "08:00a");
 }
 
 TEST_F(ScheduleFixture, AnInvalidTimeRestoresTheCellAndAValidOneIsMadeCanonical) {

@@ -60,7 +60,7 @@ TEST_F(EntryFieldsTest, TheKeyThatEndsAFieldChoosesTheNextOne) {
 TEST_F(EntryFieldsTest, AFieldIsRecolouredAfterwardsAndEscKeepsTheValue) {
     ui::FieldNavigation nav{3, 1};
     std::string name = "Ann";
-    type({kit::charKey('e'), Enter});
+    type({kit::key::End, kit::charKey('e'), Enter});
     ui::editField(nav, textField(2, 20, 30), name);
     EXPECT_EQ(name, "Anne");
     EXPECT_EQ(kit::screen().rowText(8, 32, 4), "Anne");
