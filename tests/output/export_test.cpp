@@ -207,29 +207,15 @@ TEST(IcalExport, LongAndSpecialTextsAreEscapedFoldedAndReadBack) {
     EXPECT_EQ(events[0].summary, "Kasse; Fr\u00fch, Teil 1 at Stra\u00df" "e; Caf\u00e9, Ecke Hauptbahnhof Nord \\ S\u00fc" "d");
 }
 
-// The rows and events exactly as written, byte for byte, for a week whose texts need quoting,
-// escaping and folding (a fold falls right after a two-octet character), with a night shift, a
-// job without a description of its own and an employee the file does not have.
+// The store's week with texts that need quoting, escaping and folding, a second day on the
+// first line and an employee the file does not have on line 14, for a job without a
+// description of its own.
 records::LocationRecord bytesStore() {
-    records::LocationRecord store = records::newLocationRecord();
+    records::LocationRecord store = storeWeek();
     store.locationName = "Stra\xe1" "e; Caf\x82, Ecke Hauptbahnhof Nord \\ S\x81" "d";
-    store.weekStartDate = kit::dateFromParts(2026, 12, 28);
     store.jobs[1].description = "Kasse; Fr\x81h, \"Teil\" 1";
-    store.jobs[2].description = "Cook, night";
-    records::ScheduleLine& day = store.line(1);
-    day.jobNumber = 1;
-    day.employeeCode = 12;
-    for (int d = 1; d <= 7; ++d) day.start(d) = day.end(d) = std::string(timeutil::kOff);
-    day.start(1) = "09:00a";
-    day.end(1) = "05:30p";
-    day.start(4) = "08:15a";
-    day.end(4) = "12:40p";
-    records::ScheduleLine& night = store.line(2);
-    night.jobNumber = 2;
-    night.employeeCode = 7;
-    for (int d = 1; d <= 7; ++d) night.start(d) = night.end(d) = std::string(timeutil::kOff);
-    night.start(2) = "10:00p";
-    night.end(2) = "06:00a";
+    store.line(1).start(4) = "08:15a";
+    store.line(1).end(4) = "12:40p";
     records::ScheduleLine& unknown = store.line(14);
     unknown.jobNumber = 3;
     unknown.employeeCode = 55;
@@ -239,24 +225,10 @@ records::LocationRecord bytesStore() {
     return store;
 }
 
-std::optional<records::EmployeeRecord> bytesEmployees(int16_t code) {
-    records::EmployeeRecord e;
-    e.employeeCode = code;
-    if (code == 12) {
-        e.firstName = "Ann";
-        e.middleInitial = "B";
-        e.lastName = "Smith, Jr";
-    } else if (code == 7) {
-        e.firstName = "Jos\x82";
-        e.lastName = "Lee";
-    } else {
-        return std::nullopt;
-    }
-    return e;
-}
+std::vector<WeekBooking> bytesWeek() { return output::weekBookings(bytesStore(), "STORE.LOC", employees); }
 
-std::vector<WeekBooking> bytesWeek() { return output::weekBookings(bytesStore(), "STORE.LOC", bytesEmployees); }
-
+// The rows and events exactly as written, byte for byte (a fold falls right after a two-octet
+// character; the night shift ends the next day).
 TEST(ExportBytes, RowsAndEventsAreWrittenByteForByte) {
     const std::string expectedCsv =
         "date,weekday,location,job,employee code,employee name,start,end,hours\r\n"
