@@ -99,8 +99,8 @@ struct Model {
     std::map<std::tuple<int, int, int>, int> lineOf;  // (location, job, staff) -> line column
 };
 
-HoursSpread spreadOf(const std::vector<int>& participants, const std::vector<int>& minutes) {
-    HoursSpread spread;
+HoursRange spreadOf(const std::vector<int>& participants, const std::vector<int>& minutes) {
+    HoursRange spread;
     if (participants.empty()) return spread;
     spread.fewestMinutes = spread.mostMinutes = minutes[static_cast<std::size_t>(participants.front())];
     for (int s : participants) {

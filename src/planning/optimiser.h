@@ -54,18 +54,18 @@ struct OptimiseInput {
     StopTest stop;  // may be empty
 };
 
-struct HoursSpread {
+struct HoursRange {
     int fewestMinutes = 0;
     int mostMinutes = 0;
-    bool operator==(const HoursSpread&) const = default;
+    bool operator==(const HoursRange&) const = default;
 };
 
 struct OptimiseReport {
     int neededJobDays = 0;
     int coveredBefore = 0;
     int coveredAfter = 0;
-    HoursSpread spreadBefore;
-    HoursSpread spreadAfter;
+    HoursRange spreadBefore;
+    HoursRange spreadAfter;
     // The fairness measure of goal 2 for the new schedule, in hours squared.
     double unfairness = 0;
     int linesUsed = 0;

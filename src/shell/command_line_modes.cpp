@@ -16,14 +16,12 @@
 #include "checking/week_locations.h"
 #include "checking/week_verification.h"
 #include "files/batch_read.h"
-#include "files/batch_write.h"
 #include "files/employee_pack.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
 #include "output/json_export.h"
 #include "output/week_bookings.h"
-#include "planning/optimiser.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
 #include "shell/default_business.h"
@@ -491,93 +489,6 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     }
     if (othersUnread) return mode_status::FileProblem;
     return outcome.errors.empty() ? mode_status::Ok : mode_status::ErrorsFound;
-}
-
-int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
-    const std::string dataDirectory = dataDirectoryFromEnvironment();
-    records::BusinessRecord business;
-    files::batch::Employees employees;
-    std::vector<records::HolidayKey> holidays;
-    for (files::batch::Problem trouble : {files::batch::readBusiness(dataDirectory, business),
-                                          files::batch::readEmployees(dataDirectory, employees),
-                                          files::batch::readHolidays(dataDirectory, holidays)}) {
-        if (trouble) {
-            err << programName(args) << ": " << *trouble << "\n";
-            return mode_status::FileProblem;
-        }
-    }
-    // Each location with the bytes it was read from, so that a save finds out whether another
-    // station saved it meanwhile.
-    struct Read {
-        std::string path, name;
-        records::LocationBytes bytes{};
-        records::LocationRecord record;
-    };
-    auto readOne = [&](const std::string& path, Read& read) -> files::batch::Problem {
-        read.path = path;
-        read.name = checking::fileNameOf(path);
-        return files::batch::readLocation(path, read.record, &read.bytes);
-    };
-    std::vector<Read> optimised(1);
-    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
-    if (files::batch::Problem trouble = readOne(path, optimised.front())) {
-        err << programName(args) << ": " << *trouble << "\n";
-        return mode_status::FileProblem;
-    }
-    warnIfWeekNotMonday(programName(args), path, optimised.front().record, err);
-    const uint16_t week = optimised.front().record.weekStartDate;
-    std::vector<records::LocationRecord> fixed;
-    for (const checking::LocationFileFound& file : checking::otherLocationFiles(path, dataDirectory)) {
-        Read other;
-        if (files::batch::Problem trouble = readOne(file.path, other)) {
-            // A location that cannot be read cannot be kept clear of either.
-            err << programName(args) << ": " << *trouble << "\n";
-            return mode_status::FileProblem;
-        }
-        if (other.record.weekStartDate != week) continue;
-        if (args.verifyAll)
-            optimised.push_back(std::move(other));
-        else
-            fixed.push_back(other.record);
-    }
-
-    std::vector<planning::StaffMember> staff;
-    for (const auto& [code, record] : employees.byCode) staff.push_back({code, record});
-    std::vector<records::LocationRecord> records;
-    std::vector<std::string> names;
-    for (const Read& read : optimised) {
-        records.push_back(read.record);
-        names.push_back(read.name);
-    }
-    planning::OptimiseInput input{business,
-                                  staff,
-                                  [&](int day, uint16_t start) {
-                                      return std::find(holidays.begin(), holidays.end(),
-                                                       records::holidayKeyOfWeekday(start, day)) != holidays.end();
-                                  },
-                                  records,
-                                  fixed,
-                                  args.budgetMs,
-                                  {}};
-    const planning::OptimiseResult result = planning::optimiseWeek(input);
-    if (args.json) {
-        out << planning::reportJson(result.report, names);
-    } else {
-        std::string list;
-        for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-        out << "Optimised: " << list << "\n" << planning::reportText(result.report);
-    }
-    out.flush();
-    if (!args.dryRun)
-        for (std::size_t i = 0; i < optimised.size(); ++i) {
-            if (result.locations[i] == optimised[i].record) continue;
-            if (files::batch::Problem trouble =
-                    files::batch::writeLocation(optimised[i].path, result.locations[i], optimised[i].bytes)) {
-                err << programName(args) << ": " << *trouble << "\n";
-                return mode_status::FileProblem;
-            }
-        }
-    return result.report.coveredAfter == result.report.neededJobDays ? mode_status::Ok : mode_status::ErrorsFound;
 }
 
 }  // namespace shell

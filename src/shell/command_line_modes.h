@@ -38,8 +38,6 @@ void warnIfWeekNotMonday(const std::string& program, const std::string& path, co
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
-// --optimise: the report on out (text or JSON), the location file(s) saved unless --dry-run;
-// Ok when every needed job-day is covered, ErrorsFound when not.
-int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+
 
 }  // namespace shell

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "checking/week_locations.h"
 #include "checking/week_verification.h"
 #include "files/batch_read.h"
+#include "files/batch_write.h"
+#include "files/employee_pack.h"
 #include "kit/cp437.h"
 #include "kit/dates.h"
 #include "planning/candidate_rules.h"
 #include "planning/json_documents.h"
 #include "planning/json_writer.h"
+#include "planning/optimiser.h"
 #include "planning/week_hours_rules.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
@@ -193,6 +197,89 @@ std::string verificationJson(const std::string& locationFile, std::span<const re
     }
     json.endArray().endObject();
     return json.text();
+}
+
+int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+    // A pack stopped between its renames leaves keys that name the wrong employees: a schedule
+    // written from them would book the wrong people.
+    if (files::batch::Problem trouble = files::recoverInterruptedPackWithoutScreen(dataDirectoryFromEnvironment())) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+    PlanningData data;
+    if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
+    // Each location with the bytes it was read from, so that its save finds out whether another
+    // station saved it meanwhile.
+    struct Read {
+        std::string path, name;
+        records::LocationBytes bytes{};
+        records::LocationRecord record;
+    };
+    std::vector<Read> optimised(1);
+    Read& loaded = optimised.front();
+    loaded.path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
+    loaded.name = upperFileName(loaded.path);
+    if (files::batch::Problem trouble = files::batch::readLocation(loaded.path, loaded.record, &loaded.bytes)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+    warnIfWeekNotMonday(programName(args), loaded.path, loaded.record, err);
+    auto lookup = [&](int16_t code) { return data.employees.find(code); };
+    // The other locations of the week, read as --verify --all reads them; one that cannot be
+    // read cannot be kept clear of either.
+    std::map<std::string, records::LocationBytes> bytesOf;
+    bool unreadable = false;
+    const checking::WeekVerificationInputs inputs{
+        data.business, loaded.record, loaded.path, loaded.name, data.dataDirectory, lookup, data.holidayTest(),
+        [&](const std::string& other, records::LocationRecord& record) {
+            if (files::batch::Problem trouble = files::batch::readLocation(other, record, &bytesOf[other])) {
+                err << programName(args) << ": " << *trouble << "\n";
+                unreadable = true;
+                return false;
+            }
+            return true;
+        }};
+    std::vector<records::LocationRecord> fixed;
+    const int32_t weekStart = loaded.record.weekStartDate;
+    if (weekStart != 0)
+        checking::readOtherLocations(inputs, weekStart, [&](const checking::OtherLocationRead& read) {
+            if (!read.record || !read.ofTheWeek) return;
+            if (args.verifyAll)
+                optimised.push_back({read.file.path, read.file.name, bytesOf[read.file.path], *read.record});
+            else
+                fixed.push_back(*read.record);
+        });
+    if (unreadable) return mode_status::FileProblem;
+
+    std::vector<planning::StaffMember> staff;
+    for (const auto& [code, employee] : data.employees.byCode) staff.push_back({code, employee});
+    std::vector<records::LocationRecord> records;
+    std::vector<std::string> names;
+    for (const Read& read : optimised) {
+        records.push_back(read.record);
+        names.push_back(read.name);
+    }
+    const planning::OptimiseInput input{data.business, staff, data.holidayTest(), records, fixed, args.budgetMs, {}};
+    const planning::OptimiseResult result = planning::optimiseWeek(input);
+    if (args.json) {
+        out << planning::reportJson(result.report, names);
+    } else {
+        std::string list;
+        for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+        out << "Optimised: " << list << "\n" << planning::reportText(result.report);
+    }
+    const int status = finish(args, out, err, result.report.coveredAfter == result.report.neededJobDays
+                                                   ? mode_status::Ok
+                                                   : mode_status::ErrorsFound);
+    if (status == mode_status::FileProblem || args.dryRun) return status;
+    for (std::size_t i = 0; i < optimised.size(); ++i) {
+        if (result.locations[i] == optimised[i].record) continue;
+        if (files::batch::Problem trouble = files::batch::writeLocation(optimised[i].path, result.locations[i], optimised[i].bytes)) {
+            err << programName(args) << ": " << *trouble << "\n";
+            return mode_status::FileProblem;
+        }
+    }
+    return status;
 }
 
 }  // namespace shell

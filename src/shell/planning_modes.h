@@ -13,6 +13,9 @@ namespace shell {
 
 int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+// --optimise: the report on out (text or JSON), the location file(s) saved unless --dry-run;
+// Ok when every needed job-day is covered, ErrorsFound when not.
+int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 
 // {"location", "errors": [{"location_file", "line" (null for the whole location or code V),
 // "job" (code V only), "day" (null for none), "code", "message"}]}
