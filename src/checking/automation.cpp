@@ -196,14 +196,4 @@ bool runAutomation() {
     return true;
 }
 
-void automateScheduleCommand() {
-    if (!runAutomation()) return;
-    ui::Session& session = ui::session();
-    if (session.currentView == ui::View::Schedule) {
-        if (files::locationHooks().drawSchedule) files::locationHooks().drawSchedule();
-    } else {
-        session.redrawPending = true;
-    }
-}
-
 }  // namespace checking

@@ -24,8 +24,4 @@ AutomateOutcome automateWithoutDialogue(const AutomateRequest& request);
 // user declined or the work file could not be created.
 bool runAutomation();
 
-// Command 27: runAutomation, then the schedule redrawn when it is the current view, else
-// marked for a redraw.
-void automateScheduleCommand();
-
 }  // namespace checking

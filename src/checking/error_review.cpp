@@ -48,28 +48,12 @@ bool validCell(const records::ErrorRecord& error) {
 
 }  // namespace
 
-ReviewHooks& reviewHooks() {
-    static ReviewHooks hooks;
-    return hooks;
-}
+void GridReview::showScheduleView() { scheduleView_.draw(); }
 
-namespace {
-void drawPage(int first) {
-    if (reviewHooks().drawPage)
-        reviewHooks().drawPage(first);
-    else
-        schedule::scheduleDrawPage(first);
-}
+void GridReview::drawPage(int firstLine) { schedule::scheduleDrawPage(firstLine); }
 
-// The grid's editing loop begins one field after the one given; its entry is shown in the
-// colour the cell was given.
-void editCell(int field, int line, uint8_t attribute) {
-    if (reviewHooks().editCell)
-        reviewHooks().editCell(field, line);
-    else
-        schedule::editCellAt(line, field + 1, attribute);
-}
-}  // namespace
+// The grid's editing loop begins one field after the one given.
+void GridReview::editCell(int field, int line, uint8_t attribute) { schedule::editCellAt(line, field + 1, attribute); }
 
 int scheduleLinesPerPage(int screenRows) { return (screenRows - 6) / 2 - 1; }
 
@@ -84,9 +68,8 @@ CellMark cellMarkOf(const records::ErrorRecord& error, int linesPerPage) {
     return {2 * position + 5, 32 + 7 * (error.day - 1), 6};
 }
 
-void reviewErrors() {
+void reviewErrors(ReviewScreen& screen) {
     ui::setCurrentHelpTopic(ui::topic::VerificationErrors);
-    ReviewHooks& hooks = reviewHooks();
     platform::RecordFile& file = verificationFiles().errors;
     // An abort on the way closes the file; the next verification makes it anew.
     ui::setAbortHook([] { verificationFiles().closeAll(); });
@@ -116,18 +99,18 @@ void reviewErrors() {
     }
     if (stop || next == errors.size()) return;
 
-    if (hooks.showScheduleView) hooks.showScheduleView();
+    screen.showScheduleView();
     ui::session().currentView = ui::View::Schedule;
     const int perPage = scheduleLinesPerPage(ui::session().screenRows());
     int shown = 1;
-    drawPage(1);
+    screen.drawPage(1);
     for (; next < errors.size(); ++next) {
         const records::ErrorRecord& error = errors[next];
         if (error.line == 0) break;
         if (error.locationFile != loaded || !validCell(error)) continue;
         const int pageStart = pageStartOf(error.line, perPage);
         if (pageStart != shown) {
-            drawPage(pageStart);
+            screen.drawPage(pageStart);
             shown = pageStart;
         }
         const bool marked = error.code != 'V';
@@ -135,7 +118,7 @@ void reviewErrors() {
         if (marked) kit::screen().changeAttribute(mark.count, mark.row, mark.col, ui::colour(kErrorColourRole));
         stop = ui::errorBox(errorMessage(error.code, error.line), causes[next], accepted) == altX;
         if (!stop)
-            editCell(error.day == 0 ? 0 : 2 * error.day - 1, error.line,
+            screen.editCell(error.day == 0 ? 0 : 2 * error.day - 1, error.line,
                      ui::colour(marked ? kErrorColourRole : kLineColourRole));
         if (stop || ui::session().exitRequest) {
             if (marked)

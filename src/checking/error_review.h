@@ -2,25 +2,40 @@
 // of the schedule grid, with the cell editor opened there; errors of other locations announced
 // by name, the location-wide ones last; TERVA.ERR deleted however the review ends.
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <vector>
 
 #include "records/work_records.h"
+#include "ui/view_screen.h"
 
 namespace checking {
 
-// What the review needs of the schedule view. The shell installs the switch to the view; the
-// page drawing and the cell editor are the schedule grid's unless a test puts its own here.
-struct ReviewHooks {
+// What the review needs of the schedule view, given to it by the caller.
+class ReviewScreen {
+public:
+    virtual ~ReviewScreen() = default;
     // Makes the schedule view the current one (its frame on the screen).
-    std::function<void()> showScheduleView;
+    virtual void showScheduleView() = 0;
     // Draws the page of schedule lines that starts at firstLine.
-    std::function<void(int firstLine)> drawPage;
+    virtual void drawPage(int firstLine) = 0;
     // Runs the cell editor on the line, editing beginning one field after field (field 1 the
-    // employee, 2 x d the start time of day d), until the user leaves it.
-    std::function<void(int field, int line)> editCell;
+    // employee, 2 x d the start time of day d), until the user leaves it; the entry is shown
+    // in the colour the cell was given.
+    virtual void editCell(int field, int line, uint8_t attribute) = 0;
 };
-ReviewHooks& reviewHooks();
+
+// The program's review screen: the given schedule view drawn, then the grid's own pages and
+// cell editor.
+class GridReview : public ReviewScreen {
+public:
+    explicit GridReview(ui::ViewScreen& scheduleView) : scheduleView_(scheduleView) {}
+    void showScheduleView() override;
+    void drawPage(int firstLine) override;
+    void editCell(int field, int line, uint8_t attribute) override;
+
+private:
+    ui::ViewScreen& scheduleView_;
+};
 
 // Schedule lines per page on a screen of the given rows: ((H - 6) div 2) - 1.
 int scheduleLinesPerPage(int screenRows);
@@ -34,7 +49,7 @@ struct CellMark {
 };
 CellMark cellMarkOf(const records::ErrorRecord& error, int linesPerPage);
 
-// Shows the records of TERVA.ERR and deletes the file.
-void reviewErrors();
+// Shows the records of TERVA.ERR on the screen given and deletes the file.
+void reviewErrors(ReviewScreen& screen);
 
 }  // namespace checking

@@ -204,8 +204,8 @@ bool runVerification() {
     return clean;
 }
 
-void verifyScheduleCommand() {
-    if (!runVerification()) reviewErrors();
+void verifyScheduleCommand(ReviewScreen& review) {
+    if (!runVerification()) reviewErrors(review);
 }
 
 }  // namespace checking

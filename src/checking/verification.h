@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checking/error_review.h"
 #include "kit/dates.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
@@ -41,7 +42,7 @@ uint64_t verifyWithWorkFiles(const VerifyRequest& request);
 bool runVerification();
 
 // Command 14: runVerification, followed by the review when it found errors.
-void verifyScheduleCommand();
+void verifyScheduleCommand(ReviewScreen& review);
 
 // The work files, in the current directory.
 inline constexpr const char* kBookingFileName = "TERVA.TMP";

@@ -252,15 +252,6 @@ bool saveLocation() {
 
 void clearAllLines() { clearLinesIn(location().record); }
 
-void clearScheduleCommand() {
-    clearAllLines();
-    if (ui::session().currentView == ui::View::Schedule) {
-        if (locationHooks().drawSchedule) locationHooks().drawSchedule();
-    } else {
-        ui::session().redrawPending = true;
-    }
-}
-
 void requestWeekSwitch(bool nextWeek) {
     (nextWeek ? location().nextWeekRequest : location().previousWeekRequest) = true;
 }

@@ -74,9 +74,6 @@ bool saveLocation();
 
 // Every line reset from the jobs' default times; closed days and holidays "  Off ".
 void clearAllLines();
-// Command 17: clearAllLines, then the schedule drawn when it is the current view, else a
-// redraw marked pending.
-void clearScheduleCommand();
 
 // Alt-N and Alt-P of the schedule view; files::weekSwitch performs the switch.
 void requestWeekSwitch(bool nextWeek);

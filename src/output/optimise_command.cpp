@@ -73,12 +73,12 @@ std::vector<std::string> reportLines(const planning::OptimiseReport& report, con
 
 }  // namespace
 
-void optimiseScheduleCommand() {
+bool optimiseScheduleCommand() {
     ui::HelpTopicScope topic(ui::topic::OptimisingSchedule);
     ui::openDialog(ui::Dialog::Message, "Optimise schedule");
     if (!ui::askYesNo("Optimise the schedule? (Y/N)", 'Y')) {
         ui::closeDialog();
-        return;
+        return false;
     }
     clearWindow();
     ui::writeInWindow("Optimising....Please wait", 1, 2, ui::colour(ui::role::Prompt));
@@ -115,16 +115,12 @@ void optimiseScheduleCommand() {
             static_cast<int>(lines.size()), setup);
     }
     const bool replace = picked.outcome == kit::PickOutcome::Chosen && (picked.key == kit::charKey('Y') || picked.key == kit::charKey('y'));
-    if (!replace) return;
+    if (!replace) return false;
     files::LoadedLocation& loaded = files::location();
     loaded.record = result.locations.front();
     // N to the other station's save keeps the new week in memory, as any edit that was not saved.
     files::saveLocation();
-    ui::Session& session = ui::session();
-    if (session.currentView == ui::View::Schedule && files::locationHooks().drawSchedule)
-        files::locationHooks().drawSchedule();
-    else
-        session.redrawPending = true;
+    return true;
 }
 
 }  // namespace output

@@ -11,6 +11,5 @@ void resetState() { runState() = RunState{}; }
 
 PrintState& printState() { return runState().print; }
 
-SchedulePrintHooks& schedulePrintHooks() { return runState().schedulePrintHooks; }
 
 }  // namespace output

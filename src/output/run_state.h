@@ -3,13 +3,11 @@
 #pragma once
 
 #include "output/printer.h"
-#include "output/schedule_print.h"
 
 namespace output {
 
 struct RunState {
     PrintState print;
-    SchedulePrintHooks schedulePrintHooks;
 };
 
 RunState& runState();

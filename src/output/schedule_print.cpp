@@ -135,11 +135,21 @@ std::vector<LocationFileEntry> otherLocationFilesOfWeek() {
     return found;
 }
 
-bool printSchedule(bool verify) {
-    SchedulePrintHooks& hooks = schedulePrintHooks();
+bool VerifiedPrintSteps::verify() { return checking::runVerification(); }
+
+void VerifiedPrintSteps::review() { checking::reviewErrors(review_); }
+
+bool VerifiedPrintSteps::sortLines(records::LocationRecord& location, checking::EmployeeIndex& employees) {
+    return employees::sortScheduleLines(location, files::businessSettings().defaultSort,
+                                        [&](int16_t code) { return employees.byCode(code); });
+}
+
+std::vector<LocationFileEntry> VerifiedPrintSteps::weekLocationFiles() { return otherLocationFilesOfWeek(); }
+
+bool printSchedule(bool verify, PrintSteps& steps) {
     PrintState& state = printState();
     beginPrint();
-    if (verify && !(hooks.verify ? hooks.verify() : checking::runVerification())) return false;
+    if (verify && !steps.verify()) return false;
 
     LoadedLocationKeeper keeper;
     ui::openDialog(ui::Dialog::Message, "Print status");
@@ -159,8 +169,7 @@ bool printSchedule(bool verify) {
         if (date.escaped) return true;
         // The later status texts are shorter than the question: none of it may stay behind.
         if (kit::Window* top = kit::topWindow()) top->clear();
-        std::vector<LocationFileEntry> candidates =
-            hooks.weekLocationFiles ? hooks.weekLocationFiles() : otherLocationFilesOfWeek();
+        std::vector<LocationFileEntry> candidates = steps.weekLocationFiles();
         week.emplace(kit::dateFromStringNearToday(date.text, picture), std::move(candidates), keeper.saved(),
                      files::location().path);
         if (!week->next(current, keeper.saved())) state.stop = true;
@@ -179,15 +188,10 @@ bool printSchedule(bool verify) {
 
     checking::EmployeeIndex employees;
     employees.load();
-    auto sort = [&](records::LocationRecord& location) {
-        if (hooks.sortLines) return hooks.sortLines(location);
-        return employees::sortScheduleLines(location, files::businessSettings().defaultSort,
-                                            [&](int16_t code) { return employees.byCode(code); });
-    };
     const ui::PromptPlace place = ui::promptPlace(3);
     while (!state.stop) {
         writeStatus(" Sorting employees in schedule........", place, ui::role::Prompt);
-        if (!sort(current)) ui::waitForEsc("Schedule sorting error......Press <Esc>", 3, ui::role::Message);
+        if (!steps.sortLines(current, employees)) ui::waitForEsc("Schedule sorting error......Press <Esc>", 3, ui::role::Message);
         writeStatus("    ......Printing in progress......    ", place, ui::role::Prompt);
         if (current.line(1).jobNumber != records::kNoJob) printPage(current, settings, employees, journal);
         if (!week || !week->next(current, keeper.saved())) break;
@@ -200,10 +204,8 @@ bool printSchedule(bool verify) {
     return true;
 }
 
-void printScheduleCommand(bool verify) {
-    if (printSchedule(verify)) return;
-    if (schedulePrintHooks().review) schedulePrintHooks().review();
-    else checking::reviewErrors();
+void printScheduleCommand(bool verify, PrintSteps& steps) {
+    if (!printSchedule(verify, steps)) steps.review();
 }
 
 }  // namespace output

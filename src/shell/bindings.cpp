@@ -132,7 +132,10 @@ void registerCommands(kit::Menu& menu) {
     table.add(command::PackEmployeeFile, [] { employees::packEmployeesCommand(); });
     for (int order = 1; order <= 5; ++order)
         table.add(command::SortFirstName + order - 1, [order] { employees::sortEmployeesCommand(order); });
-    table.add(command::ClearSchedule, [] { files::clearScheduleCommand(); });
+    table.add(command::ClearSchedule, [] {
+        files::clearAllLines();
+        showScheduleChange();
+    });
     table.add(command::ChangeBusinessData, [&menu] {
         if (shell::changeBusinessData()) redrawAfterSettings(menu);
     });
@@ -144,18 +147,30 @@ void registerCommands(kit::Menu& menu) {
     table.add(command::DeleteLocation, [] { schedule::deleteLocation(); });
     table.add(command::DosShell, [] { external::runExternal(""); });
     table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
-    table.add(command::VerifySchedule, [] { checking::verifyScheduleCommand(); });
-    table.add(command::PrintSchedule, [] { output::printScheduleCommand(true); });
-    table.add(command::NoVerifyPrint, [] { output::printScheduleCommand(false); });
+    table.add(command::VerifySchedule, [] {
+        checking::GridReview review(viewOf(ui::View::Schedule));
+        checking::verifyScheduleCommand(review);
+    });
+    auto print = [](bool verify) {
+        checking::GridReview review(viewOf(ui::View::Schedule));
+        output::VerifiedPrintSteps steps(review);
+        output::printScheduleCommand(verify, steps);
+    };
+    table.add(command::PrintSchedule, [print] { print(true); });
+    table.add(command::NoVerifyPrint, [print] { print(false); });
     table.add(command::PrintEmployeeFile, [] { output::printEmployeeList(); });
     table.add(command::WeekHours, [] { output::weekHoursCommand(); });
-    table.add(command::OptimiseSchedule, [] { output::optimiseScheduleCommand(); });
+    table.add(command::OptimiseSchedule, [] {
+        if (output::optimiseScheduleCommand()) showScheduleChange();
+    });
     table.add(command::ManagersReport, [] { output::managersReport(); });
     table.add(command::ProgramInformation, [] {
         output::showProgramInformation(std::string(kProgramName) + " version " + kVersion,
                                        std::string("Released ") + kReleaseDate);
     });
-    table.add(command::AutomateSchedule, [] { checking::automateScheduleCommand(); });
+    table.add(command::AutomateSchedule, [] {
+        if (checking::runAutomation()) showScheduleChange();
+    });
     for (int code = ui::macro_command::First; code <= ui::macro_command::Last; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });
 }
@@ -170,10 +185,6 @@ void installViews() {
     employees::runState().titleWindow = [] { showTitleWindow(); };
     employees::runState().printEmployeeList = [] { output::printEmployeeList(); };
     hooks.dosShell = [] { external::runExternal(""); };
-
-    checking::ReviewHooks& review = checking::reviewHooks();
-    review.showScheduleView = [] { viewOf(ui::View::Schedule).draw(); };
-    // The pages and the cell editor are the grid's own (the editor in the error colour).
 
     files::LocationHooks& location = files::locationHooks();
     location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };

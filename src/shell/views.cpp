@@ -85,6 +85,12 @@ void switchToJobView() {
     viewOf(ui::View::Job).run();
 }
 
+void showScheduleChange() {
+    ui::Session& session = ui::session();
+    if (session.currentView == ui::View::Schedule) viewOf(ui::View::Schedule).draw();
+    else session.redrawPending = true;
+}
+
 void redrawScheduleWhenPending() {
     ui::Session& session = ui::session();
     if (session.currentView != ui::View::Schedule || !session.redrawPending) return;

@@ -17,6 +17,9 @@ void switchToEmployeeView();
 void switchToJobView();
 // Tab on the menu: back into the current view.
 void returnToCurrentView();
+// The loaded location's lines changed (cleared, scheduled, optimised): the schedule drawn again
+// now when it is the current view, else marked for a redraw when it is shown again.
+void showScheduleChange();
 // After a menu command: the schedule view, when it is the one shown under the menu, drawn
 // again now if the command changed what it shows (a deleted or edited employee's name).
 void redrawScheduleWhenPending();

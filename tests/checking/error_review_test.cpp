@@ -16,24 +16,29 @@ using filestest::readBytes;
 using filestest::writeBytes;
 using records::ErrorRecord;
 
+// Writes down the pages and cells the review asks for; each edit may end the program.
+class RecordingReview : public checking::ReviewScreen {
+public:
+    std::vector<std::string> calls;
+    bool editEndsProgram = false;
+
+    void showScheduleView() override {}
+    void drawPage(int first) override { calls.push_back("page " + std::to_string(first)); }
+    void editCell(int field, int line, uint8_t) override {
+        calls.push_back("edit " + std::to_string(field) + " " + std::to_string(line));
+        if (editEndsProgram) ui::session().exitRequest = true;
+    }
+};
+
 class ErrorReviewTest : public filestest::FilesFixture {
 protected:
-    std::vector<std::string> calls;
+    RecordingReview review;
+    std::vector<std::string>& calls = review.calls;
 
     void SetUp() override {
         FilesFixture::SetUp();
         files::location().record = weektest::emptyLocation();
         files::location().path = file("STORE.LOC").string();
-        checking::ReviewHooks& hooks = checking::reviewHooks();
-        hooks = {};
-        hooks.drawPage = [this](int first) { calls.push_back("page " + std::to_string(first)); };
-        hooks.editCell = [this](int field, int line) {
-            calls.push_back("edit " + std::to_string(field) + " " + std::to_string(line));
-        };
-    }
-    void TearDown() override {
-        checking::reviewHooks() = {};
-        FilesFixture::TearDown();
     }
 
     void writeErrors(const std::vector<ErrorRecord>& errors) {
@@ -57,7 +62,7 @@ TEST_F(ErrorReviewTest, PagesToEachLineMarksTheCellAndOpensTheEditorThere) {
           filestest::kSnapshot, kit::key::Esc,    // line 12, Wednesday
           filestest::kSnapshot, kit::key::Esc,    // job 7 not scheduled
           filestest::kSnapshot, kit::key::Esc});  // no time = business start
-    checking::reviewErrors();
+    checking::reviewErrors(review);
     EXPECT_EQ(calls, (std::vector<std::string>{"page 1", "page 9", "edit 5 12", "page 1", "edit 0 7"}));
     ASSERT_EQ(snapshots.size(), 4u);
     EXPECT_TRUE(contains(snapshots[0], "Error found in: CAFE.LOC..Press <Esc>"));
@@ -73,7 +78,7 @@ TEST_F(ErrorReviewTest, PagesToEachLineMarksTheCellAndOpensTheEditorThere) {
 TEST_F(ErrorReviewTest, ErrorsOfOtherLocationsOnlyAreAnnouncedWithoutPaging) {
     writeErrors({{"CAFE.LOC", 3, 1, 'T'}, {"BAR.LOC", 1, 0, 'F'}});
     type({filestest::kSnapshot, kit::key::Esc, filestest::kSnapshot, kit::key::Esc});
-    checking::reviewErrors();
+    checking::reviewErrors(review);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(contains(snapshots.at(1), "Error found in: BAR.LOC..Press <Esc>"));
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
@@ -82,7 +87,7 @@ TEST_F(ErrorReviewTest, ErrorsOfOtherLocationsOnlyAreAnnouncedWithoutPaging) {
 TEST_F(ErrorReviewTest, AltXEndsTheReviewAndGivesTheCellItsColourBack) {
     writeErrors({{"STORE.LOC", 2, 0, 'F'}, {"STORE.LOC", 3, 0, 'F'}});
     type({kAltX});
-    checking::reviewErrors();
+    checking::reviewErrors(review);
     EXPECT_EQ(calls, (std::vector<std::string>{"page 1"}));
     for (int col = 2; col < 25; ++col) EXPECT_EQ(kit::screen().get(10, col).attr, ui::colour(ui::role::Text)) << col;
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
@@ -91,19 +96,16 @@ TEST_F(ErrorReviewTest, AltXEndsTheReviewAndGivesTheCellItsColourBack) {
     writeErrors({{"CAFE.LOC", 1, 1, 'T'}, {"STORE.LOC", 2, 0, 'F'}});
     calls.clear();
     type({kAltX});
-    checking::reviewErrors();
+    checking::reviewErrors(review);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));
 }
 
 TEST_F(ErrorReviewTest, LeavingTheProgramFromTheEditorOnlyEndsTheReview) {
     writeErrors({{"STORE.LOC", 2, 4, 'Y'}, {"STORE.LOC", 5, 0, 'F'}});
-    checking::reviewHooks().editCell = [this](int field, int line) {
-        calls.push_back("edit " + std::to_string(field) + " " + std::to_string(line));
-        ui::session().exitRequest = true;
-    };
+    review.editEndsProgram = true;
     type({kit::key::Esc});
-    checking::reviewErrors();
+    checking::reviewErrors(review);
     EXPECT_EQ(calls, (std::vector<std::string>{"page 1", "edit 7 2"}));
     EXPECT_FALSE(ui::session().exitRequest);
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.ERR")));

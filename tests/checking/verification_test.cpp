@@ -82,17 +82,18 @@ TEST_F(VerificationTest, AllSchedulesPutTheOtherLocationsRecordsFirst) {
 
 // The review's box says what the error record cannot: here where else the employee works.
 TEST_F(VerificationTest, TheReviewNamesTheOtherBookingUnderTheMessage) {
-    checking::ReviewHooks& hooks = checking::reviewHooks();
-    hooks = {};
-    hooks.drawPage = [](int) {};
-    hooks.editCell = [](int, int) {};
+    // No pages or cell editor: only the boxes are looked at.
+    struct BoxesOnly : checking::ReviewScreen {
+        void showScheduleView() override {}
+        void drawPage(int) override {}
+        void editCell(int, int, uint8_t) override {}
+    } review;
     typeText("Y");
     type({kit::key::Enter});
     ASSERT_FALSE(checking::runVerification());
     type({kit::key::Esc,                          // Error found in: CAFE.LOC
           filestest::kSnapshot, kit::key::Esc});  // the store's line 1 on Monday
-    checking::reviewErrors();
-    checking::reviewHooks() = {};
+    checking::reviewErrors(review);
     ASSERT_EQ(snapshots.size(), 1u);
     const kit::Screen& box = snapshots[0];
     int row = 0, col = 0;

@@ -358,20 +358,6 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
     EXPECT_TRUE(files::holidayList().empty());  // freed again
 }
 
-TEST_F(LocationFileTest, TheClearCommandRedrawsOrMarksARedrawPending) {
-    writeLocation("STORE.LOC", namedLocation("Store", 0));
-    files::loadLocation("STORE", false, "");
-    int draws = 0;
-    files::locationHooks().drawSchedule = [&] { ++draws; };
-    files::clearScheduleCommand();
-    EXPECT_EQ(draws, 1);
-    EXPECT_FALSE(ui::session().redrawPending);
-    ui::session().currentView = ui::View::Job;
-    files::clearScheduleCommand();
-    EXPECT_EQ(draws, 1);
-    EXPECT_TRUE(ui::session().redrawPending);
-}
-
 // The dialogues.
 
 TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {

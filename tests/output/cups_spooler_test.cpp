@@ -171,7 +171,7 @@ TEST_F(CupsSpooler, AWideScheduleArrivesAsAJobHoldingThePageInLandscapeWithoutTh
     files::business().widePrint = 1;
     files::business().printerSetup = "\x1b&l1O";
     type({'Y', Esc});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
 
     const bool arrived = waitUntil(
         [&] { return std::filesystem::exists(cups.jobFile()) && readText(cups.jobFile()).find("\f") != std::string::npos; },

@@ -4,13 +4,16 @@
 #pragma once
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 
 #include "files/files_fixture.h"
 #include "kit/cp437.h"
 #include "output/printer.h"
 #include "output/run_state.h"
+#include "output/schedule_print.h"
 #include "records/location_record.h"
+#include "ui/view_screen.h"
 
 namespace outputtest {
 
@@ -66,8 +69,35 @@ inline records::LocationRecord fixtureLocation() {
     return location;
 }
 
+// A schedule view that draws nothing; the review's pages and cell editor stay the grid's.
+class BlankScheduleView : public ui::ViewScreen {
+public:
+    void draw() override {}
+    void run() override {}
+    int page() const override { return 0; }
+};
+
+// The program's print steps, each of which a test may replace (left empty: the real one).
+struct TestPrintSteps : output::VerifiedPrintSteps {
+    using VerifiedPrintSteps::VerifiedPrintSteps;
+    std::function<bool()> verifyWith;
+    std::function<void()> reviewWith;
+    std::function<bool(records::LocationRecord&)> sortWith;
+
+    bool verify() override { return verifyWith ? verifyWith() : VerifiedPrintSteps::verify(); }
+    void review() override { reviewWith ? reviewWith() : VerifiedPrintSteps::review(); }
+    bool sortLines(records::LocationRecord& location, checking::EmployeeIndex& employees) override {
+        return sortWith ? sortWith(location) : VerifiedPrintSteps::sortLines(location, employees);
+    }
+    void useRealSteps() { verifyWith = nullptr, reviewWith = nullptr, sortWith = nullptr; }
+};
+
 class OutputFixture : public filestest::FilesFixture {
 protected:
+    BlankScheduleView scheduleView;
+    checking::GridReview review{scheduleView};
+    TestPrintSteps steps{review};
+
     std::filesystem::path printFile;
 
     void SetUp() override {
@@ -85,7 +115,7 @@ protected:
         writeBytes(files::location().path, filestest::asVector(records::encodeLocationRecord(files::location().record)));
         output::resetState();
         // The page tests compare lines in the order the location holds them.
-        output::schedulePrintHooks().sortLines = [](records::LocationRecord&) { return true; };
+        steps.sortWith = [](records::LocationRecord&) { return true; };
     }
 
     void TearDown() override {

@@ -129,7 +129,7 @@ TEST_F(SchedulePrint, YPrintsTheLoadedLocationJournalsItsLinesAndPutsTheLocation
     files::business().printerSetup = "\x1b" "E";
     const records::LocationRecord before = files::location().record;
     type({kSnapshot, 'Y', kSnapshot, Esc});
-    EXPECT_TRUE(output::printSchedule(false));
+    EXPECT_TRUE(output::printSchedule(false, steps));
 
     std::vector<std::string> expected = {"\x1b" "E"};
     expected.insert(expected.end(), kNormalPage.begin(), kNormalPage.end());
@@ -144,14 +144,14 @@ TEST_F(SchedulePrint, YPrintsTheLoadedLocationJournalsItsLinesAndPutsTheLocation
     EXPECT_EQ(files::location().record, before);
 }
 
-TEST_F(SchedulePrint, TheSortHookOrdersThePrintedLinesAndALocationWithoutJobsPrintsOnlyTheSetUpLine) {
-    output::schedulePrintHooks().sortLines = [](records::LocationRecord& location) {
+TEST_F(SchedulePrint, TheSortStepOrdersThePrintedLinesAndALocationWithoutJobsPrintsOnlyTheSetUpLine) {
+    steps.sortWith = [](records::LocationRecord& location) {
         std::swap(location.line(1), location.line(2));
         return true;
     };
     const records::LocationRecord before = files::location().record;
     type({'Y', Esc});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     std::vector<std::string> printed = printedLines(printFile);
     ASSERT_GT(printed.size(), 8u);
     EXPECT_NE(printed[7].find("Head cook"), std::string::npos);
@@ -161,25 +161,25 @@ TEST_F(SchedulePrint, TheSortHookOrdersThePrintedLinesAndALocationWithoutJobsPri
     std::filesystem::remove(file("TERVA.JNL"));
     for (records::ScheduleLine& line : files::location().record.lines) line.jobNumber = records::kNoJob;
     type({'Y', Esc});
-    output::printSchedule(false);
-    output::schedulePrintHooks() = {};
+    output::printSchedule(false, steps);
+    steps.useRealSteps();
     EXPECT_EQ(printedLines(printFile), std::vector<std::string>{""});
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.JNL")));  // an empty journal is not left behind
 }
 
 TEST_F(SchedulePrint, NOrEscPrintsNothingAndARefusingVerificationStopsBeforeTheDialogue) {
     type({'N'});
-    EXPECT_TRUE(output::printSchedule(false));
+    EXPECT_TRUE(output::printSchedule(false, steps));
     EXPECT_FALSE(std::filesystem::exists(printFile));
 
     bool reviewed = false;
-    output::schedulePrintHooks().verify = [] { return false; };
-    output::schedulePrintHooks().review = [&] { reviewed = true; };
-    output::printScheduleCommand(true);
+    steps.verifyWith = [] { return false; };
+    steps.reviewWith = [&] { reviewed = true; };
+    output::printScheduleCommand(true, steps);
     EXPECT_TRUE(reviewed);
     type({'N'});
-    output::printScheduleCommand(false);  // no verification asked: the dialogue comes up
-    output::schedulePrintHooks() = {};
+    output::printScheduleCommand(false, steps);  // no verification asked: the dialogue comes up
+    steps.useRealSteps();
     EXPECT_FALSE(std::filesystem::exists(printFile));
 }
 
@@ -198,7 +198,7 @@ TEST_F(SchedulePrint, ModeAPrintsTheLoadedWeekFirstThenOtherFilesInTheRangeSkipp
     const records::LocationRecord before = files::location().record;
 
     type({'A', kSnapshot, Enter, kSnapshot, Esc});  // the offered date is the loaded week's start
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
 
     std::vector<std::string> names;
     for (const std::string& line : printedLines(printFile))
@@ -219,7 +219,7 @@ TEST_F(SchedulePrint, ModeAWithADateNoWeekMatchesPrintsNothingAndShowsNoCompleti
     for (int i = 0; i < 8; ++i) type({kit::key::Backspace});
     typeText("01/01/99");
     type({Enter});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     EXPECT_EQ(backend.pendingKeys(), 0u);  // no completion message waited for a key
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.JNL")));
     EXPECT_TRUE(printedLines(printFile).empty());
@@ -228,7 +228,7 @@ TEST_F(SchedulePrint, ModeAWithADateNoWeekMatchesPrintsNothingAndShowsNoCompleti
 TEST_F(SchedulePrint, AnOutputPathThatCannotBeOpenedIsAPrinterErrorThatRRetriesAndEscStops) {
     setenv("TERVA_PRN", (dir / "no-such-dir" / "out.txt").c_str(), 1);
     type({'Y', kSnapshot, 'R', kSnapshot, Esc, 'X'});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_TRUE(contains(snapshots[0], "Printer error... Press <Esc> or <R>"));
     EXPECT_TRUE(contains(snapshots[1], "Printer error... Press <Esc> or <R>"));
@@ -252,7 +252,7 @@ TEST_F(SchedulePrint, EscAtAPrinterErrorMidPageStillJournalsTheRestOfThatPage) {
     setrlimit(RLIMIT_FSIZE, &limited);
 
     type({'Y', kSnapshot, 'R', Esc, 'X'});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -264,14 +264,14 @@ TEST_F(SchedulePrint, EscAtAPrinterErrorMidPageStillJournalsTheRestOfThatPage) {
     EXPECT_EQ(journalRecords(file("TERVA.JNL")).size(), 3u);
 }
 
-TEST_F(SchedulePrint, WithoutAHookTheLinesPrintInTheEmployeeSortOfTheBusinessRecord) {
-    output::schedulePrintHooks().sortLines = nullptr;
+TEST_F(SchedulePrint, WithTheProgramsSortTheLinesPrintInTheEmployeeSortOfTheBusinessRecord) {
+    steps.sortWith = nullptr;
     files::businessSettings().defaultSort = 2;  // last names
     records::LocationRecord& location = files::location().record;
     std::swap(location.line(1), location.line(2));  // Dunn before Berg
     const records::LocationRecord before = location;
     type({'Y', Esc});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     std::vector<std::string> printed = printedLines(printFile);
     auto lineWith = [&](const char* text) {
         for (std::size_t i = 0; i < printed.size(); ++i)
@@ -284,11 +284,11 @@ TEST_F(SchedulePrint, WithoutAHookTheLinesPrintInTheEmployeeSortOfTheBusinessRec
 }
 
 TEST_F(SchedulePrint, PrintScheduleVerifiesFirstAndAFindingVerificationLeadsToTheReviewInsteadOfPaper) {
-    output::schedulePrintHooks() = {};  // the real verification and review
+    steps.useRealSteps();  // the real verification and review
     // The fixture's employees have no available time, so every booked day is an error.
     writeBytes(file("TERVA.HOL"), {});
     type({'N', kSnapshot, kit::key::Alt('X')});
-    output::printScheduleCommand(true);
+    output::printScheduleCommand(true, steps);
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_TRUE(contains(snapshots[0], "Error detected"));
     EXPECT_FALSE(std::filesystem::exists(printFile));
@@ -299,7 +299,7 @@ TEST_F(SchedulePrint, PrintScheduleVerifiesFirstAndAFindingVerificationLeadsToTh
 TEST_F(SchedulePrint, ACommandThatRefusesTheJobIsReportedAndShowsNoCompletion) {
     setenv("TERVA_PRN", "|false", 1);
     type({'Y', kSnapshot, Esc, 'X'});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     ASSERT_EQ(snapshots.size(), 1u);
     // Gone before the page was written: a printer error; gone after it: the refused job.
     EXPECT_TRUE(contains(snapshots[0], "Printer error... Press <Esc> or <R>") ||
@@ -317,7 +317,7 @@ TEST_F(SchedulePrint, TheRefusedJobMessageStaysInsideThePrintStatusWindow) {
     int insideRight = 0;
     kit::keyboard().setHotKey(kit::key::F(12), [&insideRight] { insideRight = kit::topWindow()->insideRight(); });
     type({'Y', kSnapshot, kit::key::F(12), Esc, 'X'});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     ASSERT_EQ(snapshots.size(), 1u);
     const std::string message = "Print job was not accepted...Press <Esc>";
     int row = 1;
@@ -339,7 +339,7 @@ TEST_F(SchedulePrint, EscWhileThePrintCommandDoesNotEndOffersToStopIt) {
     setenv("TERVA_PRN", ("|" + script.string()).c_str(), 1);
     // The wait is shown; Esc asks, N keeps waiting, Esc again and Y stops it.
     type({'Y', kSnapshot, Esc, kSnapshot, 'N', Esc, 'Y', kSnapshot, Esc, 'X'});
-    output::printSchedule(false);
+    output::printSchedule(false, steps);
     ASSERT_EQ(snapshots.size(), 3u);
     EXPECT_TRUE(contains(snapshots[0], "Print command busy....<Esc> stops it"));
     EXPECT_TRUE(contains(snapshots[1], "Stop the print command? (Y/N)"));
@@ -358,13 +358,13 @@ TEST_F(SchedulePrint, AnAbortHalfWayStopsTheCommandAndPutsTheLocationBack) {
     const std::string target = (dir / "job.txt").string();
     setenv("TERVA_PRN", ("|tee " + target).c_str(), 1);
     const records::LocationRecord before = files::location().record;
-    output::schedulePrintHooks().sortLines = [](records::LocationRecord& location) {
+    steps.sortWith = [](records::LocationRecord& location) {
         location.line(1).employeeCode = 12;
         ui::abortToMainMenu();
         return true;
     };
     type({'Y'});
-    EXPECT_THROW(output::printSchedule(false), ui::AbortToMainMenu);
+    EXPECT_THROW(output::printSchedule(false, steps), ui::AbortToMainMenu);
     EXPECT_FALSE(output::printState().channel.isOpen());
     EXPECT_EQ(files::location().record, before);
     EXPECT_FALSE(std::filesystem::exists(file("TERVA.JNL")));  // empty, so deleted

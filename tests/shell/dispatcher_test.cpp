@@ -5,6 +5,9 @@
 #include "program_harness.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
+#include "shell/run_state.h"
+#include "shell/views.h"
+#include "ui/state.h"
 
 using namespace shell_test;
 namespace key = kit::key;
@@ -56,4 +59,28 @@ TEST(Dispatcher, ACommandsErrorStaysInsideTheMessageWindow) {
     ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
+}
+
+// A command that changed the schedule's lines (clear, automatic scheduling, optimising) shows
+// them at once when the schedule is the current view, else when it is shown again.
+TEST(Dispatcher, AChangedScheduleIsDrawnNowOrMarkedForARedraw) {
+    struct CountingView : ui::ViewScreen {
+        int& draws;
+        explicit CountingView(int& count) : draws(count) {}
+        void draw() override { ++draws; }
+        void run() override {}
+        int page() const override { return 0; }
+    };
+    shell::resetRunState();
+    int draws = 0;
+    shell::installView(ui::View::Schedule, std::make_unique<CountingView>(draws));
+    ui::session().currentView = ui::View::Schedule;
+    shell::showScheduleChange();
+    EXPECT_EQ(draws, 1);
+    EXPECT_FALSE(ui::session().redrawPending);
+    ui::session().currentView = ui::View::Job;
+    shell::showScheduleChange();
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(ui::session().redrawPending);
+    shell::resetRunState();
 }
