@@ -25,6 +25,12 @@ struct SearchState {
     double bound = 0;
 };
 
+double objectiveOf(const IntegerProgram& program, const std::vector<double>& values) {
+    double objective = 0;
+    for (std::size_t j = 0; j < program.columns.size(); ++j) objective += program.columns[j].cost * values[j];
+    return objective;
+}
+
 void searchCallback(glp_tree* tree, void* info) {
     SearchState& state = *static_cast<SearchState*>(info);
     glp_prob* problem = glp_ios_get_prob(tree);
@@ -106,7 +112,7 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
         if (!start.empty()) {
             outcome.found = true;
             outcome.values = start;
-            for (int j = 0; j < columnCount; ++j) outcome.objective += program.columns[std::size_t(j)].cost * start[std::size_t(j)];
+            outcome.objective = objectiveOf(program, start);
         }
         outcome.bound = program.maximise ? kUnbounded : -kUnbounded;
         return outcome;
@@ -142,7 +148,16 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     } else if (!start.empty()) {
         outcome.found = true;
         outcome.values = start;
-        for (int j = 0; j < columnCount; ++j) outcome.objective += program.columns[std::size_t(j)].cost * start[std::size_t(j)];
+        outcome.objective = objectiveOf(program, start);
+    }
+    // A search stopped before it took the start solution may hold a worse one of its own.
+    if (!start.empty() && !outcome.proven) {
+        const double startObjective = objectiveOf(program, start);
+        const bool startBetter = program.maximise ? startObjective > outcome.objective : startObjective < outcome.objective;
+        if (startBetter) {
+            outcome.values = start;
+            outcome.objective = startObjective;
+        }
     }
     outcome.bound = outcome.proven ? outcome.objective : state.bound;
     return outcome;
