@@ -60,7 +60,7 @@ std::vector<planning::StaffMember> makeStaff(std::mt19937& random, int count, in
         e.daysOff = below(3) == 0 ? std::string(1, "MTWRFS"[below(6)]) : "";
         for (int d = 1; d <= 7; ++d) {
             const int from = 6 + below(6);
-            e.block(d, 1) = {clock(from * 60), clock((from + 6 + below(8)) * 60), 1};
+            e.block(d, 1) = {clock(from * 60), clock(std::min(from + 6 + below(8), 23) * 60), 1};
             if (below(3) == 0) e.block(d, 2) = {clock(17 * 60), "  Any ", 1};
             e.dayTotal(d) = 16 * 3600;
         }
