@@ -20,7 +20,6 @@
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
-#include "ui/pick_file.h"
 #include "ui/state.h"
 
 namespace files {
@@ -83,31 +82,22 @@ std::optional<kit::DateNumber> askWeekStart(const records::LocationRecord& recor
     }
 }
 
-void showNewLocationName() {
+void showNewLocationName(LocationViews& views) {
     const std::string& name = location().record.locationName;
     ui::writeAt(kit::fitRight(kit::centre(name, kViewWidth), kViewWidth), kLocationNameRow, 2, ui::colour(ui::role::Prompt));
     ui::Session& session = ui::session();
     switch (session.currentView) {
         case ui::View::Job:
-            if (locationHooks().showJobViewHeading)
-                locationHooks().showJobViewHeading();
-            else
-                ui::writeAt(kit::fitRight(name, kViewWidth), kLocationNameRow, 2, ui::colour(ui::role::Prompt));
+            ui::writeAt(kit::fitRight(name, kViewWidth), kLocationNameRow, 2, ui::colour(ui::role::Prompt));
             [[fallthrough]];
         case ui::View::Employee:
             session.scheduleFrameFullRedraw = true;
             session.redrawPending = true;
             break;
         case ui::View::Schedule:
-            if (locationHooks().drawSchedule) locationHooks().drawSchedule();
+            views.drawSchedule();
             break;
     }
-}
-
-std::optional<std::string> pickWithFilePicker(const std::string& name) {
-    ui::PickFileResult picked = ui::pickFile(locationMask(name), platform::attr::AnyFile);
-    if (picked.answer != 0 || picked.path.empty()) return std::nullopt;
-    return picked.path;
 }
 
 bool isDirectory(const std::string& path) {
@@ -153,7 +143,7 @@ DefineOutcome defineLocationOf(records::LocationRecord& record, std::string_view
     return DefineOutcome::Defined;
 }
 
-void defineLocation(bool inOwnWindow, std::string_view startDateText) {
+void defineLocation(bool inOwnWindow, std::string_view startDateText, LocationViews& views) {
     if (!inOwnWindow) {
         defineLocationOf(location().record, startDateText);
         return;
@@ -162,7 +152,7 @@ void defineLocation(bool inOwnWindow, std::string_view startDateText) {
     ui::openDialog(ui::Dialog::Message, "Define location");
     const bool completed = defineLocationOf(location().record, startDateText) == DefineOutcome::Defined;
     closeMessageWindow();
-    if (completed) showNewLocationName();
+    if (completed) showNewLocationName(views);
 }
 
 std::string askStartDate(bool inOwnWindow, std::string_view initial) {
@@ -176,7 +166,7 @@ std::string askStartDate(bool inOwnWindow, std::string_view initial) {
     return escaped ? std::string(kNoDateText) : text;
 }
 
-bool weekSwitch() {
+bool weekSwitch(LocationViews& views) {
     LoadedLocation& loaded = location();
     if (!loaded.nextWeekRequest && !loaded.previousWeekRequest) return false;
     const bool next = loaded.nextWeekRequest;
@@ -207,7 +197,7 @@ bool weekSwitch() {
 
     const std::string dateText = newStart == kit::kNoDate ? std::string() : kit::dateToString(newStart, datePicture());
     // Esc at a new week's name leaves the current week loaded; editing resumes either way.
-    loadLocation(target.name, false, dateText);
+    loadLocation(target.name, false, dateText, views);
     return true;
 }
 
@@ -217,7 +207,7 @@ std::string locationMask(std::string_view name) {
     return kit::forceExtension(name, "LOC");
 }
 
-void loadNewLocation() {
+void loadNewLocation(LocationViews& views) {
     ui::HelpTopicScope topic(ui::topic::LoadingLocation);
     ui::openDialog(ui::Dialog::Message, "Load new location");
     std::string name;
@@ -243,8 +233,7 @@ void loadNewLocation() {
         const bool wantsPicker = lastKey == kit::key::F(10) || name.empty() ||
                                  name.find_first_of("*?") != std::string::npos || name.back() == '/';
         if (!wantsPicker) break;
-        const auto& pick = locationHooks().pickLocation;
-        std::optional<std::string> picked = pick ? pick(name) : pickWithFilePicker(name);
+        std::optional<std::string> picked = views.pickLocation(name);
         if (picked) {
             name = *picked;
             break;
@@ -254,7 +243,7 @@ void loadNewLocation() {
         closeMessageWindow();
         return;
     }
-    loadLocation(name, false, "");
+    loadLocation(name, false, "", views);
 }
 
 }  // namespace files

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "files/location_file.h"
 #include "records/location_record.h"
 
 namespace files {
 
 // The "Define location" dialogue (command 19 in its own window; the load inside its window).
-void defineLocation(bool inOwnWindow, std::string_view startDateText);
+void defineLocation(bool inOwnWindow, std::string_view startDateText, LocationViews& views);
 
 // How the "Define location" dialogue ended: both entries done, Esc at the name (nothing asked
 // after it), or no date given (Esc at the date, or no date typed; the date is kept).
@@ -25,11 +26,11 @@ std::string askStartDate(bool inOwnWindow, std::string_view initial);
 
 // Performs a pending week switch (files::requestWeekSwitch); true when schedule editing is to
 // resume.
-bool weekSwitch();
+bool weekSwitch(LocationViews& views);
 
 // Command 3: asks "New file name: " and loads that location. When the loaded one has unsaved
 // edits, "Save changes to NAME? (Y/N/Esc)" comes first; Esc there keeps everything as it was.
-void loadNewLocation();
+void loadNewLocation(LocationViews& views);
 
 // The file mask the location picker starts from for a name.
 std::string locationMask(std::string_view name);

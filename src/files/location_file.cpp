@@ -127,14 +127,12 @@ bool confirmOverwriteOfOtherStation() {
 
 LoadedLocation& location() { return runState().location; }
 
-LocationHooks& locationHooks() { return runState().locationHooks; }
-
 std::string datePicture() {
     const std::string& picture = business().datePicture;
     return picture.empty() ? std::string(kDefaultDatePicture) : picture;
 }
 
-bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText) {
+bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText, LocationViews& views) {
     if (std::string_view problem = locationNameProblem(name, ui::session().startupDirectory); !problem.empty()) {
         // Nothing is made or loaded: the location in memory stays as it was.
         ui::errorBox(problem);
@@ -200,12 +198,12 @@ bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     if (records::weekStartIsNotMonday(record)) ui::errorBox("Week start is not a Monday....Press <Esc>");
     if (!keepFile && !damaged && !writeBackup(path, record)) ui::errorBox("Could not make backup file....Press <Esc>");
 
-    if (setCurrentEmployee && locationHooks().drawEmployeeFirstPage) locationHooks().drawEmployeeFirstPage();
-    if (locationHooks().resetJobView) locationHooks().resetJobView();
-    if (locationHooks().resetScheduleCursor) locationHooks().resetScheduleCursor();
+    if (setCurrentEmployee) views.drawEmployeeFirstPage();
+    views.resetJobView();
+    views.resetScheduleCursor();
     window.close();
     closeMessageWindow();
-    if (locationHooks().drawSchedule) locationHooks().drawSchedule();
+    views.drawSchedule();
     return true;
 }
 

@@ -7,7 +7,6 @@
 // saving: the save reads record 0 to see whether another station changed it, under the same
 // open that writes it; the file is open only for the moment of a load or a save.
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,28 +30,26 @@ struct LoadedLocation {
 };
 LoadedLocation& location();
 
-// The seam to the parts that draw the views, which the shell installs. Every hook may be left
-// empty; the operation then does without that step.
-struct LocationHooks {
+// What loading, renaming and picking a location need of the views above this layer, given by
+// the caller.
+class LocationViews {
+public:
+    virtual ~LocationViews() = default;
     // The schedule frame and its page with the cursor line (after every load, after a rename
-    // while the schedule view is current, after clearing the schedule).
-    std::function<void()> drawSchedule;
+    // while the schedule view is current).
+    virtual void drawSchedule() = 0;
     // The schedule cursor to line 1, before its first field, line 1 at the top of the page
     // (every load, before the schedule is drawn).
-    std::function<void()> resetScheduleCursor;
+    virtual void resetScheduleCursor() = 0;
     // The job view back to its first job (every load).
-    std::function<void()> resetJobView;
+    virtual void resetJobView() = 0;
     // The employee view's current position to none, its first page drawn, and the first
     // employee made current when the page shows one (the load at start-up).
-    std::function<void()> drawEmployeeFirstPage;
-    // The job view's heading line after a rename while the job view is current; empty: the
-    // name is written on row 5 from column 2, padded to 78, in colour 2.
-    std::function<void()> showJobViewHeading;
+    virtual void drawEmployeeFirstPage() = 0;
     // The location picker for a name (empty, a directory ending in '/', or a mask); the path
-    // chosen, or nothing. Empty: the file picker with the "File mask" prompt on NAME.LOC masks.
-    std::function<std::optional<std::string>(const std::string& name)> pickLocation;
+    // chosen, or nothing.
+    virtual std::optional<std::string> pickLocation(const std::string& name) = 0;
 };
-LocationHooks& locationHooks();
 
 // The date picture of the business record, or "MM/DD/YY" when it has none.
 std::string datePicture();
@@ -62,7 +59,7 @@ std::string datePicture();
 // writes NAME.BAK and makes the location current with the schedule view current. False when
 // nothing was loaded: the name cannot be a location, or a new location's name was left with
 // Esc while another one is loaded (which stays, and the file made for it is removed).
-bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText);
+bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText, LocationViews& views);
 
 // True when the loaded location was changed since it was loaded or saved.
 bool hasUnsavedChanges();

@@ -3,7 +3,7 @@
 //
 // A file of this layer that needs state lasting across calls adds a member here (its type
 // declared in its own header) and reaches it through runState(); it keeps no static of its
-// own. location(), locationHooks(), business(), businessSettings(), employeeRecordCount() and
+// own. location(), business(), businessSettings(), employeeRecordCount() and
 // the holiday list are views into this object.
 #pragma once
 #include <cstdint>
@@ -20,7 +20,6 @@ namespace files {
 
 struct RunState {
     LoadedLocation location;
-    LocationHooks locationHooks;
     records::BusinessRecord business;
     BusinessSettings businessSettings;
     int32_t employeeRecordCount = 0;

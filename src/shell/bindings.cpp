@@ -89,7 +89,10 @@ int checkFileVersions() { return files::checkFileVersions(); }
 
 void compareEmployeeFileSizes() { files::compareEmployeeFileSizes(); }
 
-void loadLocation(const std::string& name, bool setCurrentEmployee) { files::loadLocation(name, setCurrentEmployee, ""); }
+void loadLocation(const std::string& name, bool setCurrentEmployee) {
+    ProgramLocationViews views;
+    files::loadLocation(name, setCurrentEmployee, "", views);
+}
 
 void installPositionSaver() {
     ui::setPositionSaver([](int movedWindow) { files::saveBusinessRecord(movedWindow); });
@@ -124,7 +127,10 @@ void redrawAfterSettings(kit::Menu& menu) {
 
 void registerCommands(kit::Menu& menu) {
     CommandTable& table = commands();
-    table.add(command::LoadNewLocation, [] { files::loadNewLocation(); });
+    table.add(command::LoadNewLocation, [] {
+        ProgramLocationViews views;
+        files::loadNewLocation(views);
+    });
     table.add(command::AddEmployee, [] { employees::addEmployeesCommand(false); });
     table.add(command::AddEmployees, [] { employees::addEmployeesCommand(true); });
     table.add(command::EditEmployee, [] { employees::editEmployeeCommand(); });
@@ -139,7 +145,10 @@ void registerCommands(kit::Menu& menu) {
     table.add(command::ChangeBusinessData, [&menu] {
         if (shell::changeBusinessData()) redrawAfterSettings(menu);
     });
-    table.add(command::ChangeLocationName, [] { files::defineLocation(true, ""); });
+    table.add(command::ChangeLocationName, [] {
+        ProgramLocationViews views;
+        files::defineLocation(true, "", views);
+    });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     table.add(command::ImportLocation, [] {
         if (schedule::importLocation()) redrawScheduleWhenShown();
@@ -186,12 +195,6 @@ void installViews() {
     employees::runState().printEmployeeList = [] { output::printEmployeeList(); };
     hooks.dosShell = [] { external::runExternal(""); };
 
-    files::LocationHooks& location = files::locationHooks();
-    location.drawSchedule = [] { viewOf(ui::View::Schedule).draw(); };
-    location.resetJobView = [] { schedule::resetJobView(); };
-    location.resetScheduleCursor = [] { schedule::resetScheduleCursor(); };
-    location.pickLocation = [](const std::string& name) { return schedule::pickLocation(name); };
-    location.drawEmployeeFirstPage = [] { employees::drawFirstPage(); };
 }
 
 bool screenRowsCut() { return files::businessSettings().screenRowsCut; }

@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/state.h"
 #include "shell/exit_report.h"
+#include "shell/views.h"
 
 namespace shell {
 
@@ -67,7 +68,7 @@ void offerCrashRestore() {
         if (!crashFileRestores(crash, crashWritten, location.record, loadedWritten)) continue;
         if (askToRestore(path, fileNameOf(location.path))) {
             location.record = crash;  // the file and the copy last saved stay as they were
-            if (files::locationHooks().drawSchedule) files::locationHooks().drawSchedule();
+            viewOf(ui::View::Schedule).draw();
         }
         return;
     }

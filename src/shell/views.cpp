@@ -6,6 +6,9 @@
 #include "files/employee_file.h"
 #include "files/location_dialogs.h"
 #include "kit/screen.h"
+#include "schedule/job_view.h"
+#include "schedule/location_management.h"
+#include "schedule/schedule_grid.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
 #include "shell/run_state.h"
@@ -24,7 +27,8 @@ int indexOf(ui::View which) { return static_cast<int>(which); }
 void runScheduleEditing() {
     for (;;) {
         viewOf(ui::View::Schedule).run();
-        if (!files::weekSwitch()) break;
+        ProgramLocationViews views;
+        if (!files::weekSwitch(views)) break;
     }
 }
 
@@ -48,6 +52,14 @@ ui::ViewScreen& viewOf(ui::View which) {
     // Start-up installs every view before the first key is read.
     if (!slot) throw std::logic_error("a view was used before it was installed");
     return *slot;
+}
+
+void ProgramLocationViews::drawSchedule() { viewOf(ui::View::Schedule).draw(); }
+void ProgramLocationViews::resetScheduleCursor() { schedule::resetScheduleCursor(); }
+void ProgramLocationViews::resetJobView() { schedule::resetJobView(); }
+void ProgramLocationViews::drawEmployeeFirstPage() { employees::drawFirstPage(); }
+std::optional<std::string> ProgramLocationViews::pickLocation(const std::string& name) {
+    return schedule::pickLocation(name);
 }
 
 void switchToScheduleView() {

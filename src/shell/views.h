@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "files/location_file.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
 
@@ -10,6 +11,16 @@ namespace shell {
 
 void installView(ui::View which, std::unique_ptr<ui::ViewScreen> view);
 ui::ViewScreen& viewOf(ui::View which);
+
+// The views as loading, renaming and picking a location use them.
+class ProgramLocationViews : public files::LocationViews {
+public:
+    void drawSchedule() override;
+    void resetScheduleCursor() override;
+    void resetJobView() override;
+    void drawEmployeeFirstPage() override;
+    std::optional<std::string> pickLocation(const std::string& name) override;
+};
 
 // View switching, as the menu commands 11, 12, 13 and their hot keys do it.
 void switchToScheduleView();

@@ -7,6 +7,7 @@
 #include "records/holiday_record.h"
 #include "files/location_dialogs.h"
 #include "files/location_file.h"
+#include "files/test_location_views.h"
 #include "support/record_test_bytes.h"
 #include "platform/record_file.h"
 #include "ui/help_topics.h"
@@ -30,6 +31,8 @@ uint32_t numberAt(const std::vector<uint8_t>& bytes, std::size_t offset, int wid
 
 class LocationFileTest : public FilesFixture {
 protected:
+    filestest::TestLocationViews views;
+
     void SetUp() override {
         FilesFixture::SetUp();
         // Most tests are not about holidays: an empty list, no message.
@@ -53,7 +56,7 @@ TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBacku
     typeText("Main store");
     type({Enter});  // description
     type({Enter});  // the start date: the Monday of this week, as offered
-    files::loadLocation("test", true, "");
+    files::loadLocation("test", true, "", views);
 
     ASSERT_TRUE(fs::exists(file("TEST.LOC")));
     const std::vector<uint8_t> bytes = readBytes(file("TEST.LOC"));
@@ -87,16 +90,15 @@ TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBacku
     EXPECT_EQ(kit::topWindow(), nullptr);  // the load window is closed
 }
 
-TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheHooksRun) {
+TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheViewsAreReset) {
     writeLocation("store.loc", namedLocation("Downtown", kit::dateFromParts(2026, 12, 21)));
     std::vector<std::string> calls;
-    files::LocationHooks& hooks = files::locationHooks();
-    hooks.drawEmployeeFirstPage = [&] { calls.push_back("employees"); };
-    hooks.resetJobView = [&] { calls.push_back("jobs"); };
-    hooks.drawSchedule = [&] {
+    views.onDrawEmployeeFirstPage = [&] { calls.push_back("employees"); };
+    views.onResetJobView = [&] { calls.push_back("jobs"); };
+    views.onDrawSchedule = [&] {
         calls.push_back(kit::topWindow() == nullptr ? "schedule" : "schedule under a window");
     };
-    files::loadLocation("Store", true, "");
+    files::loadLocation("Store", true, "", views);
 
     EXPECT_EQ(files::location().path, file("store.loc").string());
     EXPECT_EQ(files::location().record.locationName, "Downtown");
@@ -109,7 +111,7 @@ TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheHooksRun) {
 TEST_F(LocationFileTest, AZeroLengthFileIsInitialisedInPlace) {
     writeBytes(file("EMPTY.LOC"), {});
     type({Enter, Esc});  // no description; Esc in the start date: no date
-    files::loadLocation("EMPTY", false, "");
+    files::loadLocation("EMPTY", false, "", views);
     const std::vector<uint8_t> bytes = readBytes(file("EMPTY.LOC"));
     ASSERT_EQ(bytes.size(), 8216u);
     EXPECT_EQ(textAt(bytes, 1117), "No name defined for location");
@@ -120,7 +122,7 @@ TEST_F(LocationFileTest, AFileTooShortForARecordIsLeftAloneAndSaysSo) {
     std::vector<uint8_t> partial(100, 0x41);
     writeBytes(file("SHORT.LOC"), partial);
     type({kSnapshot, Esc, Enter, Esc});
-    files::loadLocation("SHORT", false, "");
+    files::loadLocation("SHORT", false, "", views);
     EXPECT_TRUE(anySnapshotContains("Location file is incomplete..Press <Esc>"));
     EXPECT_EQ(readBytes(file("SHORT.LOC")), partial);
     EXPECT_FALSE(fs::exists(file("SHORT.BAK")));
@@ -131,7 +133,7 @@ TEST_F(LocationFileTest, AReadOnlyFileOffersTheAttributeResetAndThenLoads) {
     writeLocation("STORE.LOC", namedLocation("Read only", 0));
     makeReadOnly(file("STORE.LOC"));
     type({kSnapshot, 'R'});
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     ASSERT_FALSE(snapshots.empty());
     EXPECT_TRUE(contains(snapshots[0], "Data file is ReadOnly"));
     EXPECT_TRUE(contains(snapshots[0], "<R> to reset attributes"));
@@ -145,7 +147,7 @@ TEST_F(LocationFileTest, ABackupThatCannotBeWrittenIsReportedAndTheLoadGoesOn) {
     writeLocation("STORE.BAK", namedLocation("Old backup", 0));
     makeReadOnly(file("STORE.BAK"));
     type({kSnapshot, Esc});
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     EXPECT_TRUE(anySnapshotContains("Could not make backup file....Press <Esc>"));
     EXPECT_EQ(files::location().record.locationName, "Kept");
 }
@@ -153,14 +155,14 @@ TEST_F(LocationFileTest, ABackupThatCannotBeWrittenIsReportedAndTheLoadGoesOn) {
 TEST_F(LocationFileTest, ANameWithADirectoryIsUsedThereWithItsExtensionForced) {
     fs::create_directory(file("plans"));
     writeLocation("plans/STORE.LOC", namedLocation("In plans", 0));
-    files::loadLocation((dir / "plans" / "STORE.TXT").string(), false, "");
+    files::loadLocation((dir / "plans" / "STORE.TXT").string(), false, "", views);
     EXPECT_EQ(files::location().path, (dir / "plans" / "STORE.LOC").string());
     EXPECT_TRUE(fs::exists(dir / "plans" / "STORE.BAK"));
 }
 
 TEST_F(LocationFileTest, SavingWritesTheRecordInMemory) {
     writeLocation("STORE.LOC", namedLocation("Before", 0));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     files::location().record.locationName = "After";
     files::location().record.line(3).employeeCode = 42;
     files::saveLocation();
@@ -175,7 +177,7 @@ TEST_F(LocationFileTest, ASecondSaveInOneRunAsksNothingAboutItsOwnFirstSave) {
     // What this station wrote last is what it compares with: its own save is no change made
     // at another station.
     writeLocation("STORE.LOC", namedLocation("Before", 0));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     files::location().record.locationName = "First";
     EXPECT_TRUE(files::saveLocation());
     files::location().record.locationName = "Second";
@@ -194,7 +196,7 @@ protected:
 
     void loadStore(const std::string& name) {
         writeLocation(name + ".LOC", namedLocation("Store " + name, monday));
-        files::loadLocation(name, false, "");
+        files::loadLocation(name, false, "", views);
     }
 };
 
@@ -202,7 +204,7 @@ TEST_F(WeekSwitchTest, NextWeekCreatesTheNextFileWithTheDateSevenDaysOn) {
     loadStore("STORE");
     files::requestWeekSwitch(true);
     type({kSnapshot, 'N', Enter});  // not saved; the new week's description left empty
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Save (Y/N)....<Esc> to abort"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
     EXPECT_EQ(files::location().record.weekStartDate, kit::addDays(monday, 7));
@@ -213,7 +215,7 @@ TEST_F(WeekSwitchTest, NextWeekCreatesTheNextFileWithTheDateSevenDaysOn) {
     // And back: STORE0's previous week is STORE, which exists.
     files::requestWeekSwitch(false);
     type({'N'});
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
 }
 
@@ -222,13 +224,13 @@ TEST_F(WeekSwitchTest, YesSavesTheCurrentWeekFirstAndEscStaysPut) {
     files::location().record.locationName = "Changed";
     files::requestWeekSwitch(true);
     type({Esc});
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
     EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Store STORE");
 
     files::requestWeekSwitch(true);
     type({'Y', Enter});
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Changed");
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
 }
@@ -240,7 +242,7 @@ TEST_F(WeekSwitchTest, NToTheOtherStationQuestionStaysOnTheWeekWithItsEdits) {
     writeLocation("STORE.LOC", namedLocation("Other station", monday));
     files::requestWeekSwitch(true);
     type({'Y', kSnapshot, 'N'});
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Location was changed at another station. Save anyway? (Y/N)"));
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
     EXPECT_EQ(files::location().record.locationName, "Changed");
@@ -252,10 +254,10 @@ TEST_F(WeekSwitchTest, NToTheOtherStationQuestionStaysOnTheWeekWithItsEdits) {
 // Seven days from "no date" would be 8 January 1900: the new week's date is asked instead.
 TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
     writeLocation("STORE.LOC", namedLocation("Undated", 0));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     files::requestWeekSwitch(true);
     type({'N', Enter, kSnapshot, Enter});  // not saved; the name left; this week's Monday taken
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Starting date: 12/21/26"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
     EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 21));
@@ -275,11 +277,11 @@ TEST_F(WeekSwitchTest, EscAtANewLocationsNameKeepsTheLoadedOneAndLeavesNoFile) {
         if (std::string(c.how) == "week switch") {
             files::requestWeekSwitch(true);
             type({'N', kSnapshot, Esc});
-            EXPECT_TRUE(files::weekSwitch());
+            EXPECT_TRUE(files::weekSwitch(views));
         } else {
             typeText("fresh");
             type({Enter, 'N', kSnapshot, Esc});  // not saved; Esc at the name
-            files::loadNewLocation();
+            files::loadNewLocation(views);
         }
         EXPECT_TRUE(anySnapshotContains("Description: ")) << c.how;
         EXPECT_FALSE(fs::exists(file(c.newFile))) << c.how;
@@ -295,7 +297,7 @@ TEST_F(WeekSwitchTest, HelpAtTheSaveQuestionIsTheScheduleViewsTopic) {
     kit::keyboard().setHotKey(kit::key::F12, [&] { topicAtQuestion = ui::currentHelpTopic(); });
     files::requestWeekSwitch(true);
     type({kit::key::F12, Esc});
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_EQ(topicAtQuestion, ui::topic::ScheduleView);
 }
 
@@ -313,20 +315,20 @@ TEST_F(WeekSwitchTest, RefusalsKeepTheLocationAndResumeEditing) {
         snapshots.clear();
         files::requestWeekSwitch(c.next);
         type({kSnapshot, Esc});
-        EXPECT_TRUE(files::weekSwitch()) << c.name;
+        EXPECT_TRUE(files::weekSwitch(views)) << c.name;
         EXPECT_TRUE(anySnapshotContains(c.message)) << c.name;
         EXPECT_EQ(files::location().path, file(c.name + ".LOC").string()) << c.name;
     }
-    EXPECT_FALSE(files::weekSwitch());  // nothing requested
+    EXPECT_FALSE(files::weekSwitch(views));  // nothing requested
 }
 
 TEST_F(WeekSwitchTest, ALocationFromAnotherDirectorySwitchesByItsBareName) {
     fs::create_directory(file("plans"));
     writeLocation("plans/SHOP.LOC", namedLocation("Shop", monday));
-    files::loadLocation((dir / "plans" / "SHOP").string(), false, "");
+    files::loadLocation((dir / "plans" / "SHOP").string(), false, "", views);
     files::requestWeekSwitch(true);
     type({'N', Enter});
-    EXPECT_TRUE(files::weekSwitch());
+    EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_EQ(files::location().path, file("SHOP0.LOC").string());
     EXPECT_FALSE(fs::exists(dir / "plans" / "SHOP0.LOC"));
 }
@@ -342,7 +344,7 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
     record.line(1).employeeCode = 7;
     record.line(31).jobNumber = 1;
     writeLocation("CLEAR.LOC", record);
-    files::loadLocation("CLEAR", false, "");
+    files::loadLocation("CLEAR", false, "", views);
     files::clearAllLines();
 
     const records::LocationRecord& cleared = files::location().record;
@@ -362,7 +364,7 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
 
 TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
     writeLocation("STORE.LOC", namedLocation("Old name", kit::dateFromParts(2026, 12, 21)));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     ui::session().currentView = ui::View::Employee;
     type({kit::key::Ctrl('y')});  // the whole text away
     typeText("New name");
@@ -370,7 +372,7 @@ TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
     type({kSnapshot, kit::key::Ctrl('y')});
     typeText("12/28/26");
     type({Enter});
-    files::defineLocation(true, "");
+    files::defineLocation(true, "", views);
     ASSERT_FALSE(snapshots.empty());
     EXPECT_TRUE(contains(snapshots[0], "Starting date: "));
     EXPECT_TRUE(contains(snapshots[0], "Define location"));
@@ -384,14 +386,14 @@ TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
 TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAskedAgain) {
     const uint16_t date = kit::dateFromParts(2026, 12, 21);
     writeLocation("STORE.LOC", namedLocation("Name", date));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     // Esc at "Starting date:" stops there: the date stays and the new name is not shown.
     ui::session().currentView = ui::View::Employee;
     ui::writeAt("employee heading", 5, 2, 0x17);
     type({kit::key::Ctrl('y')});
     typeText("Renamed");
     type({Enter, Esc});
-    files::defineLocation(true, "");
+    files::defineLocation(true, "", views);
     EXPECT_EQ(files::location().record.weekStartDate, date);
     EXPECT_EQ(kit::screen().rowText(5, 2, 16), "employee heading");
     EXPECT_FALSE(ui::session().redrawPending);
@@ -403,7 +405,7 @@ TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAske
     type({Enter, kSnapshot, Esc, kit::key::Ctrl('y')});
     typeText("01/04/27");
     type({Enter});
-    files::defineLocation(true, "");
+    files::defineLocation(true, "", views);
     EXPECT_TRUE(anySnapshotContains("Invalid date entered!....Press <Esc>"));
     EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2027, 1, 4));
 }
@@ -419,13 +421,13 @@ TEST_F(LocationFileTest, AskStartDateGivesTheTextOrNoDateOnEsc) {
 TEST_F(LocationFileTest, LoadNewLocationLoadsTheTypedNameWithoutSavingTheOldOne) {
     writeLocation("STORE.LOC", namedLocation("Store", 0));
     writeLocation("OTHER.LOC", namedLocation("Other", 0));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     int cursorResets = 0;
-    files::locationHooks().resetScheduleCursor = [&] { ++cursorResets; };
+    views.onResetScheduleCursor = [&] { ++cursorResets; };
     type({kSnapshot});
     typeText("other");
     type({Enter});
-    files::loadNewLocation();
+    files::loadNewLocation(views);
     EXPECT_TRUE(anySnapshotContains("New file name: "));
     EXPECT_FALSE(anySnapshotContains("Save changes"));  // nothing to save
     EXPECT_EQ(files::location().path, file("OTHER.LOC").string());
@@ -450,12 +452,12 @@ TEST_F(LocationFileTest, LoadNewLocationOverUnsavedEditsAsksToSaveThemFirst) {
     for (const Case& c : cases) {
         writeLocation("STORE.LOC", namedLocation("Store", 0));
         writeLocation("OTHER.LOC", namedLocation("Other", 0));
-        files::loadLocation("STORE", false, "");
+        files::loadLocation("STORE", false, "", views);
         files::location().record.locationName = "Unsaved";
         snapshots.clear();
         typeText("other");
         type({Enter, kSnapshot, c.answer});
-        files::loadNewLocation();
+        files::loadNewLocation(views);
         EXPECT_TRUE(anySnapshotContains("Save changes to STORE.LOC? (Y/N/Esc)")) << c.loadedAfter;
         EXPECT_EQ(files::location().path, file(c.loadedAfter).string());
         EXPECT_EQ(files::location().record.locationName, c.nameInMemory);
@@ -463,7 +465,7 @@ TEST_F(LocationFileTest, LoadNewLocationOverUnsavedEditsAsksToSaveThemFirst) {
         EXPECT_EQ(kit::topWindow(), nullptr);
     }
     // Once saved, the location has nothing left to ask about.
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     files::location().record.line(2).employeeCode = 5;
     EXPECT_TRUE(files::hasUnsavedChanges());
     files::saveLocation();
@@ -473,7 +475,7 @@ TEST_F(LocationFileTest, LoadNewLocationOverUnsavedEditsAsksToSaveThemFirst) {
 TEST_F(LocationFileTest, LoadNewLocationHandsMasksAndF10ToThePicker) {
     writeLocation("OTHER.LOC", namedLocation("Other", 0));
     std::vector<std::string> asked;
-    files::locationHooks().pickLocation = [&](const std::string& name) -> std::optional<std::string> {
+    views.onPickLocation = [&](const std::string& name) -> std::optional<std::string> {
         asked.push_back(name);
         if (asked.size() == 1) return std::nullopt;  // left without a choice: asked again
         return std::string("OTHER.LOC");
@@ -481,12 +483,12 @@ TEST_F(LocationFileTest, LoadNewLocationHandsMasksAndF10ToThePicker) {
     typeText("*.LOC");
     type({Enter});
     type({kit::key::Ctrl('y'), kit::key::F(10)});
-    files::loadNewLocation();
+    files::loadNewLocation(views);
     EXPECT_EQ(asked, (std::vector<std::string>{"*.LOC", ""}));
     EXPECT_EQ(files::location().record.locationName, "Other");
 
     type({Esc});
-    files::loadNewLocation();  // Esc: nothing loaded, window closed
+    files::loadNewLocation(views);  // Esc: nothing loaded, window closed
     EXPECT_EQ(files::location().record.locationName, "Other");
     EXPECT_EQ(kit::topWindow(), nullptr);
 
@@ -500,7 +502,7 @@ TEST_F(LocationFileTest, ALocationLockedByAnotherOpenGoesToTheHandlerAndCanBeAbo
     platform::RecordFile holder;
     ASSERT_EQ(holder.open(file("STORE.LOC").string(), 8216, platform::kReadWriteDenyAll), 0);
     type({kSnapshot, 'A'});
-    EXPECT_THROW(files::loadLocation("STORE", false, ""), ui::AbortToMainMenu);
+    EXPECT_THROW(files::loadLocation("STORE", false, "", views), ui::AbortToMainMenu);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_FALSE(files::location().loaded);
 }
@@ -512,7 +514,7 @@ TEST_F(LocationFileTest, ALocationLockedByAnotherOpenIsLoadedWhenRWaitedAndItWas
     kit::keyboard().setHotKey(kit::key::F12, [&holder] { holder.close(); });
     const int64_t before = backend.nowMs();
     type({kSnapshot, 'R', kSnapshot, kit::key::F12, 'R'});  // still held once, then let go
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     EXPECT_EQ(snapshots.size(), 2u);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_GE(backend.nowMs() - before, 2000);  // a second's wait before each retry
@@ -528,6 +530,8 @@ using namespace filestest;
 
 class LocationDialogueTest : public FilesFixture {
 protected:
+    filestest::TestLocationViews views;
+
     void SetUp() override {
         FilesFixture::SetUp();
         writeBytes(file("TERVA.HOL"), {});
@@ -543,7 +547,7 @@ TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
     type({kit::key::Alt('m'), kit::key::Right, kit::key::Esc});
     typeText("c");
     type({kit::key::Enter, kit::key::Esc});
-    files::defineLocation(true, "");
+    files::defineLocation(true, "", views);
     EXPECT_EQ(loaded.record.locationName, "Abc");
     EXPECT_EQ(loaded.record.weekStartDate, 0);
     EXPECT_EQ(ui::dialogWindow(ui::Dialog::Message).left(), leftBefore + 1);
@@ -551,7 +555,7 @@ TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
 
 TEST_F(LocationDialogueTest, SavingALocationWhoseFileWasRemovedMakesItAgain) {
     writeBytes(file("STORE.LOC"), asVector(records::encodeLocationRecord(records::newLocationRecord())));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     std::filesystem::remove(file("STORE.LOC"));
     files::location().record.locationName = "Kept";
     files::saveLocation();

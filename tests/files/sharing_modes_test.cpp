@@ -11,6 +11,7 @@
 #include "files/files_fixture.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
+#include "files/test_location_views.h"
 #include "platform/record_file.h"
 #include "ui/program_end.h"
 
@@ -105,9 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { files::saveBusinessRecord(); }},
         SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { files::saveLocation(); }},
         // 34, read/write, deny write: other readers may stay, nobody else may write.
-        SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [] { files::loadLocation("STORE", false, ""); }},
-        SharingCase{"location load", "STORE.LOC", platform::kReadDenyWrite, true, [] { files::loadLocation("STORE", false, ""); }},
-        SharingCase{"location load", "STORE.LOC", kWriteDenyNone, true, [] { files::loadLocation("STORE", false, ""); }}),
+        SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [] {
+            filestest::TestLocationViews views;
+            files::loadLocation("STORE", false, "", views);
+        }},
+        SharingCase{"location load", "STORE.LOC", platform::kReadDenyWrite, true, [] {
+            filestest::TestLocationViews views;
+            files::loadLocation("STORE", false, "", views);
+        }},
+        SharingCase{"location load", "STORE.LOC", kWriteDenyNone, true, [] {
+            filestest::TestLocationViews views;
+            files::loadLocation("STORE", false, "", views);
+        }}),
     [](const ::testing::TestParamInfo<SharingCase>& info) {
         std::string name = std::string(info.param.operation) + "_" + info.param.heldFile + "_" +
                            std::to_string(info.param.holderMode);
