@@ -1,5 +1,7 @@
 #include "checking/employee_index.h"
 
+#include <algorithm>
+
 #include "files/employee_file.h"
 #include "ui/file_error_handler.h"
 
@@ -7,36 +9,81 @@ namespace checking {
 
 namespace {
 
-// Reads the whole file into bytes through the retry loop; answers the whole records read.
-int32_t readWhole(platform::RecordFile& file, std::size_t recordSize, std::vector<uint8_t>& bytes) {
+using platform::Operation;
+
+// Reads the whole file into bytes through the policy; answers the whole records read.
+files::ReadOutcome readWhole(platform::RecordFile& file, platform::FailurePolicy& policy, std::vector<uint8_t>& bytes,
+                             int32_t& count) {
+    const std::size_t recordSize = static_cast<std::size_t>(file.recordSize());
     int32_t records = 0;
-    ui::retry([&] { return file.size(records); });
+    if (platform::Result r = platform::attempt(policy, Operation::Size, file.path(), [&] { return file.size(records); }))
+        return files::failed(r, Operation::Size, file.path());
     bytes.assign(static_cast<std::size_t>(records) * recordSize, 0);
-    int32_t count = 0;
-    ui::retry([&] {
-        platform::Result r = file.seek(0);
-        return r != platform::result::Ok ? r : file.readRecords(bytes, count);
-    });
+    count = 0;
+    if (platform::Result r = platform::attempt(policy, Operation::Read, file.path(), [&] {
+            platform::Result r = file.seek(0);
+            return r != platform::result::Ok ? r : file.readRecords(bytes, count);
+        }))
+        return files::failed(r, Operation::Read, file.path());
     bytes.resize(static_cast<std::size_t>(count) * recordSize);
-    return count;
+    return std::nullopt;
+}
+
+// What the program never writes into a key: a deleted flag other than 0 and 1, a code outside
+// 1 to 999 (while deleted, outside the codes that deleting gives them), a record number
+// outside TERVA.EMP. Empty for a sound key.
+std::string keyDamage(const records::KeyRecord& key, int32_t employeeRecords) {
+    if (key.deleted > 1) return "deleted flag " + std::to_string(key.deleted);
+    const int16_t code = key.deleted ? records::restoredCode(key.code) : key.code;
+    if ((key.deleted && key.code >= 0) || code < records::kLowestEmployeeCode || code > records::kHighestEmployeeCode)
+        return "code " + std::to_string(key.code);
+    if (key.recordNumber < 0 || key.recordNumber >= employeeRecords)
+        return "employee record " + std::to_string(key.recordNumber) + " of " + std::to_string(employeeRecords);
+    return {};
 }
 
 }  // namespace
 
-void EmployeeIndex::load() {
-    // Like every employee operation, this ends a lock the user holds from the employee view, so
-    // the program is never kept out of its own files.
-    files::unlockEmployeeFiles();
-    ui::retry([&] {
-        return keyFile_.open(files::keyFilePath(), static_cast<int>(records::kKeyRecordSize), platform::kReadDenyWrite);
-    });
-    ui::retry([&] {
-        return employeeFile_.open(files::employeeFilePath(), static_cast<int>(records::kEmployeeRecordSize),
-                                  platform::kReadDenyWrite);
-    });
-    std::vector<uint8_t> keyBytes;
-    const int32_t keyCount = readWhole(keyFile_, records::kKeyRecordSize, keyBytes);
+files::ReadOutcome EmployeeIndex::load(const std::string& keyPath, const std::string& employeePath,
+                                       platform::FailurePolicy& policy, Checks checks) {
+    policy_ = &policy;
     keys_.clear();
+    employeeBytes_.clear();
+    employeeCount_ = 0;
+    decoded_.clear();
+    beyondEnd_.clear();
+    indexKeys();
+    constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
+    constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
+    if (checks == Checks::Whole) {
+        // The sizes first, so that nothing of a file that is not whole records is read.
+        int64_t keyBytes = 0, employeeBytes = 0;
+        if (files::ReadOutcome trouble = files::openSized(keyFile_, keyPath, kKeyBytes, "key file",
+                                                          files::Shape::WholeRecords, keyBytes, policy))
+            return trouble;
+        if (files::ReadOutcome trouble = files::openSized(employeeFile_, employeePath, kEmployeeBytes, "employee file",
+                                                          files::Shape::WholeRecords, employeeBytes, policy))
+            return trouble;
+        // The program rebuilds the keys at start-up when the counts differ; read as they are,
+        // keys would name the wrong employees.
+        const int64_t keys = keyBytes / kKeyBytes, employeeRecords = employeeBytes / kEmployeeBytes;
+        if (keys != employeeRecords)
+            return files::damaged(keyPath + ": damaged: " + std::to_string(keys) + " keys for " +
+                                  std::to_string(employeeRecords) +
+                                  " employee records (the program rebuilds the keys when it starts)");
+    } else {
+        auto open = [&](platform::RecordFile& file, const std::string& path, int recordSize) -> files::ReadOutcome {
+            if (platform::Result r = platform::attempt(policy, Operation::Open, path,
+                                                       [&] { return file.open(path, recordSize, platform::kReadDenyWrite); }))
+                return files::failed(r, Operation::Open, path);
+            return std::nullopt;
+        };
+        if (files::ReadOutcome trouble = open(keyFile_, keyPath, kKeyBytes)) return trouble;
+        if (files::ReadOutcome trouble = open(employeeFile_, employeePath, kEmployeeBytes)) return trouble;
+    }
+    std::vector<uint8_t> keyBytes;
+    int32_t keyCount = 0;
+    if (files::ReadOutcome trouble = readWhole(keyFile_, policy, keyBytes, keyCount)) return trouble;
     keys_.reserve(static_cast<std::size_t>(keyCount));
     for (int32_t i = 0; i < keyCount; ++i) {
         records::KeyRecord key = records::decodeKeyRecord(
@@ -45,11 +92,38 @@ void EmployeeIndex::load() {
         records::blankFiller(key);
         keys_.push_back(std::move(key));
     }
-    employeeCount_ = readWhole(employeeFile_, records::kEmployeeRecordSize, employeeBytes_);
-    decoded_.clear();
+    if (files::ReadOutcome trouble = readWhole(employeeFile_, policy, employeeBytes_, employeeCount_)) return trouble;
     decoded_.resize(static_cast<std::size_t>(employeeCount_));
-    beyondEnd_.clear();
     indexKeys();
+    if (checks == Checks::Whole) return wholeDamage(keyPath, employeePath);
+    return std::nullopt;
+}
+
+files::ReadOutcome EmployeeIndex::wholeDamage(const std::string& keyPath, const std::string& employeePath) const {
+    for (std::size_t number = 0; number < keys_.size(); ++number) {
+        const records::KeyRecord& key = keys_[number];
+        const std::string which = keyPath + ": damaged: key " + std::to_string(number) + " holds ";
+        if (std::string damage = keyDamage(key, employeeCount_); !damage.empty()) return files::damaged(which + damage);
+        // Only the employee a lookup finds by this code matters: the first live key's.
+        if (key.deleted || firstLiveKey_.at(key.code) != static_cast<int32_t>(number)) continue;
+        const std::span<const uint8_t> record = std::span<const uint8_t>(employeeBytes_).subspan(
+            static_cast<std::size_t>(key.recordNumber) * records::kEmployeeRecordSize, records::kEmployeeRecordSize);
+        if (!records::hasCurrentEmployeeVersion(record))
+            return files::damaged(employeePath + ": incompatible file version (record " + std::to_string(key.recordNumber) +
+                                  " is not " + std::string(records::kEmployeeVersionTag) + ")");
+        const records::EmployeeRecord employee = records::decodeEmployeeRecord(record);
+        if (employee.employeeCode != key.code)
+            return files::damaged(which + "code " + std::to_string(key.code) + ", its employee record " +
+                                  std::to_string(key.recordNumber) + " code " + std::to_string(employee.employeeCode));
+    }
+    return std::nullopt;
+}
+
+void EmployeeIndex::load() {
+    // Like every employee operation, this ends a lock the user holds from the employee view, so
+    // the program is never kept out of its own files.
+    files::unlockEmployeeFiles();
+    load(files::keyFilePath(), files::employeeFilePath(), fileErrorWindow_, Checks::AsStored);
 }
 
 void EmployeeIndex::assign(std::vector<records::KeyRecord> keys, std::span<const records::EmployeeRecord> employees) {
@@ -71,6 +145,14 @@ void EmployeeIndex::indexKeys() {
         firstKey_.try_emplace(key.code, static_cast<int32_t>(i));
         if (key.deleted == 0) firstLiveKey_.try_emplace(key.code, static_cast<int32_t>(i));
     }
+}
+
+std::vector<std::pair<int16_t, const records::EmployeeRecord*>> EmployeeIndex::employeesByCode() {
+    std::vector<std::pair<int16_t, const records::EmployeeRecord*>> employees;
+    for (const auto& [code, position] : firstLiveKey_) employees.emplace_back(code, nullptr);
+    std::sort(employees.begin(), employees.end());
+    for (auto& [code, employee] : employees) employee = byCode(code);
+    return employees;
 }
 
 int32_t EmployeeIndex::firstKeyPosition(int16_t code) const {
@@ -98,14 +180,15 @@ const records::EmployeeRecord* EmployeeIndex::atRecord(int32_t recordNumber) {
     }
     // A key pointing outside the file: the read there fails as it would have on disk, and the
     // user retries, aborts or ends. Without a file (records in memory) it finds no employee.
-    if (!employeeFile_.isOpen()) return nullptr;
+    if (!employeeFile_.isOpen() || !policy_) return nullptr;
     std::unique_ptr<records::EmployeeRecord>& slot = beyondEnd_[recordNumber];
     if (!slot) {
         records::EmployeeBytes bytes{};
-        ui::retry([&] {
-            platform::Result r = employeeFile_.seek(recordNumber);
-            return r != platform::result::Ok ? r : employeeFile_.read(bytes);
-        });
+        if (platform::attempt(*policy_, Operation::Read, employeeFile_.path(), [&] {
+                platform::Result r = employeeFile_.seek(recordNumber);
+                return r != platform::result::Ok ? r : employeeFile_.read(bytes);
+            }))
+            return nullptr;
         slot = std::make_unique<records::EmployeeRecord>(records::decodeEmployeeRecord(bytes));
         records::blankReservedText(*slot);
     }

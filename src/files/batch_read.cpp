@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/directory.h"
+#include "platform/file_failure.h"
 #include "platform/record_file.h"
 
 namespace files::batch {
@@ -72,34 +73,9 @@ Problem eachRecord(platform::RecordFile& file, const std::string& path, Take tak
     }
 }
 
-// What the program never writes into a key: a deleted flag other than 0 and 1, a code outside
-// 1 to 999 (while deleted, outside the codes that deleting gives them), a record number
-// outside TERVA.EMP. Empty for a sound key.
-std::string keyDamage(const records::KeyRecord& key, int32_t employeeRecords) {
-    if (key.deleted > 1) return "deleted flag " + std::to_string(key.deleted);
-    const int16_t code = key.deleted ? records::restoredCode(key.code) : key.code;
-    if ((key.deleted && key.code >= 0) || code < records::kLowestEmployeeCode || code > records::kHighestEmployeeCode)
-        return "code " + std::to_string(key.code);
-    if (key.recordNumber < 0 || key.recordNumber >= employeeRecords)
-        return "employee record " + std::to_string(key.recordNumber) + " of " + std::to_string(employeeRecords);
-    return {};
-}
 }  // namespace
 
-std::string resultText(uint16_t result) {
-    using namespace platform::result;
-    switch (result) {
-    case platform::kLocked: return "locked by another station (try again when it is saved)";
-    case FileNotFound: return "file not found";
-    case PathNotFound: return "directory not found";
-    case AccessDenied: return "access denied";
-    case TooManyOpenFiles: return "too many open files";
-    case ReadPastEnd: return "shorter than expected";
-    case DriveNotReady: return "drive not ready";
-    case ReadFault: return "read fault";
-    default: return "file error " + std::to_string(result);
-    }
-}
+std::string resultText(uint16_t result) { return platform::resultText(result); }
 
 namespace {
 // A file of exactly one record: its bytes, or what is wrong with it.
@@ -128,52 +104,6 @@ Problem readLocation(const std::string& path, records::LocationRecord& location,
     location = records::decodeLocationRecord(record);
     if (bytesRead) *bytesRead = record;
     return std::nullopt;
-}
-
-const records::EmployeeRecord* Employees::find(int16_t code) const {
-    auto found = byCode.find(code);
-    return found == byCode.end() ? nullptr : &found->second;
-}
-
-Problem readEmployees(const std::string& dataDirectory, Employees& employees) {
-    employees.byCode.clear();
-    const std::string keyPath = dataPath(dataDirectory, "TERVA.KEY");
-    const std::string employeePath = dataPath(dataDirectory, "TERVA.EMP");
-    constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
-    constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
-    platform::RecordFile keyFile, employeeFile;
-    int64_t keyBytes = 0, employeeBytes = 0;
-    if (Problem trouble = openSized(keyFile, keyPath, kKeyBytes, "key file", Shape::WholeRecords, keyBytes)) return trouble;
-    if (Problem trouble = openSized(employeeFile, employeePath, kEmployeeBytes, "employee file", Shape::WholeRecords, employeeBytes))
-        return trouble;
-    // The program rebuilds the keys at start-up when the counts differ; read as they are, keys
-    // would name the wrong employees.
-    const int64_t keys = keyBytes / kKeyBytes, employeeRecords = employeeBytes / kEmployeeBytes;
-    if (keys != employeeRecords)
-        return keyPath + ": damaged: " + std::to_string(keys) + " keys for " + std::to_string(employeeRecords) +
-               " employee records (the program rebuilds the keys when it starts)";
-
-    Problem trouble = eachRecord(keyFile, keyPath, [&](int32_t number, std::span<const uint8_t> bytes) -> Problem {
-        const records::KeyRecord key = records::decodeKeyRecord(bytes);
-        if (std::string damage = keyDamage(key, static_cast<int32_t>(employeeRecords)); !damage.empty())
-            return keyPath + ": damaged: key " + std::to_string(number) + " holds " + damage;
-        if (key.deleted || employees.byCode.count(key.code)) return std::nullopt;
-        records::EmployeeBytes record{};
-        if (platform::Result r = employeeFile.seek(key.recordNumber)) return problem(employeePath, r);
-        if (platform::Result r = employeeFile.read(record)) return problem(employeePath, r);
-        if (!records::hasCurrentEmployeeVersion(record))
-            return employeePath + ": incompatible file version (record " + std::to_string(key.recordNumber) +
-                   " is not " + std::string(records::kEmployeeVersionTag) + ")";
-        records::EmployeeRecord employee = records::decodeEmployeeRecord(record);
-        if (employee.employeeCode != key.code)
-            return keyPath + ": damaged: key " + std::to_string(number) + " holds code " + std::to_string(key.code) +
-                   ", its employee record " + std::to_string(key.recordNumber) + " code " +
-                   std::to_string(employee.employeeCode);
-        employees.byCode.emplace(key.code, std::move(employee));
-        return std::nullopt;
-    });
-    if (trouble) employees.byCode.clear();
-    return trouble;
 }
 
 Problem readHolidays(const std::string& dataDirectory, std::vector<records::HolidayKey>& holidays) {

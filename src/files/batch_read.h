@@ -9,11 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "records/business_record.h"
-#include "records/employee_record.h"
 #include "records/holiday_record.h"
 #include "records/location_record.h"
 
@@ -32,17 +30,6 @@ Problem readBusiness(const std::string& dataDirectory, records::BusinessRecord& 
 // gets the record's bytes as they were on disk.
 Problem readLocation(const std::string& path, records::LocationRecord& location,
                      records::LocationBytes* bytesRead = nullptr);
-
-// TERVA.KEY and TERVA.EMP, held open together while they are read. An employee is found by
-// code as the program finds one: the first key holding the code (deleted keys hold none),
-// whose record number names the employee record. The checks of the program's start-up apply
-// (whole records, as many keys as employee records, the version tag of every employee record
-// read), and every key must name a record the employee file has, holding the key's code.
-struct Employees {
-    std::unordered_map<int16_t, records::EmployeeRecord> byCode;
-    const records::EmployeeRecord* find(int16_t code) const;
-};
-Problem readEmployees(const std::string& dataDirectory, Employees& employees);
 
 // TERVA.HOL; a missing file is no holidays. An odd size, or a file larger than the holiday
 // program accepts, is damaged.

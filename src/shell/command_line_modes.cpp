@@ -24,6 +24,7 @@
 #include "output/week_bookings.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
+#include "shell/command_line_policy.h"
 #include "shell/default_business.h"
 #include "shell/planning_modes.h"
 #include "timeutil/days.h"
@@ -47,10 +48,25 @@ WeekRange weekHolding(kit::DateNumber date) {
 }
 
 
+}  // namespace
+
+std::string dataFilePathIn(const std::string& dataDirectory, const std::string& name) {
+    return platform::findFileAnyCase(dataDirectory.empty() ? platform::currentDirectory() : dataDirectory, name);
+}
+
+files::ReadOutcome loadEmployees(const std::string& dataDirectory, checking::EmployeeIndex& employees,
+                                 platform::FailurePolicy& policy) {
+    return employees.load(dataFilePathIn(dataDirectory, "TERVA.KEY"), dataFilePathIn(dataDirectory, "TERVA.EMP"), policy,
+                          checking::EmployeeIndex::Checks::Whole);
+}
+
+namespace {
+
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
 struct LoadedWeek {
-    files::batch::Employees employees;
+    CommandLinePolicy policy;
+    checking::EmployeeIndex employees;
     std::vector<checking::LocationFileFound> files;  // the location files of the week
     bool named = false;                               // the user named them
     WeekRange range;
@@ -74,8 +90,8 @@ int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const re
         week.range = weekHolding(kit::today());
     }
 
-    if (files::batch::Problem trouble = files::batch::readEmployees(dataDirectory, week.employees)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = loadEmployees(dataDirectory, week.employees, week.policy)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
 
@@ -132,7 +148,7 @@ bool wanted(const ProgramArgs& args, int16_t employeeCode) { return args.employe
 // visit answers false to stop.
 void forEachBooking(const ProgramArgs& args, LoadedWeek& week, std::ostream& err,
                     const std::function<bool(const output::WeekBooking&)>& visit) {
-    auto find = [&](int16_t code) { return week.employees.find(code); };
+    auto find = [&](int16_t code) { return week.employees.byCode(code); };
     forEachLocation(args, week, err, [&](const records::LocationRecord& location, const checking::LocationFileFound& file) {
         bool going = true;
         output::forEachWeekBooking(location, file.name, find, [&](const output::WeekBooking& booking) {
@@ -374,9 +390,9 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
             // One calendar for every employee of the file, so that bookings taken away from
             // someone leave their calendar too, and one for any other code booked.
             HeldBookings held;
-            for (const auto& [code, employee] : week.employees.byCode)
+            for (const auto& [code, employee] : week.employees.employeesByCode())
                 if (args.employeeCode == 0 || code == args.employeeCode) held.addEmployee(code);
-            auto find = [&](int16_t code) { return week.employees.find(code); };
+            auto find = [&](int16_t code) { return week.employees.byCode(code); };
             forEachLocation(args, week, err, [&](const records::LocationRecord& location, const checking::LocationFileFound& file) {
                 held.beginLocation();
                 output::forEachWeekBooking(location, file.name, find, [&](const output::WeekBooking& booking) {
@@ -394,7 +410,7 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
                 return mode_status::FileProblem;
             }
             for (int code : held.codes()) {
-                const records::EmployeeRecord* employee = week.employees.find(static_cast<int16_t>(code));
+                const records::EmployeeRecord* employee = week.employees.byCode(static_cast<int16_t>(code));
                 options.calendarName = "Work schedule of " + (employee ? output::readableName(*employee) : "employee " + std::to_string(code));
                 std::string problem;
                 if (!writeFileWhole(directory + "employee-" + paddedCode(code) + ".ics",
@@ -422,15 +438,20 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         return mode_status::FileProblem;
     }
     records::BusinessRecord business;
-    files::batch::Employees employees;
+    CommandLinePolicy policy;
+    checking::EmployeeIndex employees;
     std::vector<records::HolidayKey> holidays;
-    for (files::batch::Problem trouble : {files::batch::readBusiness(dataDirectory, business),
-                                          files::batch::readEmployees(dataDirectory, employees),
-                                          files::batch::readHolidays(dataDirectory, holidays)}) {
-        if (trouble) {
-            err << programName(args) << ": " << *trouble << "\n";
-            return mode_status::FileProblem;
-        }
+    if (files::batch::Problem trouble = files::batch::readBusiness(dataDirectory, business)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
+    }
+    if (files::ReadOutcome trouble = loadEmployees(dataDirectory, employees, policy)) {
+        err << programName(args) << ": " << trouble->text << "\n";
+        return mode_status::FileProblem;
+    }
+    if (files::batch::Problem trouble = files::batch::readHolidays(dataDirectory, holidays)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return mode_status::FileProblem;
     }
     const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
     records::LocationRecord loaded;
@@ -463,7 +484,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         path,
         loadedName,
         dataDirectory,
-        [&](int16_t code) { return employees.find(code); },
+        [&](int16_t code) { return employees.byCode(code); },
         [&](int day, uint16_t week) {
             return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(week, day)) != holidays.end();
         },

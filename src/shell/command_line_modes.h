@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "checking/employee_index.h"
+#include "files/record_read.h"
 #include "kit/dates.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
@@ -35,6 +37,13 @@ kit::DateNumber dateOfArgument(const std::string& text, const std::string& pictu
 // program labels it), but not without a word: a warning naming the file and its start on err.
 void warnIfWeekNotMonday(const std::string& program, const std::string& path, const records::LocationRecord& location,
                          std::ostream& err);
+
+// A data file of the data directory ("" for the current one), found in any case.
+std::string dataFilePathIn(const std::string& dataDirectory, const std::string& name);
+// TERVA.KEY and TERVA.EMP of the data directory into the index with every check of a whole
+// database; the policy must outlive the index.
+files::ReadOutcome loadEmployees(const std::string& dataDirectory, checking::EmployeeIndex& employees,
+                                 platform::FailurePolicy& policy);
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);

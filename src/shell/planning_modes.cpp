@@ -21,6 +21,7 @@
 #include "platform/directory.h"
 #include "records/location_name.h"
 #include "shell/command_line_modes.h"
+#include "shell/command_line_policy.h"
 #include "shell/default_business.h"
 
 namespace shell {
@@ -33,7 +34,8 @@ std::string programName(const ProgramArgs& args) { return args.programPath.empty
 struct PlanningData {
     std::string dataDirectory;
     records::BusinessRecord business;
-    files::batch::Employees employees;
+    CommandLinePolicy policy;
+    checking::EmployeeIndex employees;
     std::vector<records::HolidayKey> holidays;
     std::vector<records::EmployeeRecord> byCode;  // every employee, by code
 
@@ -46,17 +48,19 @@ struct PlanningData {
 
 bool readPlanningData(const ProgramArgs& args, PlanningData& data, std::ostream& err) {
     data.dataDirectory = dataDirectoryFromEnvironment();
-    for (files::batch::Problem trouble : {files::batch::readBusiness(data.dataDirectory, data.business),
-                                          files::batch::readEmployees(data.dataDirectory, data.employees),
-                                          files::batch::readHolidays(data.dataDirectory, data.holidays)}) {
-        if (trouble) {
-            err << programName(args) << ": " << *trouble << "\n";
-            return false;
-        }
+    if (files::batch::Problem trouble = files::batch::readBusiness(data.dataDirectory, data.business)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return false;
     }
-    for (const auto& [code, employee] : data.employees.byCode) data.byCode.push_back(employee);
-    std::sort(data.byCode.begin(), data.byCode.end(),
-              [](const records::EmployeeRecord& a, const records::EmployeeRecord& b) { return a.employeeCode < b.employeeCode; });
+    if (files::ReadOutcome trouble = loadEmployees(data.dataDirectory, data.employees, data.policy)) {
+        err << programName(args) << ": " << trouble->text << "\n";
+        return false;
+    }
+    if (files::batch::Problem trouble = files::batch::readHolidays(data.dataDirectory, data.holidays)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return false;
+    }
+    for (const auto& [code, employee] : data.employees.employeesByCode()) data.byCode.push_back(*employee);
     return true;
 }
 
@@ -88,7 +92,7 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
         return mode_status::FileProblem;
     }
     warnIfWeekNotMonday(programName(args), path, loaded, err);
-    auto lookup = [&](int16_t code) { return data.employees.find(code); };
+    auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
     // The other locations of the week, read as --verify --all reads them.
     checking::WeekVerificationInputs inputs{
         data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
@@ -224,7 +228,7 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
         return mode_status::FileProblem;
     }
     warnIfWeekNotMonday(programName(args), loaded.path, loaded.record, err);
-    auto lookup = [&](int16_t code) { return data.employees.find(code); };
+    auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
     // The other locations of the week, read as --verify --all reads them; one that cannot be
     // read cannot be kept clear of either.
     std::map<std::string, records::LocationBytes> bytesOf;
@@ -252,7 +256,7 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     if (unreadable) return mode_status::FileProblem;
 
     std::vector<planning::StaffMember> staff;
-    for (const auto& [code, employee] : data.employees.byCode) staff.push_back({code, employee});
+    for (const auto& [code, employee] : data.employees.employeesByCode()) staff.push_back({code, *employee});
     std::vector<records::LocationRecord> records;
     std::vector<std::string> names;
     for (const Read& read : optimised) {

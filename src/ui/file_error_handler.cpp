@@ -259,6 +259,11 @@ bool fileErrorHandler(platform::Result r) {
     return handle(r, programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1));
 }
 
+bool FileErrorWindow::retry(const platform::FileFailure& failure) {
+    const uint32_t site = failure.site ? programOffset(static_cast<const char*>(failure.site) - 1) : 0;
+    return !handle(failure.result, site);
+}
+
 void retry(const FileOperation& op) {
     const uint32_t caller = programOffset(static_cast<const char*>(__builtin_return_address(0)) - 1);
     while (!handle(op(), caller)) {

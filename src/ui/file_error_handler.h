@@ -8,9 +8,18 @@
 #include <span>
 #include <string>
 
+#include "platform/file_failure.h"
 #include "platform/record_file.h"
 
 namespace ui {
+
+// The screen program's policy for the store's failures: the handler's window for each, with the
+// place the store was asked at as the file-operation address. Answers true (try again) or does
+// not return.
+class FileErrorWindow final : public platform::FailurePolicy {
+public:
+    bool retry(const platform::FileFailure& failure) override;
+};
 
 // Answers true for result 0 and false when the user chose to retry (or to reset the ReadOnly
 // attribute, after the reset ran). Otherwise it does not return: it ends the program (exit code

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/batch_read.h"
+#include "shell/command_line_policy.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
@@ -95,12 +96,13 @@ protected:
 
     // The week's bookings as the whole-document functions take them, read here on their own.
     std::vector<output::WeekBooking> allBookings(int16_t employeeCode) const {
-        files::batch::Employees employees;
-        EXPECT_FALSE(files::batch::readEmployees(dir.string(), employees));
+        shell::CommandLinePolicy policy;
+        checking::EmployeeIndex employees;
+        EXPECT_FALSE(shell::loadEmployees(dir.string(), employees, policy));
         std::vector<output::WeekBooking> all;
         for (int n = 0; n < kLocations; ++n) {
             auto lookup = [&](int16_t code) -> std::optional<records::EmployeeRecord> {
-                const records::EmployeeRecord* e = employees.find(code);
+                const records::EmployeeRecord* e = employees.byCode(code);
                 return e ? std::optional<records::EmployeeRecord>(*e) : std::nullopt;
             };
             // The record as its file holds it (texts cut to their fields).
@@ -158,11 +160,12 @@ TEST_F(ExportMode, SplitCalendarsAreEachEmployeesPartOfTheWeek) {
     args.splitDirectory = (dir / "calendars").string();
     std::ostringstream out, err;
     ASSERT_EQ(shell::runExportMode(args, out, err), shell::mode_status::Ok) << err.str();
-    files::batch::Employees employees;
-    ASSERT_FALSE(files::batch::readEmployees(dir.string(), employees));
+    shell::CommandLinePolicy policy;
+    checking::EmployeeIndex employees;
+    ASSERT_FALSE(shell::loadEmployees(dir.string(), employees, policy));
     const std::vector<output::WeekBooking> all = allBookings(0);
     int files = 0;
-    for (const auto& [code, employee] : employees.byCode) {
+    for (const auto& [code, employee] : employees.employeesByCode()) {
         SCOPED_TRACE("employee " + std::to_string(code));
         std::vector<output::WeekBooking> own;
         for (const output::WeekBooking& b : all)
@@ -172,7 +175,7 @@ TEST_F(ExportMode, SplitCalendarsAreEachEmployeesPartOfTheWeek) {
         std::vector<uint8_t> bytes = test_support::readBytes(dir / "calendars" / name);
         const std::string written(bytes.begin(), bytes.end());
         const std::string expected =
-            output::icalOfBookings(own, {output::systemTimeZone(), 0, "Work schedule of " + output::readableName(employee)});
+            output::icalOfBookings(own, {output::systemTimeZone(), 0, "Work schedule of " + output::readableName(*employee)});
         EXPECT_TRUE(withoutStamps(written) == withoutStamps(expected)) << own.size() << " bookings";
         ++files;
     }

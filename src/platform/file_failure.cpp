@@ -1,0 +1,58 @@
+#include "platform/file_failure.h"
+
+namespace platform {
+
+const char* operationName(Operation operation) {
+    switch (operation) {
+        case Operation::Open: return "opening";
+        case Operation::Create: return "creating";
+        case Operation::Read: return "reading";
+        case Operation::Write: return "writing";
+        case Operation::Seek: return "seeking";
+        case Operation::Size: return "taking the size";
+        case Operation::Truncate: return "cutting";
+        case Operation::Flush: return "flushing";
+        case Operation::Close: return "closing";
+        case Operation::Erase: return "erasing";
+        case Operation::Rename: return "renaming";
+        case Operation::Replace: return "replacing";
+        case Operation::Attributes: return "setting attributes";
+    }
+    return "using";
+}
+
+std::string resultText(Result r) {
+    using namespace result;
+    switch (r) {
+        case kLocked: return "locked by another station (try again when it is saved)";
+        case FileNotFound: return "file not found";
+        case PathNotFound: return "directory not found";
+        case AccessDenied: return "access denied";
+        case TooManyOpenFiles: return "too many open files";
+        case ReadPastEnd: return "shorter than expected";
+        case DiskFull: return "disk full";
+        case DriveNotReady: return "drive not ready";
+        case WriteProtected: return "write-protected";
+        case ReadFault: return "read fault";
+        case WriteFault: return "write fault";
+        default: return "file error " + std::to_string(r);
+    }
+}
+
+std::string failureText(const FileFailure& failure) {
+    // An open says enough by the result; any later step says which it was.
+    std::string text = failure.path + ": " + resultText(failure.result);
+    if (failure.operation != Operation::Open) text += std::string(" while ") + operationName(failure.operation);
+    return text;
+}
+
+Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op) {
+    const void* site = __builtin_return_address(0);
+    for (;;) {
+        const Result r = op();
+        if (r == result::Ok) return r;
+        if (!policy.retry(FileFailure{r, operation, path, site})) return r;
+    }
+}
+
+}  // namespace platform

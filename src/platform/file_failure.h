@@ -1,0 +1,46 @@
+// What a failed file operation reports, and the policy its caller gives for failures. The store
+// asks no user: it hands each failure to the policy, which answers whether to try the operation
+// again, and returns the failure to its caller when the policy gives up. The screen program's
+// policy is the "Critical file error" window; the command line's writes one line to standard
+// error and gives up.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/record_file.h"
+
+namespace platform {
+
+// The operation a failure happened in, as a word for a message ("reading").
+enum class Operation : uint8_t { Open, Create, Read, Write, Seek, Size, Truncate, Flush, Close, Erase, Rename, Replace, Attributes };
+const char* operationName(Operation operation);
+
+struct FileFailure {
+    Result result = result::Ok;
+    Operation operation = Operation::Open;
+    std::string path;
+    // The code address the operation was asked for at, for a report that names the place in the
+    // program (the screen's file-operation address); null when the caller gave none.
+    const void* site = nullptr;
+};
+
+// What a result code means, in words ("file not found").
+std::string resultText(Result r);
+// One line for a report: "STORE.LOC: file not found", "TERVA.KEY: shorter than expected while
+// reading" (an open names no operation).
+std::string failureText(const FileFailure& failure);
+
+class FailurePolicy {
+public:
+    virtual ~FailurePolicy() = default;
+    // True: try the operation again. False: give up; the caller gets the failure back. A policy
+    // may also not return at all (end the program, or abort to the main menu).
+    virtual bool retry(const FileFailure& failure) = 0;
+};
+
+// Runs op until it succeeds or the policy gives up; answers its last result. The caller of
+// attempt is the failure's site.
+using FileStep = std::function<Result()>;
+[[gnu::noinline]] Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op);
+
+}  // namespace platform
