@@ -1,7 +1,6 @@
 #include "planning/json_writer.h"
 
 #include <cmath>
-
 #include <cstdio>
 
 namespace planning {

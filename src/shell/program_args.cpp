@@ -117,7 +117,7 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
             args.action = ProgramAction::Export;
         } else if (!optionsEnded && word == "--verify") {
             args.action = ProgramAction::Verify;
-        } else if (!optionsEnded && (word == "--optimise" || word == "--optimize")) {
+        } else if (!optionsEnded && word == "--optimise") {
             args.action = ProgramAction::Optimise;
         } else if (!optionsEnded && word == "--dry-run") {
             args.dryRun = optimiseGiven = true;
