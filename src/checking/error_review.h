@@ -25,16 +25,18 @@ public:
 };
 
 // The program's review screen: the given schedule view drawn, then the grid's own pages and
-// cell editor.
+// cell editor (F9 and the like there through the actions).
 class GridReview : public ReviewScreen {
 public:
-    explicit GridReview(ui::ViewScreen& scheduleView) : scheduleView_(scheduleView) {}
+    GridReview(ui::ViewScreen& scheduleView, ui::ProgramActions& actions)
+        : scheduleView_(scheduleView), actions_(actions) {}
     void showScheduleView() override;
     void drawPage(int firstLine) override;
     void editCell(int field, int line, uint8_t attribute) override;
 
 private:
     ui::ViewScreen& scheduleView_;
+    ui::ProgramActions& actions_;
 };
 
 // Schedule lines per page on a screen of the given rows: ((H - 6) div 2) - 1.

@@ -453,6 +453,8 @@ namespace {
 
 class EmployeeView : public ui::ViewScreen {
 public:
+    explicit EmployeeView(ui::ProgramActions& actions) : actions_(actions) {}
+
     void draw() override {
         EmployeeViewState& v = viewState();
         drawPage(pageStartOf(std::max(v.currentPosition, 0), rows()));
@@ -491,6 +493,8 @@ public:
     }
 
 private:
+    ui::ProgramActions& actions_;
+
     // A click on a row is the Up or Down keys that take the bar there; the wheel moves it by
     // a few rows, over the page's end as Down and Up do.
     static std::vector<kit::KeyWord> clickKeys(const kit::InputEvent& event) {
@@ -537,8 +541,7 @@ private:
         } else if (k == key::Alt('D')) {
             showTimes(v.currentPosition);
         } else if (k == key::Alt('P')) {
-            if (runState().printEmployeeList) runState().printEmployeeList();
-            else ui::beep();
+            actions_.printEmployeeList();
         } else if (k == key::Alt('T')) {
             files::lockEmployeeFiles();
             ui::errorBox("Files have been locked.....Press <Esc>");
@@ -548,9 +551,9 @@ private:
         } else if (k == key::CtrlEnter) {
             ui::toggleMacroRecording();
         } else if (k == key::F(9)) {
-            ui::runDosShell();
+            actions_.commandShell();
         } else if (k == key::AltF(10)) {
-            if (runState().titleWindow) runState().titleWindow();
+            actions_.titleWindow();
         } else if (!navigate(k)) {
             ui::beep();
         }
@@ -694,6 +697,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ui::ViewScreen> makeEmployeeView() { return std::make_unique<EmployeeView>(); }
+std::unique_ptr<ui::ViewScreen> makeEmployeeView(ui::ProgramActions& actions) { return std::make_unique<EmployeeView>(actions); }
 
 }  // namespace employees

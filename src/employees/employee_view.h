@@ -84,7 +84,7 @@ void drawFirstPage();
 void showTimes(int32_t keyPosition);
 
 // The view, for installView.
-std::unique_ptr<ui::ViewScreen> makeEmployeeView();
+std::unique_ptr<ui::ViewScreen> makeEmployeeView(ui::ProgramActions& actions);
 
 // Commands the menu and the view share. Adding redraws a page that was not full; sorting and
 // packing go back to the first page.

@@ -1,9 +1,8 @@
 // The employees layer's program-wide state in one object: the employee view's state (current
-// position, the page shown, layout, tags) and the hook through which Alt-P prints the list.
+// position, the page shown, layout, tags) and the last search's matches.
 // employees::resetState() starts a run from the start-up values.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "files/employee_file.h"
@@ -29,8 +28,6 @@ struct EmployeeViewState {
 
 struct RunState {
     EmployeeViewState view;
-    std::function<void()> printEmployeeList;  // Alt-P; installed by the printing
-    std::function<void()> titleWindow;        // Alt-F10; installed by the shell
     std::vector<int32_t> foundList;           // the last search's matches (employee_search.h)
 };
 

@@ -8,7 +8,6 @@
 #include "kit/screen.h"
 #include "kit/text.h"
 #include "kit/virtual_screen.h"
-#include "schedule/schedule_hooks.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
@@ -154,7 +153,7 @@ void jobViewDraw(int top) {
     showIfCurrent();
 }
 
-void jobView() {
+void jobView(ui::ProgramActions& actions) {
     JobViewState& s = jobViewState();
     const ui::View previous = ui::session().currentView;
     ui::session().currentView = ui::View::Job;
@@ -199,14 +198,14 @@ void jobView() {
         } else if (k == key::End) {
             applyMove(JobMove::Last);
         } else if (k == key::Alt('P')) {
-            preferenceLevels();
+            preferenceLevels(actions);
             jobViewDraw(s.cursor.top);
         } else if (k == key::F(9)) {
-            ui::runDosShell();
+            actions.commandShell();
             showIfCurrent();
             ui::resetKeyHelpState();
         } else if (k == key::AltF(10)) {
-            if (screenHooks().titleWindow) screenHooks().titleWindow();
+            actions.titleWindow();
         } else {
             ui::beep();
         }
@@ -256,7 +255,7 @@ bool jobEdit(int job) {
     return true;
 }
 
-void preferenceLevels() {
+void preferenceLevels(ui::ProgramActions& actions) {
     JobViewState& s = jobViewState();
     ui::openDialog(ui::Dialog::Preference, "Preference Levels");
     bool changed = false;
@@ -301,11 +300,11 @@ void preferenceLevels() {
             ui::moveWindow();
         } else if (k == key::F(9)) {
             ui::closeDialog();
-            ui::runDosShell();
+            actions.commandShell();
             showIfCurrent();
             ui::openDialog(ui::Dialog::Preference, "Preference levels");
         } else if (k == key::AltF(10)) {
-            if (screenHooks().titleWindow) screenHooks().titleWindow();
+            actions.titleWindow();
         } else if (k != key::Up && k != key::Down) {
             ui::beep();
         }

@@ -4,6 +4,7 @@
 // is the view area's top-left cell.
 #pragma once
 #include "schedule/job_rules.h"
+#include "ui/view_screen.h"
 
 namespace schedule {
 
@@ -21,11 +22,11 @@ void resetJobView();
 void jobViewDraw(int top);
 // The key loop (command 13, Tab in the job view, Alt-J from the grid): Tab, Esc, F10 leave;
 // Alt-X sets the exit request and leaves.
-void jobView();
+void jobView(ui::ProgramActions& actions);
 // The form of one job in the form window titled "Edit job"; true when F10 stored it (redraw
 // pending is then set), false after Esc with nothing changed.
 bool jobEdit(int job);
 // The "Preference Levels" window.
-void preferenceLevels();
+void preferenceLevels(ui::ProgramActions& actions);
 
 }  // namespace schedule

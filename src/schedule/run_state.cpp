@@ -12,6 +12,5 @@ void resetState() { runState() = RunState{}; }
 GridState& gridState() { return runState().grid; }
 JobViewState& jobViewState() { return runState().jobView; }
 std::string& pickerDirectory() { return runState().pickerDirectory; }
-ScreenHooks& screenHooks() { return runState().hooks; }
 
 }  // namespace schedule

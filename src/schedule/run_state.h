@@ -1,12 +1,11 @@
 // The schedule layer's program-wide state in one object, so that a new run (and every test)
 // starts from the start-up values with one assignment: schedule::resetState().
-// gridState(), jobViewState(), pickerDirectory() and screenHooks() are views into it.
+// gridState(), jobViewState(), and pickerDirectory() are views into it.
 #pragma once
 #include <string>
 
 #include "schedule/job_view.h"
 #include "schedule/schedule_grid.h"
-#include "schedule/schedule_hooks.h"
 
 namespace schedule {
 
@@ -14,7 +13,6 @@ struct RunState {
     GridState grid;
     JobViewState jobView;
     std::string pickerDirectory;  // the location picker's, kept from one pick to the next
-    ScreenHooks hooks;
 };
 
 RunState& runState();

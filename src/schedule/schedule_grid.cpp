@@ -14,7 +14,6 @@
 #include "platform/record_file.h"
 #include "schedule/employee_names.h"
 #include "schedule/job_view.h"
-#include "schedule/schedule_hooks.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
@@ -125,7 +124,7 @@ std::optional<GridMove> moveOf(kit::KeyWord k) {
 
 // Alt-J: the job view over the lower screen, then the grid as it was, or redrawn when a job
 // changed meanwhile.
-void jobsFromGrid() {
+void jobsFromGrid(ui::ProgramActions& actions) {
     kit::Screen& screen = kit::screen();
     kit::SavedRect saved;
     try {
@@ -137,7 +136,7 @@ void jobsFromGrid() {
         ui::beep();
         return;
     }
-    jobView();
+    jobView(actions);
     if (ui::session().redrawPending) {
         screen.restoreRect(saved);  // the frame and key-help line as they were, the lines afresh
         const GridCursor& cursor = gridState().cursor;
@@ -271,7 +270,7 @@ void scheduleRedraw() {
     session.redrawPending = false;
 }
 
-void scheduleEdit(int field, int line) {
+void scheduleEdit(int field, int line, ui::ProgramActions& actions) {
     GridState& g = gridState();
     g.cursor.field = field;
     g.cursor.line = line < 1 ? 1 : line > records::kScheduleLineCount ? records::kScheduleLineCount : line;
@@ -282,12 +281,12 @@ void scheduleEdit(int field, int line) {
     while (!g.done) {
         ui::setCurrentHelpTopic(ui::topic::ScheduleView);
         if (std::optional<int> page = advanceCursor(g.cursor, g.perPage)) scheduleDrawPage(*page);
-        scheduleEditCell();
+        scheduleEditCell(actions);
     }
     ui::viewLeave();
 }
 
-void scheduleEditCell() {
+void scheduleEditCell(ui::ProgramActions& actions) {
     GridState& g = gridState();
     const int field = g.cursor.field < 0 ? 0 : g.cursor.field;
     g.cursor.field = field;
@@ -349,13 +348,13 @@ void scheduleEditCell() {
             return;
         }
         if (k == key::Alt('J')) {
-            jobsFromGrid();
+            jobsFromGrid(actions);
         } else if (k == key::Alt('C')) {
             clearLine(line);
             showLineCells(g.cursor.line);
             noCurrentEmployee();
         } else if (k == key::F(9)) {
-            ui::runDosShell();
+            actions.commandShell();
             ui::resetKeyHelpState();
         } else if (k == key::AltF(10)) {
             findEmployee();
@@ -440,7 +439,7 @@ void markCell(int line, int field, uint8_t attribute) {
         kit::screen().changeAttribute(6, row, fieldColumn(field), attribute);
 }
 
-void editCellAt(int line, int field, uint8_t attribute) {
+void editCellAt(int line, int field, uint8_t attribute, ui::ProgramActions& actions) {
     showLine(line);
     markCell(line, field, attribute);
     GridState& g = gridState();
@@ -448,7 +447,7 @@ void editCellAt(int line, int field, uint8_t attribute) {
     struct ResetAttr {
         ~ResetAttr() { gridState().entryAttr = 0; }
     } resetAttr;
-    scheduleEdit(field - 1, line);
+    scheduleEdit(field - 1, line, actions);
 }
 
 std::string employeeNameOf(int16_t code) {

@@ -14,6 +14,7 @@
 #include "records/employee_record.h"
 #include "schedule/line_choice.h"
 #include "schedule/schedule_rules.h"
+#include "ui/view_screen.h"
 
 namespace schedule {
 
@@ -46,9 +47,9 @@ void scheduleRedraw();
 
 // The editing loop from the given cursor until Esc, F10, Alt-X, Alt-N or Alt-P. The caller
 // performs a requested week switch and calls it again when that answers true.
-void scheduleEdit(int field, int line);
+void scheduleEdit(int field, int line, ui::ProgramActions& actions);
 // Edits the cursor's field once (until a key takes the cursor elsewhere or ends the loop).
-void scheduleEditCell();
+void scheduleEditCell(ui::ProgramActions& actions);
 // Checks and stores the cell's entry text; false (after its message) when it is refused.
 bool scheduleAcceptCell();
 
@@ -60,7 +61,7 @@ bool scheduleAcceptCell();
 // the employee field) without editing.
 void showLine(int line);
 void markCell(int line, int field, uint8_t attribute);
-void editCellAt(int line, int field, uint8_t attribute);
+void editCellAt(int line, int field, uint8_t attribute, ui::ProgramActions& actions);
 
 // The full name shown for a code: the employee's, or "No employee designated" when the code is
 // -1 or no key holds it. Served from memory while TERVA.KEY and TERVA.EMP are unchanged.

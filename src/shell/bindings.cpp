@@ -22,7 +22,6 @@
 #include "schedule/job_view.h"
 #include "schedule/location_management.h"
 #include "schedule/schedule_grid.h"
-#include "schedule/schedule_hooks.h"
 #include "schedule/schedule_views.h"
 #include "output/optimise_command.h"
 #include "output/employee_list.h"
@@ -157,11 +156,11 @@ void registerCommands(kit::Menu& menu) {
     table.add(command::DosShell, [] { external::runExternal(""); });
     table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
     table.add(command::VerifySchedule, [] {
-        checking::GridReview review(viewOf(ui::View::Schedule));
+        checking::GridReview review(viewOf(ui::View::Schedule), shellActions());
         checking::verifyScheduleCommand(review);
     });
     auto print = [](bool verify) {
-        checking::GridReview review(viewOf(ui::View::Schedule));
+        checking::GridReview review(viewOf(ui::View::Schedule), shellActions());
         output::VerifiedPrintSteps steps(review);
         output::printScheduleCommand(verify, steps);
     };
@@ -185,16 +184,10 @@ void registerCommands(kit::Menu& menu) {
 }
 
 void installViews() {
-    installView(ui::View::Schedule, schedule::makeScheduleView(makeLineCandidates()));
-    installView(ui::View::Employee, employees::makeEmployeeView());
-    installView(ui::View::Job, schedule::makeJobView());
-    schedule::screenHooks().titleWindow = [] { showTitleWindow(); };
-
-    ui::ViewHooks& hooks = ui::viewHooks();
-    employees::runState().titleWindow = [] { showTitleWindow(); };
-    employees::runState().printEmployeeList = [] { output::printEmployeeList(); };
-    hooks.dosShell = [] { external::runExternal(""); };
-
+    ShellActions& actions = shellActions();
+    installView(ui::View::Schedule, schedule::makeScheduleView(actions, makeLineCandidates()));
+    installView(ui::View::Employee, employees::makeEmployeeView(actions));
+    installView(ui::View::Job, schedule::makeJobView(actions));
 }
 
 bool screenRowsCut() { return files::businessSettings().screenRowsCut; }

@@ -16,11 +16,13 @@
 #include <memory>
 
 #include "shell/main_loop.h"
+#include "shell/views.h"
 #include "ui/view_screen.h"
 
 namespace shell {
 
 struct RunState {
+    ShellActions actions;                      // what the views are given
     std::unique_ptr<ui::ViewScreen> views[3];  // the installed views, by ui::View
     CommandTable commands;
 };

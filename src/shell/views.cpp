@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "employees/employee_view.h"
+#include "external/run_external.h"
 #include "files/employee_file.h"
 #include "files/location_dialogs.h"
 #include "kit/screen.h"
@@ -11,7 +12,9 @@
 #include "schedule/schedule_grid.h"
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
+#include "output/employee_list.h"
 #include "shell/run_state.h"
+#include "shell/title_window.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 
@@ -53,6 +56,12 @@ ui::ViewScreen& viewOf(ui::View which) {
     if (!slot) throw std::logic_error("a view was used before it was installed");
     return *slot;
 }
+
+void ShellActions::commandShell() { external::runExternal(""); }
+void ShellActions::titleWindow() { showTitleWindow(); }
+void ShellActions::printEmployeeList() { output::printEmployeeList(); }
+
+ShellActions& shellActions() { return state().actions; }
 
 void ProgramLocationViews::drawSchedule() { viewOf(ui::View::Schedule).draw(); }
 void ProgramLocationViews::resetScheduleCursor() { schedule::resetScheduleCursor(); }

@@ -2,6 +2,8 @@
 // between them. Each view is a ui::ViewScreen (ui/view_screen.h), installed at start-up.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "files/location_file.h"
 #include "ui/state.h"
@@ -11,6 +13,16 @@ namespace shell {
 
 void installView(ui::View which, std::unique_ptr<ui::ViewScreen> view);
 ui::ViewScreen& viewOf(ui::View which);
+
+// What the views call of the program: the command shell, the title window, the employee list.
+class ShellActions : public ui::ProgramActions {
+public:
+    void commandShell() override;
+    void titleWindow() override;
+    void printEmployeeList() override;
+};
+// The one the installed views and the review's editor are given.
+ShellActions& shellActions();
 
 // The views as loading, renaming and picking a location use them.
 class ProgramLocationViews : public files::LocationViews {

@@ -127,11 +127,4 @@ void restoreScheduleArea() {
 
 bool scheduleAreaSaved() { return !viewScreenState().scheduleArea.empty(); }
 
-ViewHooks& viewHooks() { return viewScreenState().hooks; }
-
-void runDosShell() {
-    // A copy: the hooks may be replaced while the shell runs.
-    if (std::function<void()> shell = viewHooks().dosShell) shell();
-}
-
 }  // namespace ui

@@ -83,25 +83,28 @@ void saveScheduleArea();
 void restoreScheduleArea();
 bool scheduleAreaSaved();
 
-// Hooks into the data the views and their switching need; the program installs the real ones.
-struct ViewHooks {
-    std::function<void()> dosShell;             // F9: the command shell, the screen as it was afterwards
+// What the views and their editors call that the program above them provides; each view is
+// given it when it is made, an editor when it is called.
+class ProgramActions {
+public:
+    virtual ~ProgramActions() = default;
+    // F9: the command shell. The screen, the help topic and the macros are as before when it
+    // returns.
+    virtual void commandShell() = 0;
+    // Alt-F10: the title window.
+    virtual void titleWindow() = 0;
+    // Alt-P in the employee view: the employee list printed.
+    virtual void printEmployeeList() = 0;
 };
-ViewHooks& viewHooks();
-
-// F9 in a view or an editor: runs the command shell through the hook (nothing when none is
-// installed). The screen, the help topic and the macros are as before when it returns.
-void runDosShell();
 
 // Ctrl-Enter in a view is ui::toggleMacroRecording() (ui/macro_commands.h).
 
 // What the views share across a run (the view menu, the key-help state, the saved schedule
-// area, the hooks); a new run starts from a fresh one.
+// area); a new run starts from a fresh one.
 struct ViewScreenState {
     kit::Menu* menu = nullptr;
     int keyHelpState = kNoVariantYet;
     kit::SavedRect scheduleArea;
-    ViewHooks hooks;
 };
 ViewScreenState& viewScreenState();
 

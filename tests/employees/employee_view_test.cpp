@@ -37,14 +37,14 @@ protected:
         type(keys);
         type({Esc});
         employees::drawFirstPage();
-        employees::makeEmployeeView()->run();
+        employees::makeEmployeeView(actions)->run();
     }
     void runViewFrom(int32_t position, std::initializer_list<kit::KeyWord> keys) {
         employees::drawFirstPage();
         employees::viewState().currentPosition = position;
         type(keys);
         type({Esc});
-        employees::makeEmployeeView()->run();
+        employees::makeEmployeeView(actions)->run();
     }
     int16_t storedCode(std::size_t position) {
         return static_cast<int16_t>(littleEndianAt(keyBytes(), 60 * position + 37, 2));
@@ -295,7 +295,7 @@ TEST_F(EmployeeViewTest, GarbageRecordsAreDrawnAndAKeyPastTheEndGoesToTheHandler
     employees::drawPage(0);  // every field garbage: drawn, no crash
     EXPECT_EQ(employees::viewState().lastShown, 2);
     type({kit::key::Right, kit::key::Right, Esc});
-    employees::makeEmployeeView()->run();
+    employees::makeEmployeeView(actions)->run();
 
     record_test::putLittleEndian(key, 60 + 40, 40, 4);  // the second key points past the end
     writeBytes(file("TERVA.KEY"), key);
@@ -378,3 +378,12 @@ TEST_F(EmployeeViewTest, ARecordedClickPlaysBackAsItsKeys) {
 }
 
 }  // namespace
+
+// F9, Alt-F10 and Alt-P are the program's: the view hands them to the actions it was made with.
+TEST_F(EmployeeViewTest, TheProgramsKeysGoToTheActionsTheViewWasGiven) {
+    writeStaff(3);
+    runView({kit::key::F(9), kit::key::AltF(10), kit::key::AltF(10), kit::key::Alt('P')});
+    EXPECT_EQ(actions.commandShells, 1);
+    EXPECT_EQ(actions.titleWindows, 2);
+    EXPECT_EQ(actions.employeeListPrints, 1);
+}

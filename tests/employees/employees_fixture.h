@@ -6,6 +6,7 @@
 
 #include "files/employee_file.h"
 #include "files/files_fixture.h"
+#include "support/idle_program_actions.h"
 
 namespace employeestest {
 
@@ -32,6 +33,7 @@ inline records::EmployeeRecord makeEmployee(const std::string& first, const std:
 
 class EmployeesFixture : public filestest::FilesFixture {
 protected:
+    test_support::IdleProgramActions actions;  // what the view is given
     void writeDatabase(const std::vector<records::EmployeeRecord>& employees, const std::vector<records::KeyRecord>& keys) {
         std::vector<uint8_t> emp, key;
         for (const records::EmployeeRecord& e : employees) {

@@ -84,7 +84,7 @@ protected:
         type({key::Esc});
         employees::drawFirstPage();
         try {
-            employees::makeEmployeeView()->run();
+            employees::makeEmployeeView(actions)->run();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the view stopped: " << e.what();
             return false;

@@ -13,6 +13,7 @@
 #include "output/run_state.h"
 #include "output/schedule_print.h"
 #include "records/location_record.h"
+#include "support/idle_program_actions.h"
 #include "ui/view_screen.h"
 
 namespace outputtest {
@@ -95,7 +96,8 @@ struct TestPrintSteps : output::VerifiedPrintSteps {
 class OutputFixture : public filestest::FilesFixture {
 protected:
     BlankScheduleView scheduleView;
-    checking::GridReview review{scheduleView};
+    test_support::IdleProgramActions actions;
+    checking::GridReview review{scheduleView, actions};
     TestPrintSteps steps{review};
 
     std::filesystem::path printFile;

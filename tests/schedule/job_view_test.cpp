@@ -61,7 +61,7 @@ protected:
 
 TEST_F(JobViewTest, PagesOnTwentyFiveRowsAndEndFromJobThree) {
     type({kSnapshot, key::PgDn, kSnapshot, key::PgDn, kSnapshot, key::Home, key::Down, key::Down, key::End, kSnapshot, key::Esc});
-    schedule::jobView();
+    schedule::jobView(actions);
     ASSERT_EQ(snapshots.size(), 4u);
     EXPECT_EQ(snapshots[0].rowText(screenRow(4)).substr(2, 16), "Job  1: Cashier ");
     EXPECT_NE(snapshots[0].rowText(screenRow(18)).find("Job 15"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(JobViewTest, EscInTheFormChangesNothingAndF10StoresTheJob) {
     type({key::Enter, key::Ctrl('Y')});
     typeText("Baker");
     type({key::Esc, key::Esc});
-    schedule::jobView();
+    schedule::jobView(actions);
     EXPECT_EQ(record().jobs[1], before);
     EXPECT_FALSE(ui::session().redrawPending);
 
@@ -94,7 +94,7 @@ TEST_F(JobViewTest, EscInTheFormChangesNothingAndF10StoresTheJob) {
     type({key::Tab, key::Tab, key::Ctrl('Y')});
     typeText("4");
     type({key::F(10), key::Esc});
-    schedule::jobView();
+    schedule::jobView(actions);
     EXPECT_TRUE(anySnapshotContains("Invalid time entered!....Press <Esc>"));
     EXPECT_EQ(record().jobs[1].description, "Baker");
     EXPECT_EQ(record().jobs[1].startTime, "07:00a");
@@ -107,7 +107,7 @@ TEST_F(JobViewTest, DelResetsJobFiveAndItsLinesKeepTheirTimes) {
     record().jobs[5] = records::JobEntry{"Stock", 2, "06:00a", "02:00p"};
     record().line(5).start(1) = "06:00a";
     type({key::Down, key::Down, key::Down, key::Down, key::Del, key::Esc});
-    schedule::jobView();
+    schedule::jobView(actions);
     EXPECT_EQ(record().jobs[5], (records::JobEntry{"Description....5", 0, "  Off ", "  Off "}));
     EXPECT_EQ(record().line(5).start(1), "06:00a");
     EXPECT_NE(row(screenRow(8)).find("Description....5"), std::string::npos);
@@ -120,7 +120,7 @@ TEST_F(JobViewTest, PreferenceDescriptionsAreSavedAndReadBack) {
     typeText("Senior cashier");
     type({key::Enter, key::End, key::Up, key::Up, key::Up, key::Up, key::Up, key::Del, kSnapshot, key::F(9), kSnapshot, key::Esc,
           key::Esc});
-    schedule::jobView();
+    schedule::jobView(actions);
     EXPECT_EQ(files::business().preferenceDescriptions[2], "Senior cashier");
     EXPECT_EQ(files::business().preferenceDescriptions[4], "");
     const std::vector<uint8_t> bus = test_support::readBytes(file("TERVA.BUS"));

@@ -7,11 +7,14 @@
 #include "schedule/schedule_grid.h"
 #include "schedule/run_state.h"
 #include "support/employee_database.h"
+#include "support/idle_program_actions.h"
 
 namespace scheduletest {
 
 class ScheduleFixture : public filestest::FilesFixture {
 protected:
+    test_support::IdleProgramActions actions;
+
     void SetUp() override {
         FilesFixture::SetUp();
         std::vector<records::EmployeeRecord> staff = {
@@ -41,7 +44,7 @@ protected:
     // the loop, with Esc or F10).
     void edit(std::initializer_list<kit::KeyWord> keys, int field = schedule::kBeforeFirstField, int line = 1) {
         type(keys);
-        schedule::scheduleEdit(field, line);
+        schedule::scheduleEdit(field, line, actions);
     }
     void typeCell(std::string_view text) {
         type({kit::key::Ctrl('Y')});  // the cell's text deleted first

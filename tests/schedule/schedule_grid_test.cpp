@@ -183,7 +183,7 @@ TEST_F(ScheduleFixture, TheEmployeeFieldTakesCodesAndNamePatterns) {
     type({key::Enter, key::Esc});
     typeCell("smi");
     type({key::Enter, kSnapshot, key::Down, key::Enter, key::Esc});
-    schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 1, actions);
     EXPECT_TRUE(contains(snapshots.at(0), "Invalid employee code....Press <Esc>"));
     EXPECT_TRUE(contains(snapshots.at(1), "Employees found by search"));
     EXPECT_TRUE(contains(snapshots.at(1), "Smithers"));
@@ -199,7 +199,7 @@ TEST_F(ScheduleFixture, ANameNobodyHasOrEscInThePickLeavesMinusOne) {
     typeCell("zzz");
     type({key::Enter, key::Esc});  // "Employee not found", then the field holds -1
     type({kSnapshot, key::Esc});
-    schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 1, actions);
     EXPECT_EQ(snapshots.at(0).rowText(8).substr(3, 2), "-1");
     EXPECT_EQ(record().line(1).employeeCode, -1);
 }
@@ -294,7 +294,7 @@ TEST_F(ScheduleFixture, AltF10FindsAnEmployeeForTheLineAndAltJEditsAJobOverTheGr
     type({key::Alt('J'), key::Enter, key::Ctrl('Y')});
     typeText("Greeter");
     type({key::F(10), key::Esc, kSnapshot, key::Esc});
-    schedule::scheduleEdit(schedule::kBeforeFirstField, 1);
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 1, actions);
     EXPECT_EQ(record().line(1).employeeCode, 8);
     EXPECT_EQ(record().line(1).jobNumber, 1);  // the job field's entry kept its own text
     EXPECT_NE(snapshots.at(0).rowText(8).find("Baker"), std::string::npos);
@@ -309,7 +309,7 @@ TEST_F(ScheduleFixture, AfterAltJRedrawsThePageTheCellBeingEditedIsClearedAsBefo
     type({kSnapshot, key::Alt('J'), key::Enter, key::Ctrl('Y')});
     typeText("Closing cashier");
     type({key::F(10), key::Esc, kSnapshot, key::Esc});
-    schedule::scheduleEdit(schedule::kBeforeFirstField, 2);
+    schedule::scheduleEdit(schedule::kBeforeFirstField, 2, actions);
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(snapshots[1].rowText(9).substr(3, 25), snapshots[0].rowText(9).substr(3, 25));
     EXPECT_EQ(snapshots[0].rowText(9).find("ashier"), std::string::npos);
@@ -337,7 +337,7 @@ TEST_F(ScheduleFixture, AfterEmployeesChangeTheGridIsRedrawnWithTheNamesTheFiles
 TEST_F(ScheduleFixture, TheReviewOpensTheEditorOnAColouredCell) {
     const uint8_t error = ui::colour(ui::role::Message);
     type({kSnapshot, key::Esc});
-    schedule::editCellAt(12, 2 * 3, error);  // Wednesday's start on line 12
+    schedule::editCellAt(12, 2 * 3, error, actions);  // Wednesday's start on line 12
     const kit::Screen& shown = snapshots.at(0);
     EXPECT_EQ(schedule::gridState().cursor.pageStart, 9);
     EXPECT_EQ(shown.get(13, 46).attr, error);
