@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -71,6 +72,31 @@ TEST_F(Cli, HelpAndManualPageListTheSameOptionsAndWeekRule) {
     // And a demo made as the help says can be verified right away.
     ASSERT_EQ(run("--make-demo demo", dir).status, 0);
     EXPECT_EQ(run("--verify STORE", dir / "demo", "TERVA=.").status, 0);
+}
+
+// The help is read in an 80-column terminal, and its exit statuses, like the manual page's,
+// are those of every mode that runs without one.
+TEST_F(Cli, HelpFitsTheTerminalAndItsStatusesCoverEveryMode) {
+    Result help = run("--help", dir);
+    ASSERT_EQ(help.status, 0);
+    // The usage line holds the program's path and the examples are commands to copy whole.
+    std::istringstream lines(help.output.substr(0, help.output.find("Examples:")));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) EXPECT_LE(line.size(), 80u) << line;
+
+    std::ifstream in(std::string(TERVA_SOURCE_DIR) + "/doc/man/tervalonplan.1");
+    std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t statusesAt = manual.find(".SH EXIT STATUS");
+    ASSERT_NE(statusesAt, std::string::npos);
+    const std::string statuses = manual.substr(statusesAt, manual.find(".SH", statusesAt + 1) - statusesAt);
+    const std::string helpStatuses = help.output.substr(help.output.find("The program always ends"));
+    for (const char* mode : {"export", "verify", "candidates", "hours", "optimise"}) {
+        EXPECT_NE(helpStatuses.find(std::string("--") + mode), std::string::npos) << mode << "\n" << helpStatuses;
+        EXPECT_NE(statuses.find(std::string("\\-\\-") + mode), std::string::npos) << mode << "\n" << statuses;
+    }
+    EXPECT_NE(helpStatuses.find("job-days left\nuncovered, --optimise"), std::string::npos) << helpStatuses;
+    EXPECT_NE(statuses.find("job-days left uncovered"), std::string::npos) << statuses;
 }
 
 TEST_F(Cli, VersionNamesTheProgram) {
