@@ -2,14 +2,21 @@
 
 #include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "external/run_external.h"
+#include "files/business_file.h"
+#include "files/employee_file.h"
+#include "files/employee_pack.h"
+#include "files/location_file.h"
 #include "kit/backend.h"
 #include "kit/headless_backend.h"
 #include "kit/screen.h"
 #include "kit/text.h"
 #include "kit/window.h"
 #include "platform/directory.h"
-#include "shell/bindings.h"
+#include "shell/commands.h"
 #include "shell/crash_restore.h"
 #include "shell/default_business.h"
 #include "shell/exit_report.h"
@@ -21,9 +28,12 @@
 #include "shell/views.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
+#include "ui/help.h"
+#include "ui/macro_commands.h"
 #include "ui/program_end.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
+#include "ui/window_move.h"
 
 namespace shell {
 
@@ -31,6 +41,13 @@ namespace {
 constexpr const char* kOwnShellPrompt = "Type EXIT to return...$P$G";
 constexpr const char* kDefaultLocation = "TEST";
 constexpr const char* kCompanionPrintProgram = "RPRINT.EXE";
+
+// The location in memory, encoded, for the crash file; nothing while none is loaded.
+std::optional<records::LocationBytes> encodedLocation() {
+    const files::LoadedLocation& loaded = files::location();
+    if (!loaded.loaded) return std::nullopt;
+    return records::encodeLocationRecord(loaded.record);
+}
 
 // Passes everything to the real back-end, which it gets from the provider only when it is first
 // needed: an ending before that (no business file) never takes the terminal over. Before each
@@ -41,7 +58,7 @@ public:
     explicit ProgramBackend(const BackendProvider& provider) : provider_(provider) {}
     void present(const kit::Screen& screen) override { inner().present(screen); }
     std::optional<kit::KeyWord> readKey(int timeoutMs) override {
-        if (std::optional<records::LocationBytes> bytes = bind::encodedLocation()) crashSnapshot().update(*bytes);
+        if (std::optional<records::LocationBytes> bytes = encodedLocation()) crashSnapshot().update(*bytes);
         return inner().readKey(timeoutMs);
     }
     bool keyWaiting() override { return inner().keyWaiting(); }
@@ -78,19 +95,19 @@ void employeeModuleStartup() {
     session.startupDirectory = platform::currentDirectory();
     session.dataDirectory = dataDirectoryFromEnvironment();
     setCrashFallbackDirectory(session.dataDirectory);
-    if (!bind::readBusinessRecord()) endWithCode(exit_code::NoBusinessFile);
-    bind::createEmployeeFilesWhenMissing();
+    if (files::readBusinessRecord() != files::BusinessReadStatus::Ok) endWithCode(exit_code::NoBusinessFile);
+    files::createEmployeeFilesWhenMissing();
     session.macroFilePath = session.dataDirectory + "TERVA.MAC";
-    bind::installMacroSupport();
-    bind::loadStartupMacros();
-    bind::applyBusinessSettings();
+    ui::installMacroSupport();
+    ui::loadMacroFile();
+    files::applyBusinessSettings();
     kit::screen().hideCursor();
     // Read again once the screen is set, as the macro support expects at start-up.
-    bind::loadStartupMacros();
+    ui::loadMacroFile();
 }
 
 void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
-    bind::rememberProgramPath(args.programPath);
+    external::setProgramPath(args.programPath);
     if (isCompanionPrintProgram(args.programPath)) {
         ui::session().startupDirectory = platform::currentDirectory();
         ui::session().dataDirectory = dataDirectoryFromEnvironment();
@@ -98,21 +115,26 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     } else {
         employeeModuleStartup();
     }
-    bind::installResetAttributeHook();
-    bind::installPositionSaver();
-    bool helpInstalled = bind::setUpHelp();
-    ui::setUpScreen(bind::windowPositions());
+    ui::setResetAttributeHook([] {
+        std::vector<std::string> paths = {files::dataFilePath("TERVA.BUS"), files::employeeFilePath(), files::keyFilePath()};
+        if (!files::location().path.empty()) paths.push_back(files::location().path);
+        ui::resetAttributes(paths);
+    });
+    ui::setPositionSaver([](int movedWindow) { files::saveBusinessRecord(movedWindow); });
+    bool helpInstalled = ui::setUpHelp();
+    ui::setUpScreen(windowPositions());
     menu = buildMainMenu();
     ui::setViewMenu(menu.get());
     menu->draw();
-    bind::installViews();
-    bind::registerCommands(*menu);
+    installProgramViews();
+    registerCommands(*menu);
     if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
-    if (bind::screenRowsCut())
+    if (files::businessSettings().screenRowsCut)
         ui::errorBox("Screen rows cut to terminal...Press <Esc>");
-    if (int code = bind::checkFileVersions(); code != 0) endWithCode(code);
-    bind::compareEmployeeFileSizes();
-    bind::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true);
+    if (int code = files::checkFileVersions(); code != 0) endWithCode(code);
+    files::compareEmployeeFileSizes();
+    ProgramLocationViews views;
+    files::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true, "", views);
     offerCrashRestore();
 }
 }  // namespace
@@ -130,7 +152,7 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
     outcome.report = head.str();
     if (writesCrashReport(code)) {
         ReportBuffer tail;
-        std::optional<records::LocationBytes> bytes = bind::encodedLocation();
+        std::optional<records::LocationBytes> bytes = encodedLocation();
         buildReportTail(tail, writeCrashFile(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>{}));
         outcome.report += tail.str();
     }

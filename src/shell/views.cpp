@@ -13,6 +13,8 @@
 #include "kit/virtual_screen.h"
 #include "kit/window.h"
 #include "output/employee_list.h"
+#include "schedule/schedule_views.h"
+#include "shell/line_candidates.h"
 #include "shell/run_state.h"
 #include "shell/title_window.h"
 #include "ui/colour_roles.h"
@@ -49,6 +51,13 @@ void showTags(bool show) {
 }  // namespace
 
 void installView(ui::View which, std::unique_ptr<ui::ViewScreen> view) { state().views[indexOf(which)] = std::move(view); }
+
+void installProgramViews() {
+    ShellActions& actions = shellActions();
+    installView(ui::View::Schedule, schedule::makeScheduleView(actions, makeLineCandidates()));
+    installView(ui::View::Employee, employees::makeEmployeeView(actions));
+    installView(ui::View::Job, schedule::makeJobView(actions));
+}
 
 ui::ViewScreen& viewOf(ui::View which) {
     auto& slot = state().views[indexOf(which)];

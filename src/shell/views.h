@@ -12,6 +12,8 @@
 namespace shell {
 
 void installView(ui::View which, std::unique_ptr<ui::ViewScreen> view);
+// The program's three views, each given the program's actions.
+void installProgramViews();
 ui::ViewScreen& viewOf(ui::View which);
 
 // What the views call of the program: the command shell, the title window, the employee list.

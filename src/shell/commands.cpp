@@ -1,50 +1,31 @@
-#include "shell/bindings.h"
+#include "shell/commands.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
-#include "external/run_external.h"
 #include "checking/automation.h"
 #include "checking/error_review.h"
 #include "checking/verification.h"
 #include "employees/employee_view.h"
-#include "employees/run_state.h"
+#include "external/run_external.h"
 #include "files/business_file.h"
-#include "files/employee_pack.h"
-#include "shell/business_form.h"
-#include "files/employee_file.h"
-#include "files/holidays.h"
 #include "files/location_dialogs.h"
 #include "files/location_file.h"
-#include "kit/text.h"
-#include "platform/record_file.h"
-#include "schedule/job_view.h"
-#include "schedule/location_management.h"
-#include "schedule/schedule_grid.h"
-#include "schedule/schedule_views.h"
-#include "output/optimise_command.h"
 #include "output/employee_list.h"
-#include "output/week_hours_view.h"
 #include "output/managers_report.h"
+#include "output/optimise_command.h"
 #include "output/program_information.h"
 #include "output/schedule_print.h"
+#include "output/week_hours_view.h"
+#include "schedule/location_management.h"
+#include "shell/business_form.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/run_state.h"
-#include "shell/title_window.h"
 #include "shell/version.h"
 #include "shell/views.h"
-#include "ui/file_error_handler.h"
 #include "ui/help.h"
 #include "ui/macro_commands.h"
-#include "ui/run_state.h"
-#include "shell/line_candidates.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
-#include "ui/window_move.h"
 
-namespace shell::bind {
+namespace shell {
 
 namespace {
 // After the loaded location changed whole (an import): the grid with its frame at once when it
@@ -58,51 +39,13 @@ void redrawScheduleWhenShown() {
         session.scheduleFrameFullRedraw = true;
     }
 }
-
-const records::LocationRecord* loadedRecord() {
-    files::LoadedLocation& loaded = files::location();
-    return loaded.loaded ? &loaded.record : nullptr;
-}
 }  // namespace
-
-bool readBusinessRecord() { return files::readBusinessRecord() == files::BusinessReadStatus::Ok; }
-
-void createEmployeeFilesWhenMissing() { files::createEmployeeFilesWhenMissing(); }
-
-void installMacroSupport() { ui::installMacroSupport(); }
-
-void loadStartupMacros() { ui::loadMacroFile(); }
-
-void applyBusinessSettings() { files::applyBusinessSettings(); }
-
-bool setUpHelp() { return ui::setUpHelp(); }
 
 ui::WindowPositions windowPositions() {
     auto word = [](records::WindowPosition p) { return static_cast<uint16_t>(p.topRow | (p.leftColumn << 8)); };
     const records::BusinessRecord& b = files::business();
     return {word(b.preferenceWindowPosition), word(b.formWindowPosition), word(b.listWindowPosition),
             word(b.messageWindowPosition)};
-}
-
-int checkFileVersions() { return files::checkFileVersions(); }
-
-void compareEmployeeFileSizes() { files::compareEmployeeFileSizes(); }
-
-void loadLocation(const std::string& name, bool setCurrentEmployee) {
-    ProgramLocationViews views;
-    files::loadLocation(name, setCurrentEmployee, "", views);
-}
-
-void installPositionSaver() {
-    ui::setPositionSaver([](int movedWindow) { files::saveBusinessRecord(movedWindow); });
-}
-
-void installResetAttributeHook() {
-    ui::setResetAttributeHook([] {
-        std::vector<std::string> paths = {files::dataFilePath("TERVA.BUS"), files::employeeFilePath(), files::keyFilePath()};
-        if (!files::location().path.empty()) paths.push_back(files::location().path);
-        ui::resetAttributes(paths);
-    });
 }
 
 namespace {
@@ -183,21 +126,4 @@ void registerCommands(kit::Menu& menu) {
         table.add(code, [code] { ui::runMacroCommand(code); });
 }
 
-void installViews() {
-    ShellActions& actions = shellActions();
-    installView(ui::View::Schedule, schedule::makeScheduleView(actions, makeLineCandidates()));
-    installView(ui::View::Employee, employees::makeEmployeeView(actions));
-    installView(ui::View::Job, schedule::makeJobView(actions));
-}
-
-bool screenRowsCut() { return files::businessSettings().screenRowsCut; }
-
-std::optional<records::LocationBytes> encodedLocation() {
-    const records::LocationRecord* record = loadedRecord();
-    if (!record) return std::nullopt;
-    return records::encodeLocationRecord(*record);
-}
-
-void rememberProgramPath(const std::string& path) { external::setProgramPath(path); }
-
-}  // namespace shell::bind
+}  // namespace shell
