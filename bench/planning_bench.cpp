@@ -11,7 +11,8 @@
 
 #include "bench_data.h"
 #include "checking/week_verification.h"
-#include "files/batch_read.h"
+#include "files/record_read.h"
+#include "shell/command_line_policy.h"
 #include "planning/candidate_rules.h"
 #include "planning/week_hours_rules.h"
 
@@ -69,7 +70,10 @@ void BM_CandidatesReadingTheWeek(benchmark::State& state) {
     const checking::WeekVerificationInputs inputs{
         data.business, data.loaded, (dir / "LOADED.LOC").string(), "LOADED.LOC", dir.string() + "/",
         [&](int16_t code) { return data.find(code); }, [](int, uint16_t) { return false; },
-        [](const std::string& path, records::LocationRecord& record) { return !files::batch::readLocation(path, record); }};
+        [](const std::string& path, records::LocationRecord& record) {
+            shell::CommandLinePolicy policy;
+            return !files::readLocationFile(path, policy, record);
+        }};
     for (auto _ : state) {
         const checking::OtherLocations others = checking::otherLocationsOfWeek(inputs, kWeek);
         benchmark::DoNotOptimize(planning::lineCandidates(data.week(others.ofTheWeek), 7, 0, data.employees));

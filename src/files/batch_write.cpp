@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/file_failure.h"
 #include "platform/record_file.h"
 
 namespace files::batch {
@@ -11,11 +12,11 @@ Problem writeLocation(const std::string& path, const records::LocationRecord& lo
                       std::span<const uint8_t> bytesReadBefore) {
     platform::RecordFile file;
     const int size = static_cast<int>(records::kLocationRecordSize);
-    if (platform::Result r = file.open(path, size, platform::kReadWriteDenyAll)) return path + ": " + resultText(r);
+    if (platform::Result r = file.open(path, size, platform::kReadWriteDenyAll)) return path + ": " + platform::resultText(r);
     std::vector<uint8_t> onDisk(records::kLocationRecordSize);
     Problem trouble;
     if (platform::Result r = file.read(onDisk)) {
-        trouble = path + ": " + resultText(r);
+        trouble = path + ": " + platform::resultText(r);
     } else if (!std::equal(onDisk.begin(), onDisk.end(), bytesReadBefore.begin(), bytesReadBefore.end())) {
         trouble = path + ": saved by another station meanwhile; not written";
     } else {
@@ -23,9 +24,9 @@ Problem writeLocation(const std::string& path, const records::LocationRecord& lo
         platform::Result r = file.seek(0);
         if (!r) r = file.write(bytes);
         if (!r) r = file.flush();
-        if (r) trouble = path + ": " + resultText(r);
+        if (r) trouble = path + ": " + platform::resultText(r);
     }
-    if (platform::Result r = file.close(); r && !trouble) trouble = path + ": " + resultText(r);
+    if (platform::Result r = file.close(); r && !trouble) trouble = path + ": " + platform::resultText(r);
     return trouble;
 }
 

@@ -2,13 +2,17 @@
 // under an open that denies every other station, and only when the file still holds the bytes
 // read before (else another station saved it meanwhile and nothing is written).
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 
-#include "files/batch_read.h"
 #include "records/location_record.h"
 
 namespace files::batch {
+
+// A problem, as one line for standard error ("STORE.LOC: locked by another station"); empty
+// when the write went through.
+using Problem = std::optional<std::string>;
 
 Problem writeLocation(const std::string& path, const records::LocationRecord& location,
                       std::span<const uint8_t> bytesReadBefore);

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "files/batch_read.h"
+#include "files/batch_write.h"
+#include "platform/file_failure.h"
 #include "files/business_file.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -219,7 +220,7 @@ std::optional<std::string> recoverInterruptedPackWithoutScreen(const std::string
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
-        return "TERVA.EMP.NEW: an interrupted pack could not be completed (" + batch::resultText(r) + ")";
+        return "TERVA.EMP.NEW: an interrupted pack could not be completed (" + platform::resultText(r) + ")";
     }
     return std::nullopt;
 }

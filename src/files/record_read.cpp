@@ -1,5 +1,7 @@
 #include "files/record_read.h"
 
+#include <array>
+
 namespace files {
 
 ReadProblem failed(platform::Result r, platform::Operation operation, const std::string& path) {
@@ -33,6 +35,92 @@ ReadOutcome readRecord(platform::RecordFile& file, std::span<uint8_t> record, pl
     if (platform::Result r = platform::attempt(policy, platform::Operation::Read, file.path(), [&] { return file.read(record); }))
         return failed(r, platform::Operation::Read, file.path());
     return std::nullopt;
+}
+
+namespace {
+
+// A file of exactly one record: its bytes, or what is wrong with it.
+template <std::size_t Size>
+ReadOutcome readOnlyRecord(const std::string& path, std::string_view what, platform::FailurePolicy& policy,
+                           std::array<uint8_t, Size>& record) {
+    platform::RecordFile file;
+    int64_t bytes = 0;
+    if (ReadOutcome trouble = openSized(file, path, static_cast<int>(Size), what, Shape::OneRecord, bytes, policy))
+        return trouble;
+    return readRecord(file, record, policy);
+}
+
+// How many records are read at once from a file of many: memory stays this small however long
+// the file is.
+constexpr int32_t kRecordsPerRead = 512;
+
+// Hands each record of an open file to take, in file order, kRecordsPerRead at a time.
+template <typename Take>
+ReadOutcome eachRecord(platform::RecordFile& file, platform::FailurePolicy& policy, Take take) {
+    const std::size_t recordSize = static_cast<std::size_t>(file.recordSize());
+    std::vector<uint8_t> buffer(recordSize * kRecordsPerRead);
+    for (;;) {
+        int32_t count = 0;
+        if (platform::Result r = platform::attempt(policy, platform::Operation::Read, file.path(),
+                                                   [&] { return file.readRecords(buffer, count); }))
+            return failed(r, platform::Operation::Read, file.path());
+        if (count == 0) return std::nullopt;
+        for (int32_t i = 0; i < count; ++i) take(std::span<const uint8_t>(buffer).subspan(i * recordSize, recordSize));
+    }
+}
+
+std::string counted(int count, const std::string& one, const std::string& many) {
+    return count == 1 ? one : std::to_string(count) + " " + many;
+}
+
+}  // namespace
+
+ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business) {
+    records::BusinessBytes record{};
+    if (ReadOutcome trouble = readOnlyRecord(path, "business file", policy, record)) return trouble;
+    business = records::decodeBusinessRecord(record);
+    if (!records::hasCurrentVersion(business)) return damaged(path + ": wrong business file version");
+    return std::nullopt;
+}
+
+std::string locationDamageText(const records::LocationDamage& damage) {
+    std::vector<std::string> parts;
+    if (damage.overlongTexts > 0)
+        parts.push_back(counted(damage.overlongTexts, "a text longer than its field", "texts longer than their fields"));
+    if (damage.badJobNumbers > 0) parts.push_back(counted(damage.badJobNumbers, "a job number above 30", "job numbers above 30"));
+    if (damage.unreadableTimes > 0)
+        parts.push_back(counted(damage.unreadableTimes, "a time that does not read", "times that do not read"));
+    if (damage.badStartDate) parts.push_back("a start date outside the calendar");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+ReadOutcome readLocationFile(const std::string& path, platform::FailurePolicy& policy, records::LocationRecord& location,
+                             records::LocationBytes* bytesRead, LocationCheck check) {
+    records::LocationBytes record{};
+    if (ReadOutcome trouble = readOnlyRecord(path, "location file", policy, record)) return trouble;
+    // The program's load calls such a file damaged; read as it goes, it would put bookings
+    // that nobody made into an export or a verification.
+    if (check == LocationCheck::Fields)
+        if (const records::LocationDamage damage = records::inspectLocationBytes(record); damage.any())
+            return damaged(path + ": damaged: " + locationDamageText(damage));
+    location = records::decodeLocationRecord(record);
+    if (bytesRead) *bytesRead = record;
+    return std::nullopt;
+}
+
+ReadOutcome readHolidayFile(const std::string& path, platform::FailurePolicy& policy,
+                            std::vector<records::HolidayKey>& holidays) {
+    holidays.clear();
+    if (!platform::fileExists(path)) return std::nullopt;
+    platform::RecordFile file;
+    int64_t bytes = 0;
+    if (ReadOutcome trouble = openSized(file, path, static_cast<int>(records::kHolidayRecordSize), "holiday file",
+                                        Shape::WholeRecords, bytes, policy,
+                                        static_cast<int64_t>(records::kLargestHolidayFileBytes)))
+        return trouble;
+    return eachRecord(file, policy, [&](std::span<const uint8_t> record) { holidays.push_back(records::decodeHolidayKey(record)); });
 }
 
 }  // namespace files

@@ -8,8 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "platform/file_failure.h"
 #include "platform/record_file.h"
+#include "records/business_record.h"
+#include "records/holiday_record.h"
+#include "records/location_record.h"
 
 namespace files {
 
@@ -36,5 +41,25 @@ ReadOutcome openSized(platform::RecordFile& file, const std::string& path, int r
 
 // Reads one record at the current position through the policy.
 ReadOutcome readRecord(platform::RecordFile& file, std::span<uint8_t> record, platform::FailurePolicy& policy);
+
+// TERVA.BUS at path: one record, its version checked.
+ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business);
+
+// A location file: exactly one record, holding only what the program writes (the check of the
+// program's load: no text longer than its field, no job number above 30, every time readable,
+// a start date in the calendar). SizeOnly takes the fields as they are: a copy the program
+// wrote itself from memory (the crash file), which must not be lost over a field. bytesRead,
+// when given, gets the record's bytes as they were on disk.
+enum class LocationCheck : uint8_t { Fields, SizeOnly };
+ReadOutcome readLocationFile(const std::string& path, platform::FailurePolicy& policy, records::LocationRecord& location,
+                             records::LocationBytes* bytesRead = nullptr, LocationCheck check = LocationCheck::Fields);
+// What a location's bytes hold that the program never writes, as the words of a message
+// ("2 texts longer than their fields, a start date outside the calendar"); empty when none.
+std::string locationDamageText(const records::LocationDamage& damage);
+
+// TERVA.HOL at path; a missing file is no holidays. An odd size, or a file larger than the
+// holiday program accepts, is damaged.
+ReadOutcome readHolidayFile(const std::string& path, platform::FailurePolicy& policy,
+                            std::vector<records::HolidayKey>& holidays);
 
 }  // namespace files

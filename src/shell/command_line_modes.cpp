@@ -15,7 +15,6 @@
 #include "checking/verify_rules.h"
 #include "checking/week_locations.h"
 #include "checking/week_verification.h"
-#include "files/batch_read.h"
 #include "files/employee_pack.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
@@ -48,7 +47,30 @@ WeekRange weekHolding(kit::DateNumber date) {
 }
 
 
+std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
+
 }  // namespace
+
+WeekLocationFiles weekLocationFiles(const ProgramArgs& args, const std::string& dataDirectory, std::ostream& err) {
+    WeekLocationFiles week;
+    week.named = !args.locations.empty();
+    if (week.named) {
+        for (const std::string& name : args.locations) {
+            std::string path = records::completeLocationName(name, platform::currentDirectory());
+            week.files.push_back({checking::fileNameOf(path), path});
+        }
+        return week;
+    }
+    // Every location file where a verification of the week looks: the current directory
+    // (nothing is loaded, so none is left out), then the data directory. A name that is no file
+    // to read is named too: a location must not leave a week unseen.
+    week.files = checking::otherLocationFiles(platform::currentDirectory(), dataDirectory);
+    for (const checking::LocationNonFile& other : checking::locationNonFiles(platform::currentDirectory(), dataDirectory)) {
+        err << programName(args) << ": " << other.path << ": " << other.kind << ", not a location file\n";
+        week.problems = true;
+    }
+    return week;
+}
 
 std::string dataFilePathIn(const std::string& dataDirectory, const std::string& name) {
     return platform::findFileAnyCase(dataDirectory.empty() ? platform::currentDirectory() : dataDirectory, name);
@@ -62,7 +84,6 @@ files::ReadOutcome loadEmployees(const std::string& dataDirectory, checking::Emp
 
 namespace {
 
-std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
 struct LoadedWeek {
     CommandLinePolicy policy;
@@ -95,23 +116,10 @@ int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const re
         return mode_status::FileProblem;
     }
 
-    week.named = !args.locations.empty();
-    if (week.named) {
-        for (const std::string& name : args.locations) {
-            std::string path = records::completeLocationName(name, platform::currentDirectory());
-            week.files.push_back({checking::fileNameOf(path), path});
-        }
-    } else {
-        // Every location file where a verification of the week looks: the current directory
-        // (nothing is loaded, so none is left out), then the data directory.
-        // A name that is no file to read is named too: a location must not leave a published
-        // calendar unseen.
-        week.files = checking::otherLocationFiles(platform::currentDirectory(), dataDirectory);
-        for (const checking::LocationNonFile& other : checking::locationNonFiles(platform::currentDirectory(), dataDirectory)) {
-            err << programName(args) << ": " << other.path << ": " << other.kind << ", not a location file\n";
-            week.problems = true;
-        }
-    }
+    WeekLocationFiles found = weekLocationFiles(args, dataDirectory, err);
+    week.files = std::move(found.files);
+    week.named = found.named;
+    week.problems = found.problems;
     return mode_status::Ok;
 }
 
@@ -124,9 +132,9 @@ void forEachLocation(const ProgramArgs& args, LoadedWeek& week, std::ostream& er
     std::vector<checking::LocationFileFound> used;
     records::LocationRecord location;
     for (const checking::LocationFileFound& file : week.files) {
-        if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
+        if (files::ReadOutcome trouble = files::readLocationFile(file.path, week.policy, location)) {
             // Named and left out; the locations that could be read are still written.
-            err << programName(args) << ": " << *trouble << "\n";
+            err << programName(args) << ": " << trouble->text << "\n";
             week.problems = true;
             continue;
         }
@@ -327,13 +335,14 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     const std::string dataDirectory = dataDirectoryFromEnvironment();
     // A pack stopped between its renames leaves the new keys beside the old employees: read as
     // they are, every key would name the wrong record.
-    if (files::batch::Problem trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
+    if (std::optional<std::string> trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
+    CommandLinePolicy policy;
     records::BusinessRecord business;
-    if (files::batch::Problem trouble = files::batch::readBusiness(dataDirectory, business)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readBusinessFile(dataFilePathIn(dataDirectory, "TERVA.BUS"), policy, business)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
     LoadedWeek week;
@@ -433,7 +442,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     const std::string dataDirectory = dataDirectoryFromEnvironment();
     // A pack stopped between its renames leaves the new keys beside the old employees: read as
     // they are, every key would name the wrong record.
-    if (files::batch::Problem trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
+    if (std::optional<std::string> trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
@@ -441,22 +450,22 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     CommandLinePolicy policy;
     checking::EmployeeIndex employees;
     std::vector<records::HolidayKey> holidays;
-    if (files::batch::Problem trouble = files::batch::readBusiness(dataDirectory, business)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readBusinessFile(dataFilePathIn(dataDirectory, "TERVA.BUS"), policy, business)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
     if (files::ReadOutcome trouble = loadEmployees(dataDirectory, employees, policy)) {
         err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
-    if (files::batch::Problem trouble = files::batch::readHolidays(dataDirectory, holidays)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readHolidayFile(dataFilePathIn(dataDirectory, "TERVA.HOL"), policy, holidays)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
     const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
     records::LocationRecord loaded;
-    if (files::batch::Problem trouble = files::batch::readLocation(path, loaded)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readLocationFile(path, policy, loaded)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
     warnIfWeekNotMonday(programName(args), path, loaded, err);
@@ -489,8 +498,8 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
             return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(week, day)) != holidays.end();
         },
         [&](const std::string& other, records::LocationRecord& record) {
-            if (files::batch::Problem trouble = files::batch::readLocation(other, record)) {
-                err << programName(args) << ": " << *trouble << "; not checked\n";
+            if (files::ReadOutcome trouble = files::readLocationFile(other, policy, record)) {
+                err << programName(args) << ": " << trouble->text << "; not checked\n";
                 othersUnread = true;
                 return false;
             }

@@ -5,8 +5,10 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "checking/employee_index.h"
+#include "checking/week_locations.h"
 #include "files/record_read.h"
 #include "kit/dates.h"
 #include "records/location_record.h"
@@ -37,6 +39,16 @@ kit::DateNumber dateOfArgument(const std::string& text, const std::string& pictu
 // program labels it), but not without a word: a warning naming the file and its start on err.
 void warnIfWeekNotMonday(const std::string& program, const std::string& path, const records::LocationRecord& location,
                          std::ostream& err);
+
+// The location files a mode of the week reads: the ones named, else every location file where a
+// verification of the week looks. A name there that is no file to read is named on err, and
+// makes problems true.
+struct WeekLocationFiles {
+    std::vector<checking::LocationFileFound> files;
+    bool named = false;  // the user named them
+    bool problems = false;
+};
+WeekLocationFiles weekLocationFiles(const ProgramArgs& args, const std::string& dataDirectory, std::ostream& err);
 
 // A data file of the data directory ("" for the current one), found in any case.
 std::string dataFilePathIn(const std::string& dataDirectory, const std::string& name);

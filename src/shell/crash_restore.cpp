@@ -2,13 +2,14 @@
 
 #include <sys/stat.h>
 
-#include "files/batch_read.h"
+#include "files/record_read.h"
 #include "files/location_file.h"
 #include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/state.h"
+#include "shell/command_line_policy.h"
 #include "shell/exit_report.h"
 #include "shell/views.h"
 
@@ -64,7 +65,11 @@ void offerCrashRestore() {
         const std::string path = directory + kCrashFileName;
         timespec crashWritten{};
         records::LocationRecord crash;
-        if (!writtenAt(path, crashWritten) || files::batch::readLocation(path, crash)) continue;
+        // A crash file that cannot be read is no crash to offer: nothing asks the user about it.
+        CommandLinePolicy givingUp;
+        if (!writtenAt(path, crashWritten) ||
+            files::readLocationFile(path, givingUp, crash, nullptr, files::LocationCheck::SizeOnly))
+            continue;
         if (!crashFileRestores(crash, crashWritten, location.record, loadedWritten)) continue;
         if (askToRestore(path, fileNameOf(location.path))) {
             location.record = crash;  // the file and the copy last saved stay as they were

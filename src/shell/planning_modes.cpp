@@ -8,7 +8,6 @@
 
 #include "checking/week_locations.h"
 #include "checking/week_verification.h"
-#include "files/batch_read.h"
 #include "files/batch_write.h"
 #include "files/employee_pack.h"
 #include "kit/cp437.h"
@@ -48,16 +47,16 @@ struct PlanningData {
 
 bool readPlanningData(const ProgramArgs& args, PlanningData& data, std::ostream& err) {
     data.dataDirectory = dataDirectoryFromEnvironment();
-    if (files::batch::Problem trouble = files::batch::readBusiness(data.dataDirectory, data.business)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readBusinessFile(dataFilePathIn(data.dataDirectory, "TERVA.BUS"), data.policy, data.business)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return false;
     }
     if (files::ReadOutcome trouble = loadEmployees(data.dataDirectory, data.employees, data.policy)) {
         err << programName(args) << ": " << trouble->text << "\n";
         return false;
     }
-    if (files::batch::Problem trouble = files::batch::readHolidays(data.dataDirectory, data.holidays)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readHolidayFile(dataFilePathIn(data.dataDirectory, "TERVA.HOL"), data.policy, data.holidays)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return false;
     }
     for (const auto& [code, employee] : data.employees.employeesByCode()) data.byCode.push_back(*employee);
@@ -87,8 +86,8 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
     if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
     const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
     records::LocationRecord loaded;
-    if (files::batch::Problem trouble = files::batch::readLocation(path, loaded)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readLocationFile(path, data.policy, loaded)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
     warnIfWeekNotMonday(programName(args), path, loaded, err);
@@ -97,8 +96,8 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
     checking::WeekVerificationInputs inputs{
         data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
         [&](const std::string& other, records::LocationRecord& record) {
-            if (files::batch::Problem trouble = files::batch::readLocation(other, record)) {
-                err << programName(args) << ": " << *trouble << "; left out\n";
+            if (files::ReadOutcome trouble = files::readLocationFile(other, data.policy, record)) {
+                err << programName(args) << ": " << trouble->text << "; left out\n";
                 return false;
             }
             return true;
@@ -131,26 +130,16 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) 
             return mode_status::Usage;
         }
     }
-    const bool named = !args.locations.empty();
-    std::vector<checking::LocationFileFound> files;
-    if (named) {
-        for (const std::string& name : args.locations) {
-            std::string path = records::completeLocationName(name, platform::currentDirectory());
-            files.push_back({checking::fileNameOf(path), path});
-        }
-    } else {
-        // Every location file where a verification of the week looks, as --export takes them.
-        files = checking::otherLocationFiles(platform::currentDirectory(), data.dataDirectory);
-    }
+    WeekLocationFiles found = weekLocationFiles(args, data.dataDirectory, err);
+    const bool named = found.named;
+    bool problems = found.problems;
     std::vector<checking::WeekLocation> locations;
-    bool problems = false;
-    for (const checking::LocationFileFound& file : files) {
+    for (const checking::LocationFileFound& file : found.files) {
         records::LocationRecord location;
-        if (files::batch::Problem trouble = files::batch::readLocation(file.path, location)) {
-            if (named) {
-                err << programName(args) << ": " << *trouble << "\n";
-                problems = true;
-            }
+        if (files::ReadOutcome trouble = files::readLocationFile(file.path, data.policy, location)) {
+            // Named and left out, as the export does: hours without a location are no week's hours.
+            err << programName(args) << ": " << trouble->text << "\n";
+            problems = true;
             continue;
         }
         locations.push_back({file.name, location});
@@ -206,7 +195,7 @@ std::string verificationJson(const std::string& locationFile, std::span<const re
 int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     // A pack stopped between its renames leaves keys that name the wrong employees: a schedule
     // written from them would book the wrong people.
-    if (files::batch::Problem trouble = files::recoverInterruptedPackWithoutScreen(dataDirectoryFromEnvironment())) {
+    if (std::optional<std::string> trouble = files::recoverInterruptedPackWithoutScreen(dataDirectoryFromEnvironment())) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
@@ -223,8 +212,8 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     Read& loaded = optimised.front();
     loaded.path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
     loaded.name = upperFileName(loaded.path);
-    if (files::batch::Problem trouble = files::batch::readLocation(loaded.path, loaded.record, &loaded.bytes)) {
-        err << programName(args) << ": " << *trouble << "\n";
+    if (files::ReadOutcome trouble = files::readLocationFile(loaded.path, data.policy, loaded.record, &loaded.bytes)) {
+        err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
     warnIfWeekNotMonday(programName(args), loaded.path, loaded.record, err);
@@ -236,8 +225,8 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     const checking::WeekVerificationInputs inputs{
         data.business, loaded.record, loaded.path, loaded.name, data.dataDirectory, lookup, data.holidayTest(),
         [&](const std::string& other, records::LocationRecord& record) {
-            if (files::batch::Problem trouble = files::batch::readLocation(other, record, &bytesOf[other])) {
-                err << programName(args) << ": " << *trouble << "\n";
+            if (files::ReadOutcome trouble = files::readLocationFile(other, data.policy, record, &bytesOf[other])) {
+                err << programName(args) << ": " << trouble->text << "\n";
                 unreadable = true;
                 return false;
             }

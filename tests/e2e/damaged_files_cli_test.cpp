@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "records/employee_record.h"
+#include "records/location_record.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -117,6 +118,15 @@ TEST_F(DamagedFilesCli, EachDamageIsOneLineWithStatusThreeInLittleMemory) {
          [](const fs::path& d) { growTo(d / "STORE.LOC", 8216 + 100 * 1024); }, "STORE.LOC: damaged: 110616 bytes", true},
         {"location 3 GB", [](const fs::path& d) { growTo(d / "STORE.LOC", kThreeGb); }, "STORE.LOC: damaged", true},
         {"location cut short", [](const fs::path& d) { cutBy(d / "STORE.LOC", 16); }, "STORE.LOC: damaged: 8200 bytes", true},
+        {"location of the right size holding a job number the program never writes",
+         [](const fs::path& d) {
+             std::vector<uint8_t> bytes = readBytes(d / "STORE.LOC");
+             records::LocationRecord location = records::decodeLocationRecord(bytes);
+             location.line(1).jobNumber = 31;
+             const records::LocationBytes damaged = records::encodeLocationRecord(location);
+             writeBytes(d / "STORE.LOC", std::vector<uint8_t>(damaged.begin(), damaged.end()));
+         },
+         "STORE.LOC: damaged: a job number above 30", true},
         {"key file 3 GB", [](const fs::path& d) { growTo(d / "TERVA.KEY", kThreeGb); }, "TERVA.KEY: damaged", true},
         {"key file cut inside a key", [](const fs::path& d) { cutBy(d / "TERVA.KEY", 7); }, "TERVA.KEY: damaged", true},
         {"key file of garbage",
@@ -225,6 +235,26 @@ TEST_F(DamagedFilesCli, AnExportOfEveryLocationNamesWhatItCouldNotReadAndWritesT
     for (const char* expected : {"STORE.LOC: damaged", "SHORT.LOC: damaged", "ROOM.LOC: a directory", "PIPE.LOC: a pipe"})
         EXPECT_NE(every.err.find(expected), std::string::npos) << expected << "\n" << every.err;
     // What could be read is still written: CAFE whole.
+    EXPECT_EQ(every.out, cafeOnly.out);
+}
+
+// The week's hours find the locations as the export does, and name the same ones they could
+// not read instead of leaving them out without a word.
+TEST_F(DamagedFilesCli, TheWeeksHoursOfEveryLocationNameWhatTheyCouldNotRead) {
+    Outcome named = run({"--export", "csv", "STORE", "CAFE"}, dir);
+    ASSERT_EQ(named.status, 0) << named.err;
+    const std::string monday = named.out.substr(named.out.find("\r\n") + 2, 10);
+    Outcome cafeOnly = run({"--hours", "--week", monday, "CAFE"}, dir);
+    ASSERT_EQ(cafeOnly.status, 0) << cafeOnly.err;
+
+    cutBy(dir / "STORE.LOC", 16);
+    fs::create_directory(dir / "ROOM.LOC");
+    Outcome every = run({"--hours", "--week", monday}, dir);
+    EXPECT_EQ(every.status, 3);
+    EXPECT_EQ(every.errLines().size(), 2u) << every.err;
+    for (const char* expected : {"STORE.LOC: damaged: 8200 bytes", "ROOM.LOC: a directory"})
+        EXPECT_NE(every.err.find(expected), std::string::npos) << expected << "\n" << every.err;
+    // The hours of what could be read are still written: CAFE's.
     EXPECT_EQ(every.out, cafeOnly.out);
 }
 

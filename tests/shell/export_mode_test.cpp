@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "files/batch_read.h"
 #include "shell/command_line_policy.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
