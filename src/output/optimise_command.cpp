@@ -1,6 +1,8 @@
 #include "output/optimise_command.h"
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
