@@ -307,14 +307,22 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
                     minutesBefore[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
         }
     report.spreadBefore = spreadOf(model.participants, minutesBefore);
-    for (const JobDay& jobDay : model.jobDays) {
+    // A job-day counts as covered now only when its employee passes the rules the new schedule
+    // must pass, so that before and after are measured alike (a booking on a day off or below the
+    // job's level is no cover).
+    std::set<std::pair<int, int>> allowed;  // (job-day, staff)
+    for (const Candidate& candidate : model.candidates) allowed.insert({candidate.jobDay, candidate.staff});
+    for (std::size_t k = 0; k < model.jobDays.size(); ++k) {
+        const JobDay& jobDay = model.jobDays[k];
         const records::LocationRecord& location = input.optimised[static_cast<std::size_t>(jobDay.location)];
-        for (const records::ScheduleLine& line : location.lines)
-            if (line.jobNumber == jobDay.job && line.employeeCode != records::kNoEmployee && lineInterval(line, jobDay.day) &&
-                staffOf.count(line.employeeCode)) {
+        for (const records::ScheduleLine& line : location.lines) {
+            if (line.jobNumber != jobDay.job || !lineInterval(line, jobDay.day)) continue;
+            auto found = staffOf.find(line.employeeCode);
+            if (found != staffOf.end() && allowed.count({static_cast<int>(k), found->second})) {
                 ++report.coveredBefore;
                 break;
             }
+        }
     }
 
     // ---- the integer program ----

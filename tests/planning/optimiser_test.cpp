@@ -242,6 +242,41 @@ TEST(Optimiser, AUserFilledLineStaysWhenItCan) {
     EXPECT_EQ(again.locations.front(), done.location);
 }
 
+// The report's coverage before counts only bookings the new schedule could also hold: one the
+// verification rejects is no cover, whatever line of the job holds it.
+TEST(Optimiser, CoverageBeforeCountsOnlyBookingsThatPassTheRules) {
+    struct Case {
+        const char* what;
+        uint8_t preference;       // of employee 1, on line 1
+        const char* daysOff;      // of employee 1
+        bool secondLine;          // employee 2 (able) on line 2 of the same job, Monday only
+        std::vector<int> holidays;
+        int coveredBefore;
+    };
+    const Case cases[] = {
+        {"able all week", 5, "", false, {}, 5},
+        {"below the job's level", 1, "", false, {}, 0},
+        {"off on Monday and Tuesday", 5, "MT", false, {}, 3},
+        {"below the level, an able second line on Monday", 1, "", true, {}, 1},
+        {"Wednesday a holiday", 5, "", false, {3}, 4},
+    };
+    for (const Case& c : cases) {
+        Week week;
+        week.business = weektest::business();
+        week.location = weektest::emptyLocation();
+        weektest::setJob(week.location, 1, "08:00a", "12:00p", 3);
+        week.staff.push_back({1, weektest::worker(1, 0, c.preference)});
+        week.staff.back().second.daysOff = c.daysOff;
+        week.staff.push_back({2, weektest::worker(2, 1)});
+        week.holidays = c.holidays;
+        weektest::setLine(week.location, 1, 1, 1, "08:00a", "12:00p", {1, 2, 3, 4, 5});  // the open days
+        if (c.secondLine) weektest::setLine(week.location, 2, 1, 2, "08:00a", "12:00p", {1});
+        const planning::OptimiseResult result = optimise(week);
+        EXPECT_EQ(result.report.coveredBefore, c.coveredBefore) << c.what;
+        EXPECT_EQ(result.report.coveredAfter, result.report.neededJobDays) << c.what;
+    }
+}
+
 TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
     SmallWeeks weeks(7);
     Week week = weeks.make(40, 30, "U");
