@@ -111,16 +111,39 @@ ReadOutcome readLocationFile(const std::string& path, platform::FailurePolicy& p
 }
 
 ReadOutcome readHolidayFile(const std::string& path, platform::FailurePolicy& policy,
-                            std::vector<records::HolidayKey>& holidays) {
+                            std::vector<records::HolidayKey>& holidays, HolidayCheck check) {
+    using platform::Operation;
     holidays.clear();
-    if (!platform::fileExists(path)) return std::nullopt;
+    const bool whole = check == HolidayCheck::Whole;
+    if (whole && !platform::fileExists(path)) return std::nullopt;
+    constexpr int kRecordBytes = static_cast<int>(records::kHolidayRecordSize);
+    constexpr int64_t kLargest = static_cast<int64_t>(records::kLargestHolidayFileBytes);
     platform::RecordFile file;
     int64_t bytes = 0;
-    if (ReadOutcome trouble = openSized(file, path, static_cast<int>(records::kHolidayRecordSize), "holiday file",
-                                        Shape::WholeRecords, bytes, policy,
-                                        static_cast<int64_t>(records::kLargestHolidayFileBytes)))
+    for (;;) {
+        const platform::Result r = file.open(path, kRecordBytes, whole ? platform::kReadDenyWrite : platform::kReadDenyNone);
+        if (r == platform::result::Ok) break;
+        const bool held = platform::lockedTest();
+        if (!held || !policy.retry(platform::FileFailure{platform::kLocked, Operation::Open, path, __builtin_return_address(0)}))
+            return failed(held ? platform::kLocked : r, Operation::Open, path);
+    }
+    if (platform::Result r = platform::attempt(policy, Operation::Size, path, [&] { return file.byteSize(bytes); }))
+        return failed(r, Operation::Size, path);
+    // A file far larger than any holiday file is not read: it would hold the program for
+    // minutes and fill its memory with copies of the same few hundred days.
+    const std::string size = std::to_string(bytes) + " bytes";
+    if (bytes > kLargest) return damaged(path + ": damaged: " + size + ", far more than a holiday file holds");
+    if (whole && bytes % kRecordBytes != 0)
+        return damaged(path + ": damaged: " + size + ", not whole records of " + std::to_string(kRecordBytes));
+    // Kept aside until the end, so that a failure on the way leaves the list empty. A file cut
+    // short meanwhile ends the list.
+    std::vector<records::HolidayKey> keys;
+    if (ReadOutcome trouble =
+            eachRecord(file, policy, [&](std::span<const uint8_t> record) { keys.push_back(records::decodeHolidayKey(record)); }))
         return trouble;
-    return eachRecord(file, policy, [&](std::span<const uint8_t> record) { holidays.push_back(records::decodeHolidayKey(record)); });
+    holidays = std::move(keys);
+    if (platform::Result r = file.close()) return failed(r, Operation::Close, path);
+    return std::nullopt;
 }
 
 }  // namespace files

@@ -57,9 +57,14 @@ ReadOutcome readLocationFile(const std::string& path, platform::FailurePolicy& p
 // ("2 texts longer than their fields, a start date outside the calendar"); empty when none.
 std::string locationDamageText(const records::LocationDamage& damage);
 
-// TERVA.HOL at path; a missing file is no holidays. An odd size, or a file larger than the
-// holiday program accepts, is damaged.
+// TERVA.HOL at path. Whole (the command line): read with others kept from writing, a missing
+// file is no holidays and an odd size is damaged. AsStored (the program): others may write
+// meanwhile, a missing file is a failure to open and an odd last byte is no holiday. A file
+// larger than the holiday program accepts is damaged for both, and not read. Only a file held
+// by another station goes to the policy at the open: any other failure to open is the caller's
+// to word. holidays is left empty unless the whole file was read.
+enum class HolidayCheck : uint8_t { Whole, AsStored };
 ReadOutcome readHolidayFile(const std::string& path, platform::FailurePolicy& policy,
-                            std::vector<records::HolidayKey>& holidays);
+                            std::vector<records::HolidayKey>& holidays, HolidayCheck check = HolidayCheck::Whole);
 
 }  // namespace files
