@@ -27,8 +27,8 @@
 #include "ui/error_box.h"
 #include "ui/help_topics.h"
 #include "ui/key_help.h"
-#include "ui/macro_commands.h"
 #include "ui/state.h"
+#include "ui/view_keys.h"
 #include "ui/window_move.h"
 
 namespace employees {
@@ -451,7 +451,7 @@ void packEmployeesCommand() {
 
 namespace {
 
-class EmployeeView : public ui::ViewScreen {
+class EmployeeView : public ui::ViewScreen, private ui::ViewKeys {
 public:
     explicit EmployeeView(ui::ProgramActions& actions) : actions_(actions) {}
 
@@ -475,25 +475,19 @@ public:
         ui::viewEnter(page());
         highlightCurrentRow(true);
         if (v.tagMode) redrawTagMarks();
-        for (;;) {
-            kit::KeyWord k;
-            {
-                // Only while the view waits: a dialog it opens does not take clicks for it.
-                kit::InputTarget clicks(clickKeys);
-                k = ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::employeeKeyHelp(), variant); });
-            }
-            if (k == key::Esc || k == key::Tab || k == key::F(10)) break;
-            if (k == key::Alt('X')) {
-                ui::session().exitRequest = true;
-                break;
-            }
-            if (!handle(k)) break;
-        }
+        ui::runViewKeys(*this, actions_);
         ui::viewLeave();
     }
 
 private:
     ui::ProgramActions& actions_;
+
+    kit::KeyWord waitKey() override {
+        // Only while the view waits: a dialog it opens does not take clicks for it.
+        kit::InputTarget clicks(clickKeys);
+        return ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::employeeKeyHelp(), variant); });
+    }
+    bool ownKey(kit::KeyWord k) override { return handle(k); }
 
     // A click on a row is the Up or Down keys that take the bar there; the wheel moves it by
     // a few rows, over the page's end as Down and Up do.
@@ -548,12 +542,6 @@ private:
         } else if (k == key::Alt('Y')) {
             files::unlockEmployeeFiles();
             ui::errorBox("Files have been unlocked...Press <Esc>");
-        } else if (k == key::CtrlEnter) {
-            ui::toggleMacroRecording();
-        } else if (k == key::F(9)) {
-            actions_.commandShell();
-        } else if (k == key::AltF(10)) {
-            actions_.titleWindow();
         } else if (!navigate(k)) {
             ui::beep();
         }

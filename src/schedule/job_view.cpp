@@ -17,6 +17,7 @@
 #include "ui/key_help.h"
 #include "ui/macro_commands.h"
 #include "ui/state.h"
+#include "ui/view_keys.h"
 #include "ui/view_screen.h"
 #include "ui/window_move.h"
 
@@ -153,63 +154,71 @@ void jobViewDraw(int top) {
     showIfCurrent();
 }
 
+namespace {
+// The job view's own keys; the shared ones are the view loop's.
+class JobViewKeys : public ui::ViewKeys {
+public:
+    explicit JobViewKeys(ui::ProgramActions& actions) : actions_(actions) {}
+
+    kit::KeyWord waitKey() override {
+        ui::setCurrentHelpTopic(ui::topic::JobView);
+        ui::flushKeyboard();
+        return ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::jobKeyHelp(), variant); });
+    }
+    void afterCommandShell() override { showIfCurrent(); }
+    bool ownKey(kit::KeyWord k) override;
+
+private:
+    ui::ProgramActions& actions_;
+};
+
+bool JobViewKeys::ownKey(kit::KeyWord k) {
+    JobViewState& s = jobViewState();
+    if (k == key::Enter) {
+        ui::openDialog(ui::Dialog::Form, "Edit job");
+        const bool changed = jobEdit(s.cursor.current);
+        ui::closeDialog();
+        if (changed) {
+            writeJobRow(s.cursor.current);
+            highlight(s.cursor.current, ui::role::Highlight);
+            showIfCurrent();
+        }
+    } else if (k == key::Del) {
+        resetJob(loaded(), s.cursor.current);
+        ui::session().redrawPending = true;  // the grid shows the job's description
+        writeJobRow(s.cursor.current);
+        highlight(s.cursor.current, ui::role::Highlight);
+        showIfCurrent();
+    } else if (k == key::Up) {
+        applyMove(JobMove::Up);
+    } else if (k == key::Down) {
+        applyMove(JobMove::Down);
+    } else if (k == key::PgUp) {
+        applyMove(JobMove::PageUp);
+    } else if (k == key::PgDn) {
+        applyMove(JobMove::PageDown);
+    } else if (k == key::Home) {
+        applyMove(JobMove::First);
+    } else if (k == key::End) {
+        applyMove(JobMove::Last);
+    } else if (k == key::Alt('P')) {
+        preferenceLevels(actions_);
+        jobViewDraw(s.cursor.top);
+    } else {
+        ui::beep();
+    }
+    return true;
+}
+}  // namespace
+
 void jobView(ui::ProgramActions& actions) {
     JobViewState& s = jobViewState();
     const ui::View previous = ui::session().currentView;
     ui::session().currentView = ui::View::Job;
     jobViewDraw(s.cursor.top);
     ui::viewEnter(ui::kJobPage);
-    for (bool leave = false; !leave;) {
-        ui::setCurrentHelpTopic(ui::topic::JobView);
-        ui::flushKeyboard();
-        const kit::KeyWord k = ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::jobKeyHelp(), variant); });
-        if (k == key::Tab || k == key::Esc || k == key::F(10)) {
-            leave = true;
-        } else if (k == key::Alt('X')) {
-            ui::session().exitRequest = true;
-            leave = true;
-        } else if (k == key::CtrlEnter) {
-            ui::toggleMacroRecording();
-        } else if (k == key::Enter) {
-            ui::openDialog(ui::Dialog::Form, "Edit job");
-            const bool changed = jobEdit(s.cursor.current);
-            ui::closeDialog();
-            if (changed) {
-                writeJobRow(s.cursor.current);
-                highlight(s.cursor.current, ui::role::Highlight);
-                showIfCurrent();
-            }
-        } else if (k == key::Del) {
-            resetJob(loaded(), s.cursor.current);
-            ui::session().redrawPending = true;  // the grid shows the job's description
-            writeJobRow(s.cursor.current);
-            highlight(s.cursor.current, ui::role::Highlight);
-            showIfCurrent();
-        } else if (k == key::Up) {
-            applyMove(JobMove::Up);
-        } else if (k == key::Down) {
-            applyMove(JobMove::Down);
-        } else if (k == key::PgUp) {
-            applyMove(JobMove::PageUp);
-        } else if (k == key::PgDn) {
-            applyMove(JobMove::PageDown);
-        } else if (k == key::Home) {
-            applyMove(JobMove::First);
-        } else if (k == key::End) {
-            applyMove(JobMove::Last);
-        } else if (k == key::Alt('P')) {
-            preferenceLevels(actions);
-            jobViewDraw(s.cursor.top);
-        } else if (k == key::F(9)) {
-            actions.commandShell();
-            showIfCurrent();
-            ui::resetKeyHelpState();
-        } else if (k == key::AltF(10)) {
-            actions.titleWindow();
-        } else {
-            ui::beep();
-        }
-    }
+    JobViewKeys keys(actions);
+    ui::runViewKeys(keys, actions);
     ui::viewLeave();
     ui::session().currentView = previous;
 }

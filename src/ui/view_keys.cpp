@@ -1,0 +1,32 @@
+#include "ui/view_keys.h"
+
+#include "ui/macro_commands.h"
+#include "ui/state.h"
+
+namespace ui {
+
+void runViewKeys(ViewKeys& view, ProgramActions& actions) {
+    namespace key = kit::key;
+    for (;;) {
+        const kit::KeyWord k = view.waitKey();
+        if (k == key::Esc || k == key::Tab || k == key::F(10)) return;
+        if (k == key::Alt('X')) {
+            session().exitRequest = true;
+            return;
+        }
+        if (k == key::CtrlEnter) {
+            toggleMacroRecording();
+        } else if (k == key::F(9)) {
+            actions.commandShell();
+            view.afterCommandShell();
+            // The shift state may have changed meanwhile: the key-help line is painted afresh.
+            resetKeyHelpState();
+        } else if (k == key::AltF(10)) {
+            actions.titleWindow();
+        } else if (!view.ownKey(k)) {
+            return;
+        }
+    }
+}
+
+}  // namespace ui
