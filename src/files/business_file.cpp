@@ -6,6 +6,7 @@
 
 #include "files/employee_file.h"
 #include "files/record_open.h"
+#include "files/record_read.h"
 #include "files/run_state.h"
 #include "kit/backend.h"
 #include "kit/display_options.h"
@@ -40,26 +41,11 @@ std::string dataFilePath(std::string_view name) {
 }
 
 BusinessReadStatus readBusinessRecord() {
-    platform::RecordFile file;
-    const std::string path = dataFilePath("TERVA.BUS");
-    // Another copy writing its record back holds the file for a moment: that is not a missing
-    // business file, so the user may wait and retry.
-    for (;;) {
-        const platform::Result r = openWaitingWhileLocked(file, path, kBusinessRecordBytes, platform::kReadDenyNone);
-        if (r == platform::result::Ok) break;
-        // A pipe, a device, a directory or a denied permission is there, not missing: the
-        // handler says what it is and where.
-        if (platform::lastDenial().kind == platform::Denial::None) return BusinessReadStatus::CannotOpen;
-        ui::fileErrorHandler(r);
-    }
-    records::BusinessBytes bytes{};
-    // A short file leaves zeros where it ends; any other failure goes to the handler.
-    ui::retry([&] {
-        platform::Result r = file.read(bytes);
-        return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
-    });
-    ui::retry([&] { return file.close(); });
-    business() = records::decodeBusinessRecord(bytes);
+    ui::FileErrorWindow window;
+    records::BusinessRecord record;
+    if (readBusinessFile(dataFilePath("TERVA.BUS"), window, record, BusinessCheck::AsStored))
+        return BusinessReadStatus::CannotOpen;
+    business() = record;
     return BusinessReadStatus::Ok;
 }
 

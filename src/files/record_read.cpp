@@ -75,11 +75,35 @@ std::string counted(int count, const std::string& one, const std::string& many) 
 
 }  // namespace
 
-ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business) {
+ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business,
+                             BusinessCheck check) {
+    using platform::Operation;
     records::BusinessBytes record{};
-    if (ReadOutcome trouble = readOnlyRecord(path, "business file", policy, record)) return trouble;
+    if (check == BusinessCheck::Whole) {
+        if (ReadOutcome trouble = readOnlyRecord(path, "business file", policy, record)) return trouble;
+        business = records::decodeBusinessRecord(record);
+        if (!records::hasCurrentVersion(business)) return damaged(path + ": wrong business file version");
+        return std::nullopt;
+    }
+    platform::RecordFile file;
+    for (;;) {
+        platform::Result r = file.open(path, static_cast<int>(record.size()), platform::kReadDenyNone);
+        if (r == platform::result::Ok) break;
+        if (platform::lockedTest()) r = platform::kLocked;
+        // Another copy writing its record back holds the file for a moment, and a pipe or a
+        // denied permission is there, not missing: the policy hears of both.
+        const bool there = r == platform::kLocked || platform::lastDenial().kind != platform::Denial::None;
+        if (!there || !policy.retry(platform::FileFailure{r, Operation::Open, path, __builtin_return_address(0)}))
+            return failed(r, Operation::Open, path);
+    }
+    if (platform::Result r = platform::attempt(policy, Operation::Read, path, [&] {
+            const platform::Result r = file.read(record);
+            return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+        }))
+        return failed(r, Operation::Read, path);
+    if (platform::Result r = platform::attempt(policy, Operation::Close, path, [&] { return file.close(); }))
+        return failed(r, Operation::Close, path);
     business = records::decodeBusinessRecord(record);
-    if (!records::hasCurrentVersion(business)) return damaged(path + ": wrong business file version");
     return std::nullopt;
 }
 

@@ -42,8 +42,15 @@ ReadOutcome openSized(platform::RecordFile& file, const std::string& path, int r
 // Reads one record at the current position through the policy.
 ReadOutcome readRecord(platform::RecordFile& file, std::span<uint8_t> record, platform::FailurePolicy& policy);
 
-// TERVA.BUS at path: one record, its version checked.
-ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business);
+// TERVA.BUS at path. Whole (the command line): exactly one record, read with others kept from
+// writing, its version checked. AsStored (the program's start-up): others may write meanwhile,
+// a file shorter than a record is read as far as it goes (the rest zeros, so that the
+// start-up's version check names it), and the version is left to that check. A failure to open
+// goes to the policy only where the file is there but held by another station or refused (a
+// pipe, a directory, a denied permission); a file that is not there is the caller's to word.
+enum class BusinessCheck : uint8_t { Whole, AsStored };
+ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business,
+                             BusinessCheck check = BusinessCheck::Whole);
 
 // A location file: exactly one record, holding only what the program writes (the check of the
 // program's load: no text longer than its field, no job number above 30, every time readable,
