@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include "checking/verify_rules.h"
@@ -48,6 +49,20 @@ std::optional<Interval> lineInterval(const records::ScheduleLine& line, int day)
     const int32_t end = checking::checkSeconds(line.end(day));
     if (start < 0 || end <= start) return std::nullopt;
     return Interval{start, end};
+}
+
+// The interval of a job's default times: the job needs one employee on each open day at them.
+std::optional<Interval> neededTimes(const records::JobEntry& job) {
+    if (isOff(job.startTime) || isOff(job.endTime)) return std::nullopt;
+    const int32_t start = checking::checkSeconds(job.startTime), end = checking::checkSeconds(job.endTime);
+    if (start < 0 || end <= start) return std::nullopt;  // no interval an employee could be booked for
+    return Interval{start, end};
+}
+
+// A line the optimiser leaves as the user made it: one of a job it needs nobody on.
+bool keptAsItIs(const records::LocationRecord& location, const records::ScheduleLine& line) {
+    return line.jobNumber != records::kNoJob && line.jobNumber <= records::kJobCount &&
+           !neededTimes(location.jobs[line.jobNumber]);
 }
 
 bool overlaps(const Interval& a, const Interval& b) {
@@ -215,16 +230,21 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     model.fixedMinutes.assign(staffCount, 0);
     // Bookings elsewhere in the week, per staff and day.
     std::vector<std::array<std::vector<Interval>, 8>> fixedBookings(staffCount);
+    auto bookFixed = [&](const records::ScheduleLine& line) {
+        auto found = staffOf.find(line.employeeCode);
+        if (line.jobNumber == records::kNoJob || found == staffOf.end()) return;
+        for (int d = 1; d <= records::kDaysPerWeek; ++d)
+            if (auto interval = lineInterval(line, d)) {
+                fixedBookings[static_cast<std::size_t>(found->second)][static_cast<std::size_t>(d)].push_back(*interval);
+                model.fixedMinutes[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
+            }
+    };
     for (const records::LocationRecord& other : input.fixed)
-        for (const records::ScheduleLine& line : other.lines) {
-            auto found = staffOf.find(line.employeeCode);
-            if (line.jobNumber == records::kNoJob || found == staffOf.end()) continue;
-            for (int d = 1; d <= records::kDaysPerWeek; ++d)
-                if (auto interval = lineInterval(line, d)) {
-                    fixedBookings[static_cast<std::size_t>(found->second)][static_cast<std::size_t>(d)].push_back(*interval);
-                    model.fixedMinutes[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
-                }
-        }
+        for (const records::ScheduleLine& line : other.lines) bookFixed(line);
+    // The lines of jobs without default times stay, so their bookings are as fixed as another location's.
+    for (const records::LocationRecord& location : input.optimised)
+        for (const records::ScheduleLine& line : location.lines)
+            if (keptAsItIs(location, line)) bookFixed(line);
 
     std::array<bool, 8> anyWorkDay{};
     for (std::size_t l = 0; l < input.optimised.size(); ++l) {
@@ -236,10 +256,9 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             anyWorkDay[static_cast<std::size_t>(d)] = anyWorkDay[static_cast<std::size_t>(d)] || workDay[static_cast<std::size_t>(d)];
         }
         for (int j = 1; j <= records::kJobCount; ++j) {
-            const records::JobEntry& job = location.jobs[static_cast<std::size_t>(j)];
-            if (isOff(job.startTime) || isOff(job.endTime)) continue;
-            const int32_t start = checking::checkSeconds(job.startTime), end = checking::checkSeconds(job.endTime);
-            if (start < 0 || end <= start) continue;  // no interval an employee could be booked for
+            const std::optional<Interval> times = neededTimes(location.jobs[static_cast<std::size_t>(j)]);
+            if (!times) continue;
+            const int32_t start = times->start, end = times->end;
             for (int d = 1; d <= records::kDaysPerWeek; ++d) {
                 if (!workDay[static_cast<std::size_t>(d)]) continue;
                 JobDay jobDay{static_cast<int>(l), j, d, start, end, -1};
@@ -301,7 +320,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     for (const records::LocationRecord& location : input.optimised)
         for (const records::ScheduleLine& line : location.lines) {
             auto found = staffOf.find(line.employeeCode);
-            if (line.jobNumber == records::kNoJob || found == staffOf.end()) continue;
+            if (line.jobNumber == records::kNoJob || found == staffOf.end() || keptAsItIs(location, line)) continue;  // fixed
             for (int d = 1; d <= records::kDaysPerWeek; ++d)
                 if (auto interval = lineInterval(line, d))
                     minutesBefore[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
@@ -518,6 +537,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         const records::LocationRecord& old = input.optimised[l];
         records::LocationRecord& fresh = result.locations[l];
         std::array<bool, records::kScheduleLineCount + 1> taken{};
+        for (int i = 1; i <= records::kScheduleLineCount; ++i) taken[std::size_t(i)] = keptAsItIs(old, old.line(i));
         std::vector<std::pair<std::tuple<int, int, int>, int>> placed;  // pair and line number
         std::vector<std::tuple<int, int, int>> waiting;
         for (const auto& [key, days] : daysOf) {
@@ -552,7 +572,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             return true;
         };
         for (records::ScheduleLine& line : fresh.lines) {
-            if (booksNobody(line)) continue;
+            if (booksNobody(line) || keptAsItIs(old, line)) continue;
             line.jobNumber = records::kNoJob;
             line.employeeCode = records::kNoEmployee;
             for (int d = 1; d <= records::kDaysPerWeek; ++d) line.start(d) = line.end(d) = std::string(timeutil::kOff);

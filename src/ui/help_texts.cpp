@@ -625,7 +625,8 @@ constexpr TopicText kTopics[] = {
     {topic::OptimisingSchedule, "Optimising a schedule",
      "Optimise schedule in the {Options menu|9} finds the best week for the loaded location "
      "and tells you how good it is. Every job with both default times set needs one employee "
-     "at those times on each open day that is no holiday. Only what {Verify schedule|22} "
+     "at those times on each open day that is no holiday; a line of a job without default "
+     "times stays as you made it, and its times count as bookings. Only what {Verify schedule|22} "
      "accepts is used: the employee's time blocks, days off, holidays, the job's preference "
      "level, no overlap with any other booking of the week (the other locations of the week "
      "stay as they are), at most 60 lines. The goals, each before the next: the most "
@@ -637,8 +638,9 @@ constexpr TopicText kTopics[] = {
      "\n"
      "While it runs the best coverage so far and the most that can be reached are shown; it "
      "stops after two seconds or at Esc with the best schedule found. The report gives the "
-     "job-days covered before and after, the fewest and most hours of an employee before and "
-     "after, the lines changed, and whether the result is proven optimal. Y puts the new "
+     "job-days covered before and after (before, a job-day counts when its employee passes "
+     "the same tests), the fewest and most hours of an employee who can take any of the work "
+     "before and after, the lines changed, and whether the result is proven optimal. Y puts the new "
      "lines in the schedule and saves the location (asking first when another station saved "
      "it meanwhile); N leaves the week as it was. From the command line: tervalonplan "
      "--optimise LOCATION (see --help)."},

@@ -277,6 +277,27 @@ TEST(Optimiser, CoverageBeforeCountsOnlyBookingsThatPassTheRules) {
     }
 }
 
+// A line the user made for a job without default times (the optimiser needs nobody on it) is
+// kept as it is, and its booking counts as fixed: nobody is put on top of it.
+TEST(Optimiser, ALineOfAJobWithoutDefaultTimesIsKeptAndBooked) {
+    Week week;
+    week.business = weektest::business();
+    week.location = weektest::emptyLocation();
+    weektest::setJob(week.location, 1, "08:00a", "12:00p");
+    week.location.jobs[7].description = "Inventory";
+    for (int16_t code : {1, 2}) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    week.staff.front().second.daysOff = "R";  // so that employee 2 would take Monday on one line
+    weektest::setLine(week.location, 12, 7, 2, "09:00a", "11:00a", {1});
+    const records::ScheduleLine inventory = week.location.line(12);
+
+    const planning::OptimiseResult result = optimise(week);
+    const records::LocationRecord& after = result.locations.front();
+    EXPECT_EQ(after.line(12), inventory);
+    EXPECT_EQ(employeeErrors(week, after), "");
+    EXPECT_EQ(result.report.coveredAfter, 5);  // employee 1 on Monday, employee 2 on Thursday
+    EXPECT_EQ(result.report.linesChanged, 2);
+}
+
 TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
     SmallWeeks weeks(7);
     Week week = weeks.make(40, 30, "U");
