@@ -79,11 +79,15 @@ TEST_F(Cli, HelpAndManualPageListTheSameOptionsAndWeekRule) {
 TEST_F(Cli, HelpFitsTheTerminalAndItsStatusesCoverEveryMode) {
     Result help = run("--help", dir);
     ASSERT_EQ(help.status, 0);
-    // The usage line holds the program's path and the examples are commands to copy whole.
+    // The lines that hold the program's path (the usage line, the demo's command) and the
+    // examples are commands to copy whole: only the rest must fit, wherever the program lies.
     std::istringstream lines(help.output.substr(0, help.output.find("Examples:")));
+    const std::string programPath = help.output.substr(7, help.output.find(' ', 7) - 7);
+    ASSERT_EQ(help.output.rfind("Usage: ", 0), 0u) << help.output;
     std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) EXPECT_LE(line.size(), 80u) << line;
+    while (std::getline(lines, line)) {
+        if (line.find(programPath) == std::string::npos) { EXPECT_LE(line.size(), 80u) << line; }
+    }
 
     std::ifstream in(std::string(TERVA_SOURCE_DIR) + "/doc/man/tervalonplan.1");
     std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

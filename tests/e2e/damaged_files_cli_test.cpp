@@ -210,7 +210,7 @@ TEST_F(DamagedFilesCli, APackStoppedBetweenItsRenamesIsCompletedBeforeTheFilesAr
         writeBytes(dir / "TERVA.EMP", oldEmployees);
         const Outcome result = run(mode, dir);
         EXPECT_EQ(result.status, 0) << result.err;
-        if (mode.front() == "--export") EXPECT_EQ(result.out, pristine.out);
+        if (mode.front() == "--export") { EXPECT_EQ(result.out, pristine.out); }
         EXPECT_FALSE(fs::exists(dir / "TERVA.EMP.NEW"));
         EXPECT_EQ(readBytes(dir / "TERVA.EMP"), newEmployees);
     }
