@@ -165,7 +165,10 @@ public:
         ui::flushKeyboard();
         return ui::waitKeyWithHelp([](int variant) { ui::paintKeyHelp(ui::jobKeyHelp(), variant); });
     }
-    void afterCommandShell() override { showIfCurrent(); }
+    void afterCommandShell() override {
+        showIfCurrent();
+        ui::resetKeyHelpState();
+    }
     bool ownKey(kit::KeyWord k) override;
 
 private:

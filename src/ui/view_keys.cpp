@@ -19,8 +19,6 @@ void runViewKeys(ViewKeys& view, ProgramActions& actions) {
         } else if (k == key::F(9)) {
             actions.commandShell();
             view.afterCommandShell();
-            // The shift state may have changed meanwhile: the key-help line is painted afresh.
-            resetKeyHelpState();
         } else if (k == key::AltF(10)) {
             actions.titleWindow();
         } else if (!view.ownKey(k)) {

@@ -4,7 +4,8 @@
 // The schedule view draws directly into the view area (columns 2 to W-1, rows 5 to H-2); the
 // job view draws into off-screen page 1 and the employee view into pages 2 to 4 (one per
 // layout), where page row 1, column 1 is the view area's top-left cell. The shell installs the
-// views and switches between them (shell/views.h); a view needs nothing of the shell.
+// views and switches between them (shell/views.h); a view knows the shell only as the
+// ProgramActions it is given when it is made.
 #pragma once
 #include <functional>
 
