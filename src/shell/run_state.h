@@ -12,7 +12,6 @@
 // screens: classes with their own reset, which resetRunState calls) and the crash snapshot of
 // the fatal endings, which a signal handler reads.
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "shell/main_loop.h"
