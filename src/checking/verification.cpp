@@ -73,8 +73,9 @@ std::string unreadableMessage(const std::string& name) {
 
 bool readOtherLocation(const std::string& path, records::LocationRecord& record) {
     platform::RecordFile file;
+    ui::FileErrorWindow window;
     if (files::openWaitingWhileLocked(file, path, static_cast<int>(records::kLocationRecordSize),
-                                      platform::kReadDenyWrite) != platform::result::Ok)
+                                      platform::kReadDenyWrite, window) != platform::result::Ok)
         return false;
     records::LocationBytes bytes{};
     platform::Result r = platform::result::Ok;

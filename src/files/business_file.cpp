@@ -115,7 +115,8 @@ void saveBusinessRecord(const records::BusinessRecord& record, int movedWindow) 
     const records::BusinessBytes bytes = records::encodeBusinessRecord(copy);
     platform::RecordFile file;
     // A file removed while the program ran is made again from the record in memory.
-    openOrCreateRecordFile(file, path, kBusinessRecordBytes, platform::kWriteDenyAll);
+    ui::FileErrorWindow window;
+    openOrCreateRecordFile(file, path, kBusinessRecordBytes, platform::kWriteDenyAll, window);
     ui::retry([&] { return file.seek(0); });
     ui::retry([&] { return file.write(bytes); });
     ui::retry([&] { return file.close(); });

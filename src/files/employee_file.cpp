@@ -40,7 +40,8 @@ int32_t recordsOf(platform::RecordFile& file) {
 // Opens the file, or creates it empty when it is not there at all.
 int32_t openOrCreate(const std::string& path, int recordSize) {
     platform::RecordFile file;
-    openOrCreateRecordFile(file, path, recordSize, platform::kReadDenyNone);
+    ui::FileErrorWindow window;
+    openOrCreateRecordFile(file, path, recordSize, platform::kReadDenyNone, window);
     const int32_t records = recordsOf(file);
     ui::retry([&] { return file.close(); });
     return records;

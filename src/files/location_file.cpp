@@ -147,7 +147,8 @@ bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     {
         // Locked by another station, ReadOnly, a critical error: the handler, then again.
         ResetAttributeOf resetHook(path);
-        created = openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyWrite);
+        ui::FileErrorWindow window;
+        created = openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyWrite, window);
     }
 
     int32_t records = 0;
@@ -221,7 +222,8 @@ bool saveLocation() {
         // A file removed since the load is made again rather than losing the changes. Read
         // and write, others denied: the comparison below and the write see the same bytes.
         ResetAttributeOf resetHook(loaded.path);
-        created = openOrCreateRecordFile(file, loaded.path, kLocationBytes, platform::kReadWriteDenyAll);
+        ui::FileErrorWindow window;
+        created = openOrCreateRecordFile(file, loaded.path, kLocationBytes, platform::kReadWriteDenyAll, window);
     }
     int32_t records = 0;
     if (!created) ui::retry([&] { return file.size(records); });

@@ -1,15 +1,8 @@
 #include "files/record_open.h"
 
-#include "ui/file_error_handler.h"
-
 namespace files {
 
 namespace {
-
-// A failure is reported at the place that asked for the file, not here.
-void recordCaller(const void* returnAddress) {
-    ui::recordFileOperationAddress(ui::programOffset(static_cast<const char*>(returnAddress) - 1));
-}
 
 bool isMissing(platform::Result r) {
     return !platform::lockedTest() && (r == platform::result::FileNotFound || r == platform::result::PathNotFound);
@@ -17,27 +10,33 @@ bool isMissing(platform::Result r) {
 
 }  // namespace
 
-bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode) {
-    const void* caller = __builtin_return_address(0);
+bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode,
+                            platform::FailurePolicy& policy, platform::Result* failure) {
+    // A failure is reported at the place that asked for the file, not here.
+    const void* site = __builtin_return_address(0);
+    if (failure) *failure = platform::result::Ok;
     for (;;) {
         platform::Result r = file.open(path, recordSize, sharingMode);
         if (r == platform::result::Ok) return false;
+        platform::Operation operation = platform::Operation::Open;
         if (isMissing(r)) {
             r = file.create(path, recordSize, sharingMode);
             if (r == platform::result::Ok) return true;
+            operation = platform::Operation::Create;
         }
-        recordCaller(caller);
-        ui::fileErrorHandler(r);
+        if (!policy.retry(platform::FileFailure{r, operation, path, site})) {
+            if (failure) *failure = r;
+            return false;
+        }
     }
 }
 
 platform::Result openWaitingWhileLocked(platform::RecordFile& file, const std::string& path, int recordSize,
-                                        uint8_t sharingMode) {
-    const void* caller = __builtin_return_address(0);
+                                        uint8_t sharingMode, platform::FailurePolicy& policy) {
+    const void* site = __builtin_return_address(0);
     platform::Result r = file.open(path, recordSize, sharingMode);
     while (r != platform::result::Ok && platform::lockedTest()) {
-        recordCaller(caller);
-        ui::fileErrorHandler(platform::kLocked);
+        if (!policy.retry(platform::FileFailure{platform::kLocked, platform::Operation::Open, path, site})) return platform::kLocked;
         r = file.open(path, recordSize, sharingMode);
     }
     return r;

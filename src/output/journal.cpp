@@ -28,7 +28,8 @@ void JournalWriter::open() {
     const std::string path = journalPath();
     // Only a missing journal is created: one that exists but cannot be opened (read only,
     // held by another copy) goes to the handler and is never emptied.
-    files::openOrCreateRecordFile(file_, path, kRecordSize, platform::kWriteDenyAll);
+    ui::FileErrorWindow window;
+    files::openOrCreateRecordFile(file_, path, kRecordSize, platform::kWriteDenyAll, window);
     int32_t count = 0;
     ui::retry([&] { return file_.size(count); });
     ui::retry([&] { return file_.seek(count); });
