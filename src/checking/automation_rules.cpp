@@ -129,8 +129,8 @@ bool hasOverlap(const records::SummaryDay& day, const std::string& start, const 
     }
     state.cutPoint = std::string(timeutil::kOff);
     for (int k = 0; k < day.entries; ++k) {
-        const std::string& bookedStart = day.starts[static_cast<std::size_t>(k)];
-        const std::string& bookedEnd = day.ends[static_cast<std::size_t>(k)];
+        const std::string_view bookedStart = day.starts[static_cast<std::size_t>(k)];
+        const std::string_view bookedEnd = day.ends[static_cast<std::size_t>(k)];
         if (timeutil::compareTimes(start, bookedStart, timeutil::kBefore)) {
             if (!timeutil::compareTimes(end, bookedStart, timeutil::kAtOrBefore)) {
                 if (mode != 2) return true;

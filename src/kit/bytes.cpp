@@ -70,9 +70,15 @@ std::vector<uint8_t> encodeShortString(std::string_view text, std::size_t capaci
 }
 
 std::string getShortString(std::span<const uint8_t> record, std::size_t offset, std::size_t capacity) {
+    const std::span<const uint8_t> text = shortStringBytes(record, offset, capacity);
+    return std::string(text.begin(), text.end());
+}
+
+std::span<const uint8_t> shortStringBytes(std::span<const uint8_t> record, std::size_t offset, std::size_t capacity) {
     if (offset >= record.size()) return {};
-    std::size_t available = std::min(capacity + 1, record.size() - offset);
-    return decodeShortString(record.subspan(offset, available), capacity);
+    capacity = std::min(capacity, kMaxShortStringCapacity);
+    const std::size_t length = std::min<std::size_t>({record[offset], capacity, record.size() - offset - 1});
+    return record.subspan(offset + 1, length);
 }
 
 void putShortString(std::span<uint8_t> record, std::size_t offset, std::string_view text, std::size_t capacity) {

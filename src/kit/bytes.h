@@ -41,6 +41,9 @@ std::vector<uint8_t> encodeShortString(std::string_view text, std::size_t capaci
 
 // The same at an offset inside a record.
 std::string getShortString(std::span<const uint8_t> record, std::size_t offset, std::size_t capacity);
+// The bytes of getShortString's text where they lie in the record, for a caller that copies
+// them into a place of its own.
+std::span<const uint8_t> shortStringBytes(std::span<const uint8_t> record, std::size_t offset, std::size_t capacity);
 void putShortString(std::span<uint8_t> record, std::size_t offset, std::string_view text, std::size_t capacity);
 
 }  // namespace kit

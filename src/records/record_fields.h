@@ -62,6 +62,9 @@ public:
     void time(std::size_t offset, const timeutil::TimeText& value) const {
         text(offset, value, timeutil::kTimeTextCapacity);
     }
+    void time(std::size_t offset, const timeutil::FixedTimeText& value) const {
+        kit::putShortString(bytes_, offset, value.view(), timeutil::kTimeTextCapacity);
+    }
     template <RecordNumber T>
     void number(std::size_t offset, const T& value) const {
         if constexpr (sizeof(T) == 1) {
@@ -103,9 +106,14 @@ public:
 
     // A stored length above the capacity reads as the capacity.
     void text(std::size_t offset, std::string& value, std::size_t capacity) const {
-        value = kit::getShortString(bytes_, offset, capacity);
+        // Into the string it is: records hold hundreds of texts, most of them short.
+        const std::span<const uint8_t> text = kit::shortStringBytes(bytes_, offset, capacity);
+        value.assign(text.begin(), text.end());
     }
     void time(std::size_t offset, timeutil::TimeText& value) const { text(offset, value, timeutil::kTimeTextCapacity); }
+    void time(std::size_t offset, timeutil::FixedTimeText& value) const {
+        value.assign(kit::shortStringBytes(bytes_, offset, timeutil::kTimeTextCapacity));
+    }
     template <RecordNumber T>
     void number(std::size_t offset, T& value) const {
         if constexpr (sizeof(T) == 1) {

@@ -44,8 +44,9 @@ struct BookingRecord {
 // One day of a booking summary: at most 30 booked intervals.
 struct SummaryDay {
     uint8_t full = 0;                                        // 0
-    std::array<timeutil::TimeText, kEntriesPerDay> starts;  // 1 + 14 * (k - 1)
-    std::array<timeutil::TimeText, kEntriesPerDay> ends;    // 8 + 14 * (k - 1)
+    // Kept in place: a run holds a summary per employee and copies them for undo.
+    std::array<timeutil::FixedTimeText, kEntriesPerDay> starts;  // 1 + 14 * (k - 1)
+    std::array<timeutil::FixedTimeText, kEntriesPerDay> ends;    // 8 + 14 * (k - 1)
     int32_t booked = 0;                                      // 421, seconds, modulo one day
     uint8_t entries = 0;                                     // 425, 0..30 (a larger stored count reads as 30)
     bool operator==(const SummaryDay&) const = default;

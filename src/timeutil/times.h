@@ -3,8 +3,11 @@
 // show it. Nothing here keeps state: the display mode and the preference matching are passed in
 // by the caller, from the business record, at every call.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,34 @@ namespace timeutil {
 // At most 6 characters: the clock form "09:30a" or one of the markers below.
 using TimeText = std::string;
 constexpr std::size_t kTimeTextCapacity = 6;
+
+// A TimeText kept in place, for records that hold hundreds of them and are copied whole: its
+// characters in a fixed array (the unused ones zero), no allocation. A longer text keeps its
+// first 6 characters, all that a stored time has room for.
+class FixedTimeText {
+public:
+    FixedTimeText() = default;
+    FixedTimeText(std::string_view text) { *this = text; }
+    FixedTimeText& operator=(std::string_view text) {
+        length_ = static_cast<uint8_t>(text.size() < kTimeTextCapacity ? text.size() : kTimeTextCapacity);
+        for (std::size_t i = 0; i < kTimeTextCapacity; ++i) chars_[i] = i < length_ ? text[i] : '\0';
+        return *this;
+    }
+    // Characters given as bytes, as a record holds them.
+    void assign(std::span<const uint8_t> bytes) {
+        length_ = static_cast<uint8_t>(bytes.size() < kTimeTextCapacity ? bytes.size() : kTimeTextCapacity);
+        for (std::size_t i = 0; i < kTimeTextCapacity; ++i) chars_[i] = i < length_ ? static_cast<char>(bytes[i]) : '\0';
+    }
+    std::string_view view() const { return {chars_.data(), length_}; }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    bool operator==(const FixedTimeText&) const = default;
+    friend bool operator==(const FixedTimeText& left, std::string_view right) { return left.view() == right; }
+
+private:
+    std::array<char, kTimeTextCapacity> chars_{};
+    uint8_t length_ = 0;
+};
 
 constexpr std::string_view kOff = "  Off ";
 constexpr std::string_view kAny = "  Any ";
