@@ -47,6 +47,7 @@ std::span<Byte> nestedBytes(std::span<Byte> bytes, std::size_t offset, std::size
     return bytes.subspan(offset, std::min(size, bytes.size() - offset));
 }
 
+// Writes into bytes that start as zeros (encodeFields makes them so).
 class FieldWriter {
 public:
     explicit FieldWriter(std::span<uint8_t> bytes) : bytes_(bytes) {}
@@ -63,7 +64,14 @@ public:
         text(offset, value, timeutil::kTimeTextCapacity);
     }
     void time(std::size_t offset, const timeutil::FixedTimeText& value) const {
-        kit::putShortString(bytes_, offset, value.view(), timeutil::kTimeTextCapacity);
+        // An empty one is all zeros, as the bytes are already: a booking summary holds 420
+        // times, most of them unused.
+        if (value.view().empty()) return;
+        if (offset > bytes_.size() || timeutil::kTimeTextCapacity + 1 > bytes_.size() - offset) return;
+        // Its unused characters are zero, as the field's are to be.
+        bytes_[offset] = static_cast<uint8_t>(value.view().size());
+        for (std::size_t i = 0; i < timeutil::kTimeTextCapacity; ++i)
+            bytes_[offset + 1 + i] = static_cast<uint8_t>(value.character(i));
     }
     template <RecordNumber T>
     void number(std::size_t offset, const T& value) const {
@@ -106,9 +114,7 @@ public:
 
     // A stored length above the capacity reads as the capacity.
     void text(std::size_t offset, std::string& value, std::size_t capacity) const {
-        // Into the string it is: records hold hundreds of texts, most of them short.
-        const std::span<const uint8_t> text = kit::shortStringBytes(bytes_, offset, capacity);
-        value.assign(text.begin(), text.end());
+        value = kit::getShortString(bytes_, offset, capacity);
     }
     void time(std::size_t offset, timeutil::TimeText& value) const { text(offset, value, timeutil::kTimeTextCapacity); }
     void time(std::size_t offset, timeutil::FixedTimeText& value) const {

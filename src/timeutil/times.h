@@ -34,6 +34,8 @@ public:
         length_ = static_cast<uint8_t>(bytes.size() < kTimeTextCapacity ? bytes.size() : kTimeTextCapacity);
         for (std::size_t i = 0; i < kTimeTextCapacity; ++i) chars_[i] = i < length_ ? static_cast<char>(bytes[i]) : '\0';
     }
+    // Character i of the 6, zero beyond the text.
+    char character(std::size_t i) const { return chars_[i]; }
     std::string_view view() const { return {chars_.data(), length_}; }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
