@@ -48,6 +48,39 @@ void appendErrors(platform::RecordFile& file, std::span<const records::ErrorReco
     appendBytes(file, bytes);
 }
 
+void writeSummaries(platform::RecordFile& file, SummaryStore& store) {
+    const bool cut = store.takeCut();
+    // Each run of neighbouring summaries goes out in few writes (after the other locations are
+    // read, that is nearly every employee's), through one buffer of a bounded size: a buffer
+    // grown to the whole file would cost more in fresh memory than the writes it saves.
+    constexpr std::size_t kSummariesPerWrite = 32;
+    const std::vector<std::size_t> changed = store.takeChanged();
+    std::vector<uint8_t> run;
+    run.reserve(kSummariesPerWrite * records::kBookingSummarySize);
+    for (std::size_t first = 0; first < changed.size();) {
+        std::size_t last = first;
+        while (last + 1 < changed.size() && last + 1 - first < kSummariesPerWrite &&
+               changed[last + 1] == changed[last] + 1)
+            ++last;
+        run.clear();
+        for (std::size_t i = first; i <= last; ++i) {
+            const records::SummaryBytes bytes = records::encodeBookingSummary(store.at(changed[i]));
+            run.insert(run.end(), bytes.begin(), bytes.end());
+        }
+        ui::retry([&] {
+            platform::Result r = file.seek(static_cast<int32_t>(changed[first]));
+            return r != platform::result::Ok ? r : file.writeRecords(run);
+        });
+        first = last + 1;
+    }
+    if (cut) {
+        ui::retry([&] {
+            platform::Result r = file.seek(static_cast<int32_t>(store.size()));
+            return r != platform::result::Ok ? r : file.truncate();
+        });
+    }
+}
+
 void closeAndErase(platform::RecordFile& file, const std::string& name) {
     ui::retry([&] { return file.close(); });
     ui::retry([&] {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checking/automation_rules.h"
 #include "platform/record_file.h"
 #include "records/work_records.h"
 
@@ -20,6 +21,11 @@ bool createWorkFile(platform::RecordFile& file, const std::string& name, std::si
 // Appends at the end of the file (retry loop).
 void appendBookings(platform::RecordFile& file, std::span<const records::BookingRecord> bookings);
 void appendErrors(platform::RecordFile& file, std::span<const records::ErrorRecord> errors);
+
+// TERVA.TMP of automatic scheduling brought in step with the summaries (retry loop): those
+// changed since the last call written in place, new ones appended, the file cut where the
+// store was cut back.
+void writeSummaries(platform::RecordFile& file, SummaryStore& store);
 
 // Closes the file and deletes it (retry loop; a file already gone is no failure).
 void closeAndErase(platform::RecordFile& file, const std::string& name);

@@ -76,3 +76,34 @@ TEST(BookingSummaries, HaveDaysOf426BytesAndTheTailAt2984) {
     bytes[day3 + 425] = 99;
     EXPECT_EQ(decodeBookingSummary(bytes).day(3).entries, 30);
 }
+
+// A summary keeps its times in place: a time written over a longer one leaves nothing of it, a
+// text beyond 6 characters keeps the first 6, an unused time is 7 zero bytes.
+TEST(BookingSummaries, TimesWriteOnlyTheirOwnCharacters) {
+    BookingSummary summary;
+    SummaryDay& day = summary.day(1);
+    day.starts[0] = "10:00a";
+    day.starts[0] = "NONE";
+    day.ends[0] = std::string("1234567890");
+    day.entries = 1;
+    const SummaryBytes bytes = encodeBookingSummary(summary);
+    const std::size_t first = 2 + 1;
+    EXPECT_EQ(bytes[first], 4);
+    EXPECT_EQ(textAt(bytes, first), "NONE");
+    EXPECT_EQ(bytes[first + 5], 0);
+    EXPECT_EQ(bytes[first + 6], 0);
+    EXPECT_EQ(textAt(bytes, first + 7), "123456");
+    for (std::size_t i = first + 14; i < first + 21; ++i) EXPECT_EQ(bytes[i], 0) << i;
+
+    BookingSummary direct;
+    direct.day(1).starts[0] = "NONE";
+    direct.day(1).ends[0] = "123456";
+    direct.day(1).entries = 1;
+    EXPECT_EQ(summary, direct);
+    EXPECT_EQ(decodeBookingSummary(bytes), direct);
+
+    // A stored length above 6 reads as 6.
+    SummaryBytes garbage = bytes;
+    garbage[first] = 200;
+    EXPECT_EQ(decodeBookingSummary(garbage).day(1).starts[0], std::string_view("NONE\0\0", 6));
+}
