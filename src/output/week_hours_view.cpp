@@ -62,7 +62,7 @@ void weekHoursCommand() {
     const std::vector<std::string> lines = loadedWeekHoursLines();
     kit::PickListSpec setup = ui::listOverView(80, " Week hours ", " P: print  Esc: close ");
     setup.exitKeys = {kit::charKey('P'), kit::charKey('p')};
-    ui::HelpTopicScope help(ui::topic::None);
+    ui::HelpTopicScope help(ui::topic::ChangeViewMenu);  // the menu's help describes the window
     kit::PickResult picked;
     {
         const ui::KeyHelpLineHidden hidden;  // back before the print shows its own dialogue

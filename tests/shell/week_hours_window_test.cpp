@@ -35,6 +35,14 @@ TEST(WeekHoursWindow, ShowsBothLocationsAndPrintsOnTheOutputDevice) {
     EXPECT_TRUE(run.screen().frameContains("P: print")) << run.dump();
     EXPECT_EQ(run.row(25).find_first_not_of(' '), std::string::npos) << run.dump();
 
+    // F1 explains the window (the menu's help, which describes it); Esc goes back to it.
+    ASSERT_TRUE(typeUntil(run, key::F(1), "Change view menu", 1)) << run.dump();
+    ASSERT_TRUE(run.idle());
+    run.type(key::Esc);
+    ASSERT_TRUE(run.idle());
+    EXPECT_FALSE(run.screen().frameContains("Change view menu")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("P: print")) << run.dump();
+
     ASSERT_TRUE(typeUntil(run, kit::charKey('p'), "Printing has completed")) << run.dump();
     ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump();
     EXPECT_FALSE(run.screen().frameContains("Hours of the week")) << run.dump();
