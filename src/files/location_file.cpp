@@ -46,10 +46,34 @@ bool hasNoRecord(const std::string& path) {
     return !error && size == 0;
 }
 
-void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& record) {
-    const records::LocationBytes bytes = records::encodeLocationRecord(record);
+void writeRecordZero(platform::RecordFile& file, const records::LocationBytes& bytes) {
     ui::retry([&] { return file.seek(0); });
     ui::retry([&] { return file.write(bytes); });
+}
+void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& record) {
+    writeRecordZero(file, records::encodeLocationRecord(record));
+}
+
+// Record 0 written, the file made the location alone (bytes after the record, which made it
+// damaged, go), and closed.
+void writeWholeAndClose(platform::RecordFile& file, const records::LocationBytes& bytes) {
+    writeRecordZero(file, bytes);
+    int64_t size = 0;
+    ui::retry([&] { return file.byteSize(size); });
+    if (size > kLocationBytes) {
+        ui::retry([&] { return file.seek(1); });
+        ui::retry([&] { return file.truncate(); });
+    }
+    ui::retry([&] { return file.close(); });
+}
+
+void writeLocationBytes(const std::string& path, const records::LocationBytes& bytes) {
+    platform::RecordFile file;
+    {
+        ResetAttributeOf resetHook(path);
+        openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyAll);
+    }
+    writeWholeAndClose(file, bytes);
 }
 
 // The backup is written whole beside NAME.BAK and then put in its place, so that a program
@@ -192,6 +216,7 @@ bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_vi
     loaded.loaded = true;
     loaded.lastSeen = keepFile ? std::nullopt : std::optional<records::LocationBytes>(onDisk);
     loaded.asLoadedOrSaved = records::encodeLocationRecord(record);
+    loaded.undo.clear();  // the steps were those of the location that was loaded before
     ui::session().currentView = ui::View::Schedule;
 
     if (damaged) ui::errorBox("Location file is damaged..Press <Esc>");
@@ -236,18 +261,58 @@ bool saveLocation() {
             return false;
         }
     }
-    writeRecordZero(file, loaded.record);
-    // The file becomes the location alone: bytes after the record, which made it damaged, go.
-    int64_t bytes = 0;
-    ui::retry([&] { return file.byteSize(bytes); });
-    if (bytes > kLocationBytes) {
-        ui::retry([&] { return file.seek(1); });
-        ui::retry([&] { return file.truncate(); });
-    }
-    ui::retry([&] { return file.close(); });
+    writeWholeAndClose(file, records::encodeLocationRecord(loaded.record));
     loaded.lastSeen = records::encodeLocationRecord(loaded.record);
     loaded.asLoadedOrSaved = *loaded.lastSeen;
+    loaded.undo.clear();  // what is saved is no longer taken back
     return true;
+}
+
+void writeLocationFile(const std::string& path, const records::LocationRecord& record) {
+    writeLocationBytes(path, records::encodeLocationRecord(record));
+}
+
+std::optional<records::LocationBytes> readLocationBytes(const std::string& path) {
+    platform::RecordFile file;
+    if (file.open(path, kLocationBytes, platform::kReadDenyNone) != platform::result::Ok) return std::nullopt;
+    records::LocationBytes bytes{};
+    const bool read = file.read(bytes) == platform::result::Ok;
+    ui::retry([&] { return file.close(); });
+    if (!read) return std::nullopt;
+    return bytes;
+}
+
+void rememberForUndo(std::string_view what, const records::LocationRecord& before) {
+    LoadedLocation& loaded = location();
+    if (!loaded.loaded || loaded.record == before) return;
+    loaded.undo.push({std::string(what), before, {}});
+}
+
+void rememberWrittenWeeks(std::string_view what, std::vector<WrittenWeekFile> written) {
+    LoadedLocation& loaded = location();
+    if (!loaded.loaded || written.empty()) return;
+    loaded.undo.push({std::string(what), loaded.record, std::move(written)});
+}
+
+std::optional<std::string> undoLastStep() {
+    LoadedLocation& loaded = location();
+    std::optional<UndoStep> step = loaded.undo.take();
+    if (!step) return std::nullopt;
+    loaded.record = step->before;
+    std::vector<std::string> changedSince;
+    for (auto file = step->files.rbegin(); file != step->files.rend(); ++file) {
+        const std::optional<records::LocationBytes> now = readLocationBytes(file->path);
+        if (!now || *now != file->written) {
+            changedSince.push_back(kit::fileName(file->path));  // another station's work stays
+            continue;
+        }
+        if (file->before)
+            writeLocationBytes(file->path, *file->before);
+        else
+            ui::retry([&] { return platform::eraseFile(file->path); });
+    }
+    if (!changedSince.empty()) ui::errorBox(changedSince.front() + " changed meanwhile, kept...Press <Esc>");
+    return step->what;
 }
 
 void clearAllLines() { clearLinesIn(location().record); }

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/location_undo.h"
 #include "records/location_record.h"
 
 namespace files {
@@ -27,6 +29,8 @@ struct LoadedLocation {
     // The record as it was loaded or last saved: the working copy has unsaved edits when it
     // encodes to other bytes.
     records::LocationBytes asLoadedOrSaved{};
+    // What Undo in the schedule view can take back; emptied by every load and save.
+    UndoHistory undo;
 };
 LoadedLocation& location();
 
@@ -68,6 +72,22 @@ bool hasUnsavedChanges();
 // longer what this station last read or wrote there, it asks first; N leaves the file as it is.
 // False when it did not write (that N): the caller must keep the location in memory.
 bool saveLocation();
+
+// After a command or a cell change: when the loaded location is no longer before, before
+// becomes the step Undo goes back to (a step that changed nothing is none).
+void rememberForUndo(std::string_view what, const records::LocationRecord& before);
+// After week files were written (the copy of a week): Undo puts back what they held.
+void rememberWrittenWeeks(std::string_view what, std::vector<WrittenWeekFile> written);
+// Undo: takes back the newest step - the loaded location as it was, each week file it wrote
+// as it was before (made ones erased), unless the file holds other bytes by now, which are
+// left and named in a message. The step's name; nothing when there was none.
+std::optional<std::string> undoLastStep();
+
+// Writes record as a location file on its own (a new week), made when missing and cut to the
+// one record, through the retry loop of the file errors; the loaded location is not touched.
+void writeLocationFile(const std::string& path, const records::LocationRecord& record);
+// The location file's record bytes, or nothing when it is missing or holds no whole record.
+std::optional<records::LocationBytes> readLocationBytes(const std::string& path);
 
 // Every line reset from the jobs' default times; closed days and holidays "  Off ".
 void clearAllLines();

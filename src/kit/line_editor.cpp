@@ -44,6 +44,7 @@ EntryCommand defaultEntryCommand(KeyWord key, const EntryOptions& options) {
         case scanCode(key::Alt('X')):
         case scanCode(key::Alt('C')):
         case scanCode(key::Alt('W')):
+        case scanCode(key::Alt('U')):
         case scanCode(key::Alt('N')):
         case scanCode(key::Alt('P')):
         case scanCode(key::F(9)):

@@ -42,8 +42,8 @@ enum class EntryCommand : uint8_t {
 // The switches and callbacks the owner of entry fields sets; the program keeps one for its
 // whole run, a test or a small tool its own.
 struct EntryOptions {
-    // PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn end the field; Alt-J, Alt-X, Alt-C, Alt-N, Alt-P, F9 and
-    // Alt-F10 cancel it. Off: those keys are ignored.
+    // PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn end the field; Alt-J, Alt-X, Alt-C, Alt-W, Alt-U, Alt-N,
+    // Alt-P, F9 and Alt-F10 cancel it. Off: those keys are ignored.
     bool navigationMode = false;
     // Alt-M moves the window (moveWindow) and ends the field with repositionRequest set.
     bool windowMovingAllowed = true;

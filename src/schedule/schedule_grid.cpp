@@ -108,7 +108,8 @@ std::vector<kit::KeyWord> gridClicks(const kit::InputEvent& event) {
 
 bool endsLoop(kit::KeyWord k) { return k == key::Esc || k == key::Alt('X') || k == key::Alt('N') || k == key::Alt('P'); }
 bool skipsAccept(kit::KeyWord k) {
-    return k == key::Alt('J') || k == key::Alt('C') || k == key::Alt('W') || k == key::F(9) || k == key::AltF(10);
+    return k == key::Alt('J') || k == key::Alt('C') || k == key::Alt('W') || k == key::Alt('U') || k == key::F(9) ||
+           k == key::AltF(10);
 }
 
 std::optional<GridMove> moveOf(kit::KeyWord k) {
@@ -197,6 +198,35 @@ void chooseFromCandidates() {
         g.entryEdited = false;
     } else
         showName(g.cursor.line, found.fullName);
+}
+// Alt-U: the location as before the newest step (a command or a cell change), the whole view
+// drawn again (an undone import gives back the name and the week too); the cell being edited
+// starts again from its text then. Nothing to take back: a beep.
+void undoFromGrid() {
+    if (!files::undoLastStep()) {
+        ui::beep();
+        return;
+    }
+    GridState& g = gridState();
+    scheduleDrawFrame();
+    scheduleDrawPage(pageStartFor(g.cursor.line, g.perPage));
+    const int field = g.cursor.field;
+    g.entryText = cellText(currentLine(), field);
+    g.entryEdited = false;
+    clearCellForEntry(fieldRow(pagePosition(g.cursor.line, g.perPage), field), field);
+    noCurrentEmployee();
+    if (field == kEmployeeField && currentLine().employeeCode != records::kNoEmployee) {
+        records::EmployeeRecord found;
+        if (files::findEmployeeByCode(currentLine().employeeCode, found)) g.currentEmployee = found;
+    }
+}
+
+// A cell change (an accepted entry, Alt-C, a chosen employee) is a step Undo takes back.
+void rememberLineChange(int lineNumber, const records::ScheduleLine& before) {
+    if (loaded().line(lineNumber) == before) return;
+    records::LocationRecord previous = loaded();
+    previous.line(lineNumber) = before;
+    files::rememberForUndo("Cell change", previous);
 }
 }  // namespace
 
@@ -305,6 +335,7 @@ void scheduleEditCell(ui::ProgramActions& actions) {
 
     ui::EntrySwitchesScope switches(true, false);
     for (;;) {
+        const records::ScheduleLine before = line;
         paintScheduleKeyHelp();
         kit::FieldLayout layout;
         layout.row = row;
@@ -329,6 +360,7 @@ void scheduleEditCell(ui::ProgramActions& actions) {
             g.entryEdited = false;  // typed again after the message, the cell's text is replaced
             continue;
         }
+        rememberLineChange(g.cursor.line, before);
         if (endsLoop(k)) {
             g.done = true;
             ui::Session& session = ui::session();
@@ -360,7 +392,11 @@ void scheduleEditCell(ui::ProgramActions& actions) {
             findEmployee();
         } else if (k == key::Alt('W')) {
             chooseFromCandidates();
+        } else if (k == key::Alt('U')) {
+            undoFromGrid();
+            continue;
         }
+        rememberLineChange(g.cursor.line, before);
         // Any other key: the same field again.
     }
 }

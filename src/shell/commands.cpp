@@ -81,7 +81,9 @@ void registerCommands(kit::Menu& menu) {
     for (int order = 1; order <= 5; ++order)
         table.add(command::SortFirstName + order - 1, [order] { employees::sortEmployeesCommand(order); });
     table.add(command::ClearSchedule, [] {
+        const records::LocationRecord before = files::location().record;
         files::clearAllLines();
+        files::rememberForUndo("Clear schedule", before);
         showScheduleChange();
     });
     table.add(command::ChangeBusinessData, [&menu] {
@@ -93,7 +95,10 @@ void registerCommands(kit::Menu& menu) {
     });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     table.add(command::ImportLocation, [] {
-        if (schedule::importLocation()) redrawScheduleWhenShown();
+        const records::LocationRecord before = files::location().record;
+        if (!schedule::importLocation()) return;
+        files::rememberForUndo("Import a location", before);
+        redrawScheduleWhenShown();
     });
     table.add(command::DeleteLocation, [] { schedule::deleteLocation(); });
     table.add(command::DosShell, [] { external::runExternal(""); });
@@ -112,7 +117,10 @@ void registerCommands(kit::Menu& menu) {
     table.add(command::PrintEmployeeFile, [] { output::printEmployeeList(); });
     table.add(command::WeekHours, [] { output::weekHoursCommand(); });
     table.add(command::OptimiseSchedule, [] {
-        if (output::optimiseScheduleCommand()) showScheduleChange();
+        const records::LocationRecord before = files::location().record;
+        const bool changed = output::optimiseScheduleCommand();
+        files::rememberForUndo("Optimise schedule", before);
+        if (changed) showScheduleChange();
     });
     table.add(command::ManagersReport, [] { output::managersReport(); });
     table.add(command::ProgramInformation, [] {
@@ -120,7 +128,10 @@ void registerCommands(kit::Menu& menu) {
                                        std::string("Released ") + kReleaseDate);
     });
     table.add(command::AutomateSchedule, [] {
-        if (checking::runAutomation()) showScheduleChange();
+        const records::LocationRecord before = files::location().record;
+        const bool ran = checking::runAutomation();
+        files::rememberForUndo("Automate schedule", before);
+        if (ran) showScheduleChange();
     });
     for (int code = ui::macro_command::First; code <= ui::macro_command::Last; ++code)
         table.add(code, [code] { ui::runMacroCommand(code); });

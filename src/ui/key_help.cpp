@@ -9,8 +9,8 @@ namespace ui {
 
 const KeyHelpTable& scheduleKeyHelp() {
     static const KeyHelpTable table{{
-        {{{"Alt-C", 1}, {"Alt-J", 13}, {"Alt-N", 24}, {"Alt-P", 38}, {"Alt-W", 52}, {"Alt-F10", 67}},
-         {{"-Clear", 6}, {"-Jobs", 18}, {"-Next wk", 29}, {"-Prev wk", 43}, {"-Who can", 57}, {"-Find", 74}}},
+        {{{"Alt-C", 1}, {"Alt-J", 13}, {"Alt-N", 24}, {"Alt-P", 35}, {"Alt-W", 46}, {"Alt-U", 56}, {"Alt-F10", 67}},
+         {{"-Clear", 6}, {"-Jobs", 18}, {"-Next", 29}, {"-Prev", 40}, {"-Who", 51}, {"-Undo", 61}, {"-Find", 74}}},
         {{{"Ctrl-PageDn", 1}, {"Ctrl-PageUp", 27}, {"Ctrl-Enter", 55}},
          {{"-Schedule end", 12}, {"-Schedule start", 38}, {"-Macro record", 65}}},
         {{{"Shift-Tab", 1}, {"Tab", 23}, {"Enter", 39}, {"Esc", 53}, {"F10", 63}, {"F1", 73}},

@@ -565,3 +565,63 @@ TEST_F(LocationDialogueTest, SavingALocationWhoseFileWasRemovedMakesItAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clear schedule as the command does it, a step for Undo.
+void clearSchedule() {
+    const records::LocationRecord before = files::location().record;
+    files::clearAllLines();
+    files::rememberForUndo("Clear schedule", before);
+}
+
+// Undo's history: a command's step gives back the loaded location; the week files a step wrote
+// get back what they held (a made one is erased) unless another station changed them since;
+// a save and a load end the history.
+TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASaveOrALoad) {
+    writeLocation("STORE.LOC", namedLocation("Downtown", kit::dateFromParts(2026, 12, 21)));
+    files::loadLocation("STORE", false, "");
+    files::LoadedLocation& loaded = files::location();
+    loaded.record.line(3).employeeCode = 7;
+    const records::LocationBytes edited = records::encodeLocationRecord(loaded.record);
+    clearSchedule();
+    EXPECT_EQ(loaded.record.line(3).employeeCode, -1);
+    EXPECT_EQ(files::undoLastStep(), "Clear schedule");
+    EXPECT_EQ(records::encodeLocationRecord(loaded.record), edited);
+    EXPECT_EQ(files::undoLastStep(), std::nullopt) << "the edit itself was no step";
+
+    // Two week files written: one made, one replaced; a third changed since by another station.
+    const records::LocationRecord week2 = namedLocation("Two", kit::dateFromParts(2026, 12, 28));
+    const records::LocationRecord week3 = namedLocation("Three", kit::dateFromParts(2027, 1, 4));
+    writeLocation("STORE1.LOC", namedLocation("Old three", kit::dateFromParts(2027, 1, 4)));
+    writeLocation("STORE2.LOC", namedLocation("Old four", kit::dateFromParts(2027, 1, 11)));
+    const std::vector<uint8_t> oldThree = readBytes(file("STORE1.LOC"));
+    std::vector<files::WrittenWeekFile> written;
+    for (const auto& [name, record] : {std::pair{"STORE0.LOC", week2}, std::pair{"STORE1.LOC", week3}, std::pair{"STORE2.LOC", week3}}) {
+        const std::string path = file(name).string();
+        files::WrittenWeekFile w{path, files::readLocationBytes(path), records::encodeLocationRecord(record)};
+        files::writeLocationFile(path, record);
+        written.push_back(w);
+    }
+    writeLocation("STORE2.LOC", namedLocation("Changed elsewhere", kit::dateFromParts(2027, 1, 11)));
+    const std::vector<uint8_t> changed = readBytes(file("STORE2.LOC"));
+    files::rememberWrittenWeeks("Copy week forward", written);
+    type({filestest::kSnapshot, Esc});  // the message naming the file changed meanwhile
+    EXPECT_EQ(files::undoLastStep(), "Copy week forward");
+    EXPECT_FALSE(fs::exists(file("STORE0.LOC")));
+    EXPECT_EQ(readBytes(file("STORE1.LOC")), oldThree);
+    EXPECT_EQ(readBytes(file("STORE2.LOC")), changed);
+    EXPECT_TRUE(anySnapshotContains("STORE2.LOC changed meanwhile, kept"));
+
+    // A save ends the history, and so does a load.
+    clearSchedule();
+    ASSERT_TRUE(files::saveLocation());
+    EXPECT_EQ(files::undoLastStep(), std::nullopt);
+    clearSchedule();
+    loaded.record.line(1).jobNumber = 0;
+    clearSchedule();
+    files::loadLocation("STORE", false, "");
+    EXPECT_EQ(files::undoLastStep(), std::nullopt);
+}
+
+}  // namespace

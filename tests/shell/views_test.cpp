@@ -27,7 +27,7 @@ TEST(KeyHelpLines, EachVariantPlacesItsTextsAtTheirColumns) {
         const char* line;
     } cases[] = {
         {ui::scheduleKeyHelp(), 0,
-         "Alt-C-Clear Alt-J-Jobs Alt-N-Next wk Alt-P-Prev wk Alt-W-Who can  Alt-F10-Find"},
+         "Alt-C-Clear Alt-J-Jobs Alt-N-Next Alt-P-Prev Alt-W-Who Alt-U-Undo Alt-F10-Find"},
         {ui::scheduleKeyHelp(), 1, "Ctrl-PageDn-Schedule end  Ctrl-PageUp-Schedule start  Ctrl-Enter-Macro record"},
         // Columns as documented: "Tab" at 23, "Enter" at 39, "Esc" at 53, "F10" at 63, "F1" at 73.
         {ui::scheduleKeyHelp(), 2, "Shift-Tab-Prev field  Tab-Next field  Enter-Accept  Esc-Menu  F10-Menu  F1-Help"},
@@ -71,7 +71,7 @@ protected:
 TEST_F(Views, HoldingAltOrCtrlInTheScheduleViewShowsThatVariant) {
     ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump();
     run.screen().setShiftState(kit::shift::Alt);
-    EXPECT_TRUE(run.waitFor("Alt-W-Who can")) << run.dump();
+    EXPECT_TRUE(run.waitFor("Alt-W-Who")) << run.dump();
     run.screen().setShiftState(kit::shift::Ctrl);
     EXPECT_TRUE(run.waitFor("Ctrl-PageDn-Schedule end")) << run.dump();
     run.screen().setShiftState(0);
