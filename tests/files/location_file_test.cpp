@@ -580,7 +580,7 @@ void clearSchedule() {
 // a save and a load end the history.
 TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASaveOrALoad) {
     writeLocation("STORE.LOC", namedLocation("Downtown", kit::dateFromParts(2026, 12, 21)));
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     files::LoadedLocation& loaded = files::location();
     loaded.record.line(3).employeeCode = 7;
     const records::LocationBytes edited = records::encodeLocationRecord(loaded.record);
@@ -620,7 +620,7 @@ TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASav
     clearSchedule();
     loaded.record.line(1).jobNumber = 0;
     clearSchedule();
-    files::loadLocation("STORE", false, "");
+    files::loadLocation("STORE", false, "", views);
     EXPECT_EQ(files::undoLastStep(), std::nullopt);
 }
 
