@@ -71,7 +71,8 @@ void writeLocationBytes(const std::string& path, const records::LocationBytes& b
     platform::RecordFile file;
     {
         ResetAttributeOf resetHook(path);
-        openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyAll);
+        ui::FileErrorWindow window;
+        openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyAll, window);
     }
     writeWholeAndClose(file, bytes);
 }
