@@ -311,7 +311,7 @@ void showTimes(int32_t keyPosition) {
             ui::moveWindow();
             continue;
         }
-        if (k == key::Alt('X')) ui::session().exitRequest = true;
+        if (k == key::Alt('X')) ui::requestExit();
         break;
     }
     ui::closeDialog();

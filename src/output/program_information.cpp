@@ -112,7 +112,7 @@ void showProgramInformation(std::string_view titleLine1, std::string_view titleL
             ui::moveWindow();
             continue;
         }
-        if (key == kit::key::Alt('X')) ui::session().exitRequest = true;
+        if (key == kit::key::Alt('X')) ui::requestExit();
         return;
     }
 }

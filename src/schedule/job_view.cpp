@@ -304,7 +304,7 @@ void preferenceLevels(ui::ProgramActions& actions) {
         } else if (k == key::Esc || k == key::F(10)) {
             leave = true;
         } else if (k == key::Alt('X')) {
-            ui::session().exitRequest = true;
+            ui::requestExit();
             leave = true;
         } else if (k == key::CtrlEnter) {
             ui::toggleMacroRecording();

@@ -363,8 +363,7 @@ void scheduleEditCell(ui::ProgramActions& actions) {
         rememberLineChange(g.cursor.line, before);
         if (endsLoop(k)) {
             g.done = true;
-            ui::Session& session = ui::session();
-            if (k == key::Alt('X')) session.exitRequest = true;
+            if (k == key::Alt('X')) ui::requestExit();
             if (k == key::Alt('N')) files::requestWeekSwitch(true);
             if (k == key::Alt('P')) files::requestWeekSwitch(false);
             --g.cursor.field;

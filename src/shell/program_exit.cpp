@@ -12,7 +12,7 @@ namespace shell {
 ExitAnswer programExit() {
     ui::setCurrentHelpTopic(ui::topic::Quit);
     ui::openDialog(ui::Dialog::Message, "Program exit");
-    ui::session().exitRequest = true;
+    ui::requestExit();
     ui::beep();
     ui::flushKeyboard();
     int answer = ui::ask("Save (Y/N)....<Esc> to return to program", kit::KeySet{27, 'N', 'Y'});

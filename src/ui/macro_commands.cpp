@@ -364,7 +364,7 @@ void listMacros() {
             moveWindow();
             continue;
         }
-        if (key == key::Alt('X')) session().exitRequest = true;
+        if (key == key::Alt('X')) requestExit();
         break;
     }
     closeDialog();

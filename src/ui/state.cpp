@@ -14,6 +14,8 @@ RunState& runState() {
 
 Session& session() { return runState().session; }
 
+void requestExit() { session().exitRequest = true; }
+
 uint16_t currentHelpTopic() { return runState().helpTopic; }
 void setCurrentHelpTopic(uint16_t topic) { runState().helpTopic = topic; }
 

@@ -13,7 +13,7 @@ struct Session {
     std::string startupDirectory;  // ends in '/'
     std::string dataDirectory;     // ends in '/', or empty for the start-up directory
     std::string macroFilePath;
-    bool exitRequest = false;      // any layer may set it; the main loop goes on to "Program exit"
+    bool exitRequest = false;      // set by requestExit; the main loop goes on to "Program exit"
     bool abortAvailable = false;   // set once the main loop has its recovery point
     View currentView = View::Schedule;
     bool redrawPending = false;    // the schedule grid must be redrawn before it is shown again
@@ -24,6 +24,10 @@ struct Session {
 };
 
 Session& session();
+
+// Alt-X or the exit dialogue: the main loop goes on to "Program exit" once the current command
+// returns.
+void requestExit();
 
 // The topic the help hot key shows; 0 is none.
 uint16_t currentHelpTopic();

@@ -11,7 +11,7 @@ void runViewKeys(ViewKeys& view, ProgramActions& actions) {
         const kit::KeyWord k = view.waitKey();
         if (k == key::Esc || k == key::Tab || k == key::F(10)) return;
         if (k == key::Alt('X')) {
-            session().exitRequest = true;
+            requestExit();
             return;
         }
         if (k == key::CtrlEnter) {
