@@ -73,6 +73,21 @@ std::string counted(int count, const std::string& one, const std::string& many) 
     return count == 1 ? one : std::to_string(count) + " " + many;
 }
 
+// What a location's bytes hold that the program never writes, as the words of a message
+// ("2 texts longer than their fields, a start date outside the calendar").
+std::string locationDamageText(const records::LocationDamage& damage) {
+    std::vector<std::string> parts;
+    if (damage.overlongTexts > 0)
+        parts.push_back(counted(damage.overlongTexts, "a text longer than its field", "texts longer than their fields"));
+    if (damage.badJobNumbers > 0) parts.push_back(counted(damage.badJobNumbers, "a job number above 30", "job numbers above 30"));
+    if (damage.unreadableTimes > 0)
+        parts.push_back(counted(damage.unreadableTimes, "a time that does not read", "times that do not read"));
+    if (damage.badStartDate) parts.push_back("a start date outside the calendar");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
 }  // namespace
 
 ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& policy, records::BusinessRecord& business,
@@ -105,19 +120,6 @@ ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& p
         return failed(r, Operation::Close, path);
     business = records::decodeBusinessRecord(record);
     return std::nullopt;
-}
-
-std::string locationDamageText(const records::LocationDamage& damage) {
-    std::vector<std::string> parts;
-    if (damage.overlongTexts > 0)
-        parts.push_back(counted(damage.overlongTexts, "a text longer than its field", "texts longer than their fields"));
-    if (damage.badJobNumbers > 0) parts.push_back(counted(damage.badJobNumbers, "a job number above 30", "job numbers above 30"));
-    if (damage.unreadableTimes > 0)
-        parts.push_back(counted(damage.unreadableTimes, "a time that does not read", "times that do not read"));
-    if (damage.badStartDate) parts.push_back("a start date outside the calendar");
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
-    return text;
 }
 
 ReadOutcome readLocationFile(const std::string& path, platform::FailurePolicy& policy, records::LocationRecord& location,

@@ -1,13 +1,14 @@
-// Reading a data file whole and checking it against its records, for every reader that must
-// tell a sound file from a damaged one: each file operation goes through the caller's failure
-// policy, and what kept the read from going through comes back as one line.
+// The readers of TERVA.BUS, TERVA.HOL and the location files that the program and the command
+// line share, with the helpers for reading a file checked against its records: each file
+// operation goes through the caller's failure policy, and what kept a read from going through
+// comes back as one line. The program's terms (what its start-up repairs or tolerates) and the
+// command line's (which repairs nothing, so names more as damaged) are modes of one reader.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "platform/file_failure.h"
@@ -60,9 +61,6 @@ ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& p
 enum class LocationCheck : uint8_t { Fields, SizeOnly };
 ReadOutcome readLocationFile(const std::string& path, platform::FailurePolicy& policy, records::LocationRecord& location,
                              records::LocationBytes* bytesRead = nullptr, LocationCheck check = LocationCheck::Fields);
-// What a location's bytes hold that the program never writes, as the words of a message
-// ("2 texts longer than their fields, a start date outside the calendar"); empty when none.
-std::string locationDamageText(const records::LocationDamage& damage);
 
 // TERVA.HOL at path. Whole (the command line): read with others kept from writing, a missing
 // file is no holidays and an odd size is damaged. AsStored (the program): others may write
