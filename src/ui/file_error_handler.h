@@ -1,7 +1,8 @@
-// The one handler of failed file operations and the retry loop around every file operation.
-// No file operation returns an error to its caller: the loop repeats it until it succeeds,
-// and after each failure the "Critical file error" window lets the user retry, abort to the
-// main menu, reset a ReadOnly attribute or end the program.
+// The screen program's handler of failed file operations: after each failure the "Critical file
+// error" window lets the user retry, abort to the main menu, reset a ReadOnly attribute or end
+// the program, so that no operation it handles returns an error to its caller. The store's
+// readers take it as their failure policy (FileErrorWindow); retry is the same loop for the
+// operations the program runs itself.
 #pragma once
 #include <cstdint>
 #include <functional>
