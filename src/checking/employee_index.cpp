@@ -170,10 +170,12 @@ const records::EmployeeRecord* EmployeeIndex::atRecord(int32_t recordNumber) {
     if (recordNumber >= 0 && recordNumber < employeeCount_) {
         std::unique_ptr<records::EmployeeRecord>& slot = decoded_[static_cast<std::size_t>(recordNumber)];
         if (!slot) {
-            slot = std::make_unique<records::EmployeeRecord>(records::decodeEmployeeRecord(
-                std::span<const uint8_t>(employeeBytes_)
-                    .subspan(static_cast<std::size_t>(recordNumber) * records::kEmployeeRecordSize,
-                             records::kEmployeeRecordSize)));
+            // Decoded where it is kept: moving a record of some ninety texts costs as much again.
+            slot = std::make_unique<records::EmployeeRecord>();
+            records::decodeEmployeeRecord(std::span<const uint8_t>(employeeBytes_)
+                                              .subspan(static_cast<std::size_t>(recordNumber) * records::kEmployeeRecordSize,
+                                                       records::kEmployeeRecordSize),
+                                          *slot);
             records::blankReservedText(*slot);
         }
         return slot.get();

@@ -93,6 +93,10 @@ EmployeeRecord decodeEmployeeRecord(std::span<const uint8_t> bytes) {
     return decodeFields<EmployeeRecord, kEmployeeRecordSize>(bytes, employeeLayout);
 }
 
+void decodeEmployeeRecord(std::span<const uint8_t> bytes, EmployeeRecord& into) {
+    decodeFieldsInto<kEmployeeRecordSize>(bytes, into, employeeLayout);
+}
+
 KeyBytes encodeKeyRecord(const KeyRecord& record) { return encodeFields<kKeyRecordSize>(record, keyLayout); }
 
 KeyRecord decodeKeyRecord(std::span<const uint8_t> bytes) {

@@ -117,6 +117,8 @@ void makeAnyWholeDay(TimeBlock& block);
 // version tag behind it; a stored length above 46 is read as 46.
 EmployeeBytes encodeEmployeeRecord(const EmployeeRecord& record);
 EmployeeRecord decodeEmployeeRecord(std::span<const uint8_t> bytes);
+// The same into a record where it is, for a reader that keeps many: every field is set.
+void decodeEmployeeRecord(std::span<const uint8_t> bytes, EmployeeRecord& into);
 KeyBytes encodeKeyRecord(const KeyRecord& record);
 KeyRecord decodeKeyRecord(std::span<const uint8_t> bytes);
 

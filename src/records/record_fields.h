@@ -159,12 +159,19 @@ std::array<uint8_t, N> encodeFields(const Record& record, const Layout& layout) 
     return bytes;
 }
 
-// The record held by the first N bytes; a shorter buffer reads as if zero-filled.
+// The record held by the first N bytes, read into record where it is (every field is set); a
+// shorter buffer reads as if zero-filled.
+template <std::size_t N, class Record, class Layout>
+void decodeFieldsInto(std::span<const uint8_t> source, Record& record, const Layout& layout) {
+    const std::array<uint8_t, N> bytes = zeroPadded<N>(source);
+    layout(FieldReader(bytes), record);
+}
+
+// The same as a new record.
 template <class Record, std::size_t N, class Layout>
 Record decodeFields(std::span<const uint8_t> source, const Layout& layout) {
-    const std::array<uint8_t, N> bytes = zeroPadded<N>(source);
     Record record;
-    layout(FieldReader(bytes), record);
+    decodeFieldsInto<N>(source, record, layout);
     return record;
 }
 

@@ -155,6 +155,26 @@ TEST(EmployeeRecordLayout, ARecordReadAndWrittenAgainIsByteIdentical) {
     EXPECT_EQ(encodeEmployeeRecord(decodeEmployeeRecord(bytes)), bytes);
 }
 
+// Read into a record that held another employee, nothing of that one stays: a short record
+// (zeros after it) and a full one alike.
+TEST(EmployeeRecordLayout, ReadingIntoAUsedRecordSetsEveryField) {
+    EmployeeBytes full{};
+    fillPattern(full, 4);
+    for (const TextField& f : kEmployeeTexts) makeFull(full, f.offset, f.capacity);
+    for (int day = 1; day <= 7; ++day)
+        for (int block = 1; block <= 5; ++block) {
+            makeFull(full, blockOffset(day, block), 6);
+            makeFull(full, blockOffset(day, block) + 7, 6);
+        }
+    const std::vector<uint8_t> shortRecord = {3, 'A', 'B', 'C'};
+    for (const std::span<const uint8_t> bytes : {std::span<const uint8_t>(full), std::span<const uint8_t>(shortRecord)}) {
+        EmployeeRecord record = decodeEmployeeRecord(full);
+        record.lastName = "LEFTOVER";
+        decodeEmployeeRecord(bytes, record);
+        EXPECT_EQ(record, decodeEmployeeRecord(bytes));
+    }
+}
+
 // Files written before "any" filled the whole block hold it in one half only; such a block
 // is read as Any in both halves and in use, every other block as it is.
 TEST(EmployeeRecordLayout, ABlockWithAnyInOneHalfIsReadAsAnyInBoth) {
