@@ -21,8 +21,8 @@ files::ReadOutcome readWhole(platform::RecordFile& file, platform::FailurePolicy
     bytes.assign(static_cast<std::size_t>(records) * recordSize, 0);
     count = 0;
     if (platform::Result r = platform::attempt(policy, Operation::Read, file.path(), [&] {
-            platform::Result r = file.seek(0);
-            return r != platform::result::Ok ? r : file.readRecords(bytes, count);
+            const platform::Result sought = file.seek(0);
+            return sought != platform::result::Ok ? sought : file.readRecords(bytes, count);
         }))
         return files::failed(r, Operation::Read, file.path());
     bytes.resize(static_cast<std::size_t>(count) * recordSize);

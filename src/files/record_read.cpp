@@ -112,8 +112,8 @@ ReadOutcome readBusinessFile(const std::string& path, platform::FailurePolicy& p
             return failed(r, Operation::Open, path);
     }
     if (platform::Result r = platform::attempt(policy, Operation::Read, path, [&] {
-            const platform::Result r = file.read(record);
-            return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
+            const platform::Result read = file.read(record);
+            return read == platform::result::ReadPastEnd ? platform::result::Ok : read;
         }))
         return failed(r, Operation::Read, path);
     if (platform::Result r = platform::attempt(policy, Operation::Close, path, [&] { return file.close(); }))
