@@ -59,9 +59,17 @@ std::optional<Interval> neededTimes(const records::JobEntry& job) {
     return Interval{start, end};
 }
 
-// A line the optimiser leaves as the user made it: one of a job it needs nobody on.
+bool booksNobody(const records::ScheduleLine& line) {
+    if (line.employeeCode != records::kNoEmployee) return false;
+    for (int d = 1; d <= records::kDaysPerWeek; ++d)
+        if (!isOff(line.start(d)) || !isOff(line.end(d))) return false;
+    return true;
+}
+
+// A line the optimiser leaves as the user made it: one that holds something, of a job it needs
+// nobody on.
 bool keptAsItIs(const records::LocationRecord& location, const records::ScheduleLine& line) {
-    return line.jobNumber != records::kNoJob && line.jobNumber <= records::kJobCount &&
+    return line.jobNumber != records::kNoJob && line.jobNumber <= records::kJobCount && !booksNobody(line) &&
            !neededTimes(location.jobs[line.jobNumber]);
 }
 
@@ -104,6 +112,7 @@ struct Model {
     std::vector<int> participants;        // staff indexes of those with a candidate
     std::vector<int> fixedMinutes;        // per staff index
     std::vector<double> due;              // per staff index: minutes due of the week's work
+    std::vector<int> lineRoom;            // per optimised location: the lines its new schedule may use
     int step = 1;                         // minutes every job length is a multiple of
     int lengthOf(const Candidate& c) const {
         const JobDay& d = jobDays[std::size_t(c.jobDay)];
@@ -167,7 +176,7 @@ std::vector<double> startingSchedule(const Model& model, const std::vector<int>&
     };
     for (const auto& [count, job] : jobs) {
         for (;;) {
-            if (linesUsed[std::size_t(job.first)] >= records::kScheduleLineCount) break;
+            if (linesUsed[std::size_t(job.first)] >= model.lineRoom[std::size_t(job.first)]) break;
             int bestLine = -1;
             std::tuple<int, int, int, int> bestKey;
             for (int line : linesOfJob[job]) {
@@ -242,9 +251,14 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     for (const records::LocationRecord& other : input.fixed)
         for (const records::ScheduleLine& line : other.lines) bookFixed(line);
     // The lines of jobs without default times stay, so their bookings are as fixed as another location's.
-    for (const records::LocationRecord& location : input.optimised)
+    for (const records::LocationRecord& location : input.optimised) {
+        model.lineRoom.push_back(records::kScheduleLineCount);
         for (const records::ScheduleLine& line : location.lines)
-            if (keptAsItIs(location, line)) bookFixed(line);
+            if (keptAsItIs(location, line)) {
+                bookFixed(line);
+                --model.lineRoom.back();
+            }
+    }
 
     std::array<bool, 8> anyWorkDay{};
     for (std::size_t l = 0; l < input.optimised.size(); ++l) {
@@ -400,11 +414,13 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             lineColumnOf[std::size_t(c)] = it->second;
             program.addRow({{{c, 1}, {it->second, -1}}, -kUnbounded, 0});
         }
-        for (IntegerProgram::Row& row : perLocation)
-            if (row.terms.size() > records::kScheduleLineCount) {
-                row.upper = records::kScheduleLineCount;
+        for (std::size_t l = 0; l < perLocation.size(); ++l) {
+            IntegerProgram::Row& row = perLocation[l];
+            if (row.terms.size() > static_cast<std::size_t>(model.lineRoom[l])) {
+                row.upper = model.lineRoom[l];
                 program.addRow(std::move(row));
             }
+        }
     }
 
     // Stage 1: the most job-days covered.
@@ -559,18 +575,12 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             int at = !taken[std::size_t(job)] ? job : 0;  // a job's own line, as a cleared schedule has it
             for (int i = 1; i <= records::kScheduleLineCount && at == 0; ++i)
                 if (!taken[std::size_t(i)]) at = i;
-            if (at == 0) break;  // cannot happen: at most 60 lines are chosen
+            if (at == 0) break;  // cannot happen: no more lines are chosen than the kept ones leave
             taken[std::size_t(at)] = true;
             placed.push_back({key, at});
         }
-        // A line that books nobody stays as it was where no new line needs its place; every other
-        // line of the old schedule is made blank.
-        auto booksNobody = [](const records::ScheduleLine& line) {
-            if (line.employeeCode != records::kNoEmployee) return false;
-            for (int d = 1; d <= records::kDaysPerWeek; ++d)
-                if (!isOff(line.start(d)) || !isOff(line.end(d))) return false;
-            return true;
-        };
+        // A line that books nobody stays as it was where no new line needs its place, a kept line
+        // stays where it is; every other line of the old schedule is made blank.
         for (records::ScheduleLine& line : fresh.lines) {
             if (booksNobody(line) || keptAsItIs(old, line)) continue;
             line.jobNumber = records::kNoJob;

@@ -298,6 +298,36 @@ TEST(Optimiser, ALineOfAJobWithoutDefaultTimesIsKeptAndBooked) {
     EXPECT_EQ(result.report.linesChanged, 2);
 }
 
+// The kept lines take their places: the new schedule uses no more lines than they leave, and a
+// line of such a job that holds nothing is a free place as before.
+TEST(Optimiser, TheKeptLinesLeaveTheRestOfTheSixtyLines) {
+    Week week;
+    week.business = weektest::business();
+    week.location = weektest::emptyLocation();
+    weektest::setJob(week.location, 1, "08:00a", "12:00p");
+    for (int16_t code : {1, 2, 3}) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    week.staff[0].second.daysOff = "R";
+    week.staff[1].second.daysOff = "M";
+    week.staff[2].second.daysOff = "MTWRF";
+    for (int i = 1; i <= 59; ++i) weektest::setLine(week.location, i, 7, 3, "  Off ", "  Off ", {});
+    auto daysWritten = [](const records::LocationRecord& location) {
+        int written = 0;
+        for (int i = 1; i <= 60; ++i)
+            for (int d = 1; d <= 7; ++d) written += location.line(i).jobNumber == 1 && location.line(i).start(d) != timeutil::kOff;
+        return written;
+    };
+    const planning::OptimiseResult result = optimise(week);
+    for (int i = 1; i <= 59; ++i) EXPECT_EQ(result.locations.front().line(i), week.location.line(i)) << "line " << i;
+    EXPECT_EQ(result.report.coveredAfter, 4);  // one line: one of the two, without their day off
+    EXPECT_EQ(daysWritten(result.locations.front()), result.report.coveredAfter);
+
+    // Lines of that job that hold nothing are places for the new lines.
+    for (int i = 1; i <= 59; ++i) week.location.line(i).employeeCode = records::kNoEmployee;
+    const planning::OptimiseResult freed = optimise(week);
+    EXPECT_EQ(freed.report.coveredAfter, 5);
+    EXPECT_EQ(daysWritten(freed.locations.front()), 5);
+}
+
 TEST(Optimiser, StopAndBudgetGiveTheBestSoFar) {
     SmallWeeks weeks(7);
     Week week = weeks.make(40, 30, "U");
