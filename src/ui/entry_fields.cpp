@@ -7,16 +7,11 @@
 #include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
+#include "ui/macro_commands.h"
 #include "ui/run_state.h"
 #include "ui/window_move.h"
 
 namespace ui {
-
-namespace {
-
-std::function<void()>& macroToggle() { return runState().macroRecordingToggle; }
-
-}  // namespace
 
 kit::EntryOptions startupEntryOptions() {
     kit::EntryOptions options;
@@ -24,7 +19,7 @@ kit::EntryOptions startupEntryOptions() {
     options.windowMovingAllowed = true;
     options.moveWindow = [] { moveWindow(); };
     options.toggleMacroRecording = [] {
-        if (macroToggle()) macroToggle()();
+        if (macroSupportInstalled()) toggleMacroRecording();
     };
     options.characterRefused = [] { beep(); };
     return options;
@@ -75,8 +70,6 @@ void recolour(const EntryField& field, ScreenPlace place) {
 }  // namespace
 
 kit::EntryOptions& entryOptions() { return runState().entryOptions; }
-
-void setMacroRecordingToggle(std::function<void()> toggle) { macroToggle() = std::move(toggle); }
 
 EntrySwitchesScope::EntrySwitchesScope(bool navigationMode, bool windowMovingAllowed)
     : savedNavigation_(entryOptions().navigationMode), savedMoving_(entryOptions().windowMovingAllowed) {

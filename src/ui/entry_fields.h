@@ -3,7 +3,6 @@
 // field navigation, and the entry key line at the bottom of the screen.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +12,9 @@
 namespace ui {
 
 // The program's one set of entry options: navigation mode off and window moving allowed at
-// start-up; Alt-M runs moveWindow, Ctrl-Enter the macro recording toggle.
+// start-up; Alt-M runs moveWindow, Ctrl-Enter the macro recording toggle
+// once the macro support is installed.
 kit::EntryOptions& entryOptions();
-
-// The macro recording toggle Ctrl-Enter runs inside a field; installed by the macro commands.
-void setMacroRecordingToggle(std::function<void()> toggle);
 
 // Sets navigation mode and window moving for a scope and puts the previous switches back.
 class EntrySwitchesScope {

@@ -287,9 +287,11 @@ std::string macroFileName() {
 
 void installMacroSupport() {
     state() = MacroRunState{};
-    setMacroRecordingToggle(toggleMacroRecording);
+    state().installed = true;
     kit::keyboard().setWaitHook(keepIndicatorOnTop);
 }
+
+bool macroSupportInstalled() { return state().installed; }
 
 void toggleMacroRecording() {
     if (state().naming) return;

@@ -26,6 +26,7 @@ std::string macroFileName();
 // top of what is drawn while recording (through the key reader's wait hook), and resets the
 // program's macro state (not recording, nothing changed).
 void installMacroSupport();
+bool macroSupportInstalled();
 
 // Ctrl-Enter: stops recording when it is on, else starts it. Does nothing while a recording is
 // being named.

@@ -38,6 +38,7 @@ struct MacroRunState {
     kit::SavedRect underIndicator;  // the cells under the recording indicator
     bool indicatorShown = false;
     bool naming = false;            // a recording is being named
+    bool installed = false;         // installMacroSupport ran: Ctrl-Enter in a field toggles recording
 };
 
 struct RunState {
@@ -48,7 +49,6 @@ struct RunState {
     ResetAttributeHook resetAttributeHook;
     PositionSaver positionSaver;
     AbortHook abortHook;
-    std::function<void()> macroRecordingToggle;
     kit::EntryOptions entryOptions = startupEntryOptions();
     HelpRunState help;
     MacroRunState macros;

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "kit/macros.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
+#include "ui/macro_commands.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -106,15 +108,13 @@ TEST_F(EntryFieldsTest, AWindowMoveRepositionsAndKeepsTheNavigationAndTheTypedTe
 }
 
 TEST_F(EntryFieldsTest, CtrlEnterTogglesMacroRecordingAndTheFieldGoesOn) {
-    int toggles = 0;
-    ui::setMacroRecordingToggle([&] { ++toggles; });
+    ui::installMacroSupport();
     ui::FieldNavigation nav{1, 1};
     std::string text;
     type({kit::charKey('a'), kit::key::CtrlEnter, kit::charKey('b'), Enter});
     ui::editField(nav, textField(1, 1, 10), text);
-    EXPECT_EQ(toggles, 1);
+    EXPECT_TRUE(kit::macros().recording());
     EXPECT_EQ(text, "ab");
-    ui::setMacroRecordingToggle(nullptr);
 }
 
 TEST_F(EntryFieldsTest, NavigationModeSwitchesAreScoped) {
