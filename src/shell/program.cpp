@@ -161,7 +161,6 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
 
 ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provider) {
     resetRunState();
-    ui::setProgramEnder([](int code) { endWithCode(code); });
     ProgramBackend backend(provider);
     kit::installBackend(&backend);
     std::unique_ptr<kit::Menu> menu;
@@ -178,6 +177,8 @@ ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provid
         }
     } catch (const ProgramEnding& ending) {
         outcome = exitHandler(ending.code, ending.errorAddress);
+    } catch (const ui::ProgramEnd& ending) {
+        outcome = exitHandler(ending.code, 0);
     } catch (const ui::AbortToMainMenu&) {
         // An abort before the main loop had its recovery point ends the program.
         outcome = exitHandler(exit_code::UncaughtException, 0);

@@ -1,6 +1,5 @@
 #include "ui/program_end.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "ui/run_state.h"
@@ -8,20 +7,10 @@
 namespace ui {
 
 namespace {
-ProgramEnder& ender() {
-    static ProgramEnder instance;
-    return instance;
-}
 AbortHook& installedAbortHook() { return runState().abortHook; }
 }  // namespace
 
-void setProgramEnder(ProgramEnder e) { ender() = std::move(e); }
-
-void endProgram(int code) {
-    if (ender()) ender()(code);
-    // The ender must not return; if it does, or none is installed, end here.
-    std::exit(code);
-}
+void endProgram(int code) { throw ProgramEnd{code}; }
 
 void setAbortHook(AbortHook hook) { installedAbortHook() = std::move(hook); }
 const AbortHook& abortHook() { return installedAbortHook(); }

@@ -1,5 +1,5 @@
 // The two ways out of a running command: the abort to the main menu, and ending the program
-// with an exit code through the exit path the shell installs.
+// with an exit code; both unwind to a catch in the shell.
 #pragma once
 #include <functional>
 
@@ -10,11 +10,14 @@ namespace ui {
 // not swallow it.
 struct AbortToMainMenu {};
 
-// Ends the program with an exit code. The shell installs its exit handler here (it writes the
-// crash report and hands the system status 0). The installed function must not return; the
-// default calls std::exit.
-using ProgramEnder = std::function<void(int code)>;
-void setProgramEnder(ProgramEnder ender);
+// Thrown by endProgram to unwind to the screen program's run, which runs its exit handler with
+// the code (the crash report, status 0 to the system). No std::exception, like the abort.
+struct ProgramEnd {
+    int code;
+};
+
+// Ends the program with an exit code: throws ProgramEnd. Only what runs inside the screen
+// program's run calls it (the file error window, the dialogs' memory stop, the pack).
 [[noreturn]] void endProgram(int code);
 
 // A long command installs an abort hook that closes (and deletes) its half-written work files

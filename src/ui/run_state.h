@@ -7,8 +7,7 @@
 // (session(), colours(), entryOptions(), viewScreenState(), ...) are views into this object.
 //
 // Left out on purpose: the dialog windows (kit windows on the kit's window stack, made again by
-// setUpScreen at every start-up) and the program ender (how this process ends, which the
-// program and the test fixtures set before a run).
+// setUpScreen at every start-up).
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -38,9 +38,8 @@
 
 namespace filestest {
 
-struct ProgramEnded {
-    int code;
-};
+// What the code under test throws to end the program (its code is the exit code).
+using ProgramEnded = ui::ProgramEnd;
 
 // Typed where a test wants to look at the screen; never returned to the code under test.
 constexpr kit::KeyWord kSnapshot = kit::key::F11;
@@ -82,7 +81,6 @@ protected:
         session.startupDirectory = dir.string() + "/";
         session.dataDirectory = dir.string() + "/";
         session.abortAvailable = true;
-        ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
         kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
         files::resetState();
         files::business().datePicture = "mm/dd/yy";
@@ -92,7 +90,6 @@ protected:
 
     void TearDown() override {
         kit::setNowSource(nullptr);
-        ui::setProgramEnder(nullptr);
         test_support::tearDownKit();
         std::filesystem::current_path(previousDir);
         std::error_code ignored;

@@ -515,15 +515,14 @@ TEST_F(FileErrorFilesTest, AResultAfterALockedOpenIsTreatedAsLocked) {
     EXPECT_EQ(windowLine(lastSnapshot(), 2), "Network has locked file");
 }
 
-TEST(ProgramEndTest, EndProgramCallsTheInstalledEnder) {
-    int ended = -1;
-    ui::setProgramEnder([&](int code) {
-        ended = code;
-        throw ProgramEnded{code};
-    });
-    EXPECT_THROW(ui::endProgram(0xFFFF), ProgramEnded);
-    EXPECT_EQ(ended, 0xFFFF);
-    ui::setProgramEnder(nullptr);
+TEST(ProgramEndTest, EndProgramThrowsItsCodeForTheRunToEnd) {
+    try {
+        ui::endProgram(0xFFFF);
+    } catch (const ui::ProgramEnd& ending) {
+        EXPECT_EQ(ending.code, 0xFFFF);
+        return;
+    }
+    FAIL() << "returned";
 }
 
 TEST(ProgramEndTest, AbortHookRunsOnceEvenWhenItAbortsItself) {

@@ -27,9 +27,8 @@
 
 namespace uitest {
 
-struct ProgramEnded {
-    int code;
-};
+// What the code under test throws to end the program (its code is the exit code).
+using ProgramEnded = ui::ProgramEnd;
 
 // Typed where a test wants to look at the screen; never returned to the code under test.
 constexpr kit::KeyWord kSnapshot = kit::key::F11;
@@ -44,7 +43,6 @@ protected:
     void SetUp() override {
         test_support::setUpKit(backend);
         ui::resetState();
-        ui::setProgramEnder([](int code) { throw ProgramEnded{code}; });
         kit::keyboard().setHotKey(kSnapshot, [this] {
             snapshots.push_back(kit::screen());
             snapshotTopics.push_back(ui::currentHelpTopic());
@@ -54,7 +52,6 @@ protected:
     }
 
     void TearDown() override {
-        ui::setProgramEnder(nullptr);
         test_support::tearDownKit();
     }
 

@@ -114,11 +114,6 @@ const ui::KeyHelpTable& listKeyHelp() {
     return table;
 }
 
-// Ends the program from inside a file error.
-struct Ending {
-    int code;
-};
-
 class HolidayScreen {
 public:
     HolidayScreen() : path_(platform::findFileAnyCase(dataDirectory(), kHolidayFileName)) {
@@ -334,7 +329,6 @@ int runFestlist() {
     session.dataDirectory = dataDirectory();
     // The file error window's abort returns to the list, the file as it was.
     session.abortAvailable = true;
-    ui::setProgramEnder([](int code) { throw Ending{code}; });
     const std::string holidayPath = platform::findFileAnyCase(session.dataDirectory, kHolidayFileName);
     ui::setResetAttributeHook([holidayPath] { ui::resetAttributes(std::span<const std::string>(&holidayPath, 1)); });
     int status = kExitOk;
@@ -349,7 +343,8 @@ int runFestlist() {
         if (!helpOpen) ui::errorBox(ui::kNoHelpMessage);
         status = screen.run();
         kit::keyboard().clearHotKey(key::F(1));
-    } catch (const Ending&) {
+    } catch (const ui::ProgramEnd&) {
+        // The file error window ended the program.
         status = kExitFileError;
     }
     kit::keyboard().clearHotKey(key::F(1));
