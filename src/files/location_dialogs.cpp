@@ -166,7 +166,19 @@ std::string askStartDate(bool inOwnWindow, std::string_view initial) {
     return escaped ? std::string(kNoDateText) : text;
 }
 
-bool weekSwitch(LocationViews& views) {
+namespace {
+// The question is wider than the message window, so it has a window of its own.
+bool askStartFromThisWeek() {
+    kit::Window window;
+    if (!window.make(ui::dialogSpec(6, 11, 75, 14, "Week switch")) || !kit::displayWindow(window)) return false;
+    kit::screen().setCursor(window.insideTop(), window.insideLeft());
+    const bool fromThis = ui::askYesNo("New week: start from this week's jobs and lines? (Y/N)", 'Y');
+    kit::windows().eraseDownTo(window);
+    return fromThis;
+}
+}  // namespace
+
+bool weekSwitch(LocationViews& views, NewWeekFromThis* fromThis) {
     LoadedLocation& loaded = location();
     if (!loaded.nextWeekRequest && !loaded.previousWeekRequest) return false;
     const bool next = loaded.nextWeekRequest;
@@ -193,6 +205,17 @@ bool weekSwitch(LocationViews& views) {
     if (answer == 27 || (answer == 'Y' && !saveLocation())) {
         ui::closeDialog();
         return true;
+    }
+
+    const std::string targetPath = records::completeLocationName(target.name, kit::fileDirectory(loaded.path));
+    if (next && fromThis && !platform::fileExists(targetPath)) {
+        ui::closeDialog();
+        if (askStartFromThisWeek()) {
+            // Nothing written (Esc at its list): this week stays, edits and all.
+            if (const std::optional<std::string> made = fromThis->make()) loadLocation(*made, false, "", views);
+            return true;
+        }
+        ui::openDialog(ui::Dialog::Message, "Week switch");
     }
 
     const std::string dateText = newStart == kit::kNoDate ? std::string() : kit::dateToString(newStart, datePicture());

@@ -1,6 +1,7 @@
 // The dialogues on the loaded location: "Define location" (its name and week start date), the
 // start date entry, the week switch and "Load new location".
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,19 @@ DefineOutcome defineLocationOf(records::LocationRecord& record, std::string_view
 // text entered, or "00/00/00" after Esc.
 std::string askStartDate(bool inOwnWindow, std::string_view initial);
 
+// Makes the file of the week after the loaded one from the loaded week (its jobs and lines),
+// as a layer above does it (with its check); the path written, or nothing.
+class NewWeekFromThis {
+public:
+    virtual ~NewWeekFromThis() = default;
+    virtual std::optional<std::string> make() = 0;
+};
+
 // Performs a pending week switch (files::requestWeekSwitch); true when schedule editing is to
-// resume.
-bool weekSwitch(LocationViews& views);
+// resume. Going to a next week that has no file yet, with fromThis given, it asks "New week:
+// start from this week's jobs and lines? (Y/N)": Y has fromThis make it (nothing made: this
+// week stays), N makes it from the jobs' default times as before.
+bool weekSwitch(LocationViews& views, NewWeekFromThis* fromThis = nullptr);
 
 // Command 3: asks "New file name: " and loads that location. When the loaded one has unsaved
 // edits, "Save changes to NAME? (Y/N/Esc)" comes first; Esc there keeps everything as it was.

@@ -20,6 +20,7 @@
 #include "shell/main_menu.h"
 #include "shell/version.h"
 #include "shell/views.h"
+#include "shell/week_copy_command.h"
 #include "ui/help.h"
 #include "ui/macro_commands.h"
 #include "ui/screen_setup.h"
@@ -122,6 +123,7 @@ void registerCommands(kit::Menu& menu) {
         files::rememberForUndo("Optimise schedule", before);
         if (changed) showScheduleChange();
     });
+    table.add(command::CopyWeekForward, [] { copyWeekForwardCommand(); });
     table.add(command::ManagersReport, [] { output::managersReport(); });
     table.add(command::ProgramInformation, [] {
         output::showProgramInformation(std::string(kProgramName) + " version " + kVersion,

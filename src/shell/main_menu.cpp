@@ -102,6 +102,7 @@ std::unique_ptr<kit::Menu> buildMainMenu() {
         {"Holiday maintenance", 12, 1, command::HolidayMaintenance, "Execute FESTLIS.EXE to update holiday information."},
         {"DOS shell          <F9>", 13, 2, command::DosShell, "Run a DOS command shell."},
         {"Optimise schedule", 14, 3, command::OptimiseSchedule, "Find the best week and tell how good it is."},
+        {"Copy week forward", 15, 6, command::CopyWeekForward, "Make the next weeks from this one, conflicts shown first."},
     });
 
     kit::Menu& macrosMenu = bar->addSubmenu(macros, 57, 4);

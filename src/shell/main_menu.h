@@ -21,6 +21,7 @@ constexpr int ManagersReport = 28, ImportLocation = 29, DeleteLocation = 30, Pro
 constexpr int DosShell = 32, HolidayMaintenance = 33;
 constexpr int WeekHours = 40;  // the Change view menu's hours of the week
 constexpr int OptimiseSchedule = 41;
+constexpr int CopyWeekForward = 42;
 // The Macros menu's codes are ui::macro_command's.
 constexpr int EndMainLoop = -1;
 }  // namespace command

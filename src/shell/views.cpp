@@ -17,6 +17,7 @@
 #include "shell/line_candidates.h"
 #include "shell/run_state.h"
 #include "shell/title_window.h"
+#include "shell/week_copy_command.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 
@@ -33,7 +34,8 @@ void runScheduleEditing() {
     for (;;) {
         viewOf(ui::View::Schedule).run();
         ProgramLocationViews views;
-        if (!files::weekSwitch(views)) break;
+        NextWeekFromThis fromThis;
+        if (!files::weekSwitch(views, &fromThis)) break;
     }
 }
 

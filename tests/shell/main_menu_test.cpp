@@ -53,12 +53,15 @@ TEST(MainMenuTree, SubmenusHoldTheirItemsInOrder) {
     kit::Menu* options = menu->submenuOf(3);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->left(), 46);
-    ASSERT_EQ(options->itemCount(), 14);
+    ASSERT_EQ(options->itemCount(), 15);
     EXPECT_EQ(options->item(12).text, "DOS shell          <F9>");
     EXPECT_EQ(options->item(12).hotLetter, 2);
     EXPECT_EQ(options->item(13).text, "Optimise schedule");
     EXPECT_EQ(options->item(13).hotLetter, 3);
     EXPECT_EQ(options->item(13).code, shell::command::OptimiseSchedule);
+    EXPECT_EQ(options->item(14).text, "Copy week forward");
+    EXPECT_EQ(options->item(14).hotLetter, 6);
+    EXPECT_EQ(options->item(14).code, shell::command::CopyWeekForward);
     EXPECT_EQ(options->item(10).code, 31);
     EXPECT_EQ(options->item(11).helpLine, shell::menuHelpLine("Execute FESTLIS.EXE to update holiday information."));
 

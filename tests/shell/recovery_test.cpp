@@ -51,7 +51,7 @@ TEST(Recovery, UncaughtExceptionEndsWithACrashReportAndTheLocationSaved) {
     shell::commands().add(shell::command::ProgramInformation, [] { throw std::runtime_error("unexpected"); });
     ASSERT_TRUE(typeUntil(run, kit::charKey('O'), "Verify schedule")) << run.dump();
     run.idle();
-    run.type({key::End, key::Up, key::Up, key::Up, key::Enter});  // "Program information"
+    run.type({key::End, key::Up, key::Up, key::Up, key::Up, key::Enter});  // "Program information"
     shell::ProgramOutcome outcome = run.finish();
     EXPECT_EQ(outcome.exitCode, 217);
     EXPECT_EQ(outcome.report.rfind("Error code is 217 at address ", 0), 0u) << outcome.report;

@@ -59,14 +59,17 @@ std::vector<Step> rename(const std::string& name) {
             {"Starting date: ", {key::Enter}}, {name, {}}};
 }
 
-// Saves through the week switch to the next week and comes back without saving that one.
-std::vector<Step> saveAndReload(const std::string& name) {
-    return {{name, {key::Tab}},
-            {"-Menu", {key::Alt('N')}},
-            {"Save (Y/N)....<Esc> to abort", {kit::charKey('Y')}},
-            {"12/29/25", {key::Alt('P')}},  // the next week of the fixture's
-            {"Save (Y/N)....<Esc> to abort", {kit::charKey('N')}},
-            {"-Menu", {key::Esc}}};
+// Saves through the week switch to the next week and comes back without saving that one. The
+// first time the next week is made, from the jobs' default times (N to starting from this one).
+std::vector<Step> saveAndReload(const std::string& name, bool nextWeekMade = true) {
+    std::vector<Step> steps = {{name, {key::Tab}},
+                               {"-Menu", {key::Alt('N')}},
+                               {"Save (Y/N)....<Esc> to abort", {kit::charKey('Y')}}};
+    if (nextWeekMade) steps.push_back({"New week: start from this week's jobs and lines? (Y/N)", {kit::charKey('N')}});
+    steps.push_back({"12/29/25", {key::Alt('P')}});  // the next week of the fixture's
+    steps.push_back({"Save (Y/N)....<Esc> to abort", {kit::charKey('N')}});
+    steps.push_back({"-Menu", {key::Esc}});
+    return steps;
 }
 
 // Adds an employee with code (Employees, "Add a new employee", the form filled and accepted).
@@ -298,12 +301,21 @@ TEST(TwoStations, BothSavingAndAddingEmployeesOverAndOverNeverTearARecordAndWait
     writeDefaultBusinessFile(dir.path());
     writeLocationFile(dir.path(), "STORE", "Before");
     writeBytes(dir / "TERVA.HOL", {});
+    // The next week is there already (its date that of the fixture's week + 7), so that no
+    // station is asked how to make it, whichever comes first.
+    {
+        records::LocationRecord next = records::newLocationRecord();
+        next.locationName = "Next";
+        next.weekStartDate = 46011 + 7;
+        const records::LocationBytes bytes = records::encodeLocationRecord(next);
+        writeBytes(dir / "STORE0.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
     // Each cycle also adds an employee: codes from 100 at A, from 300 at B.
     Station a(
-        dir.path(), [](int cycle) { return concat({rename("Station A"), saveAndReload("Station A"), addEmployee(100 + cycle)}); },
+        dir.path(), [](int cycle) { return concat({rename("Station A"), saveAndReload("Station A", false), addEmployee(100 + cycle)}); },
         'Y', 2000);
     Station b(
-        dir.path(), [](int cycle) { return concat({rename("Station B"), saveAndReload("Station B"), addEmployee(300 + cycle)}); },
+        dir.path(), [](int cycle) { return concat({rename("Station B"), saveAndReload("Station B", false), addEmployee(300 + cycle)}); },
         'Y', 2000);
     a.start();
     b.start();
