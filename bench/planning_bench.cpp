@@ -12,7 +12,7 @@
 #include "bench_data.h"
 #include "checking/week_verification.h"
 #include "files/record_read.h"
-#include "shell/command_line_policy.h"
+#include "platform/file_failure.h"
 #include "planning/candidate_rules.h"
 #include "planning/week_hours_rules.h"
 
@@ -71,7 +71,7 @@ void BM_CandidatesReadingTheWeek(benchmark::State& state) {
         data.business, data.loaded, (dir / "LOADED.LOC").string(), "LOADED.LOC", dir.string() + "/",
         [&](int16_t code) { return data.find(code); }, [](int, uint16_t) { return false; },
         [](const std::string& path, records::LocationRecord& record) {
-            shell::CommandLinePolicy policy;
+            platform::GiveUpPolicy policy;
             return !files::readLocationFile(path, policy, record);
         }};
     for (auto _ : state) {

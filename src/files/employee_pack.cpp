@@ -1,14 +1,10 @@
 #include "files/employee_pack.h"
 
-#include <chrono>
-#include <thread>
-
-#include "files/batch_write.h"
-#include "platform/file_failure.h"
 #include "files/business_file.h"
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "platform/directory.h"
+#include "platform/file_failure.h"
 #include "platform/record_file.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
@@ -101,9 +97,6 @@ bool commitPending(const std::string& newEmployees, const std::string& newKeys) 
 
 bool isGone(platform::Result r) { return r == platform::result::FileNotFound || r == platform::result::PathNotFound; }
 
-// How long the command line waits for a copy that holds the new employee file.
-constexpr int kHolderWaitMs = 2000;
-
 // Erases a new file left by a rewrite that never committed, unless another copy holds it.
 void eraseLeftover(const std::string& path) {
     if (platform::fileExists(path)) platform::eraseFile(path);
@@ -179,24 +172,39 @@ RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::Ke
 
 bool packCommitPending() { return commitPending(newEmployeeFilePath(), newKeyFilePath()); }
 
+namespace {
+
+// Puts the employee file of a pack that committed its keys in place. A copy that still holds
+// the file is renaming it this moment, or was stopped before it could: the policy decides how
+// long that is waited for, since going on would leave the new keys beside the old employees.
+// Answers Ok (also when the holder put it in place), or the failure the policy gave up on.
+platform::Result completeCommittedPack(const std::string& newEmployees, const std::string& employees,
+                                       platform::FailurePolicy& policy) {
+    platform::RecordFile probe;
+    bool placedByHolder = false;
+    if (platform::Result r = platform::attempt(policy, platform::Operation::Open, newEmployees, [&] {
+            const platform::Result opened = probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll);
+            placedByHolder = isGone(opened);
+            return placedByHolder ? platform::result::Ok : opened;
+        }))
+        return r;
+    if (placedByHolder) return platform::result::Ok;
+    if (platform::Result r = platform::attempt(policy, platform::Operation::Close, newEmployees, [&] { return probe.close(); }))
+        return r;
+    return platform::attempt(policy, platform::Operation::Replace, newEmployees,
+                             [&] { return platform::replaceFile(newEmployees, employees); });
+}
+
+}  // namespace
+
 void recoverInterruptedPack() {
     const std::string newEmployees = newEmployeeFilePath();
     const std::string newKeys = newKeyFilePath();
     if (commitPending(newEmployees, newKeys)) {
-        // The keys were committed: the pair is complete once the employees follow them. A copy
-        // that still holds the file is renaming it this moment, or was stopped before it could:
-        // it is waited for in the locked window, since going on would leave the new keys beside
-        // the old employees for the size check to "repair" from the old file.
-        platform::RecordFile probe;
-        bool placedByHolder = false;
-        ui::retry([&] {
-            const platform::Result r = probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll);
-            placedByHolder = isGone(r);
-            return placedByHolder ? platform::result::Ok : r;
-        });
-        if (placedByHolder) return;
-        probe.close();
-        ui::retry([&] { return platform::replaceFile(newEmployees, employeeFilePath()); });
+        // The keys were committed: the pair is complete once the employees follow them, for
+        // which the locked window waits as long as the user will.
+        ui::FileErrorWindow window;
+        completeCommittedPack(newEmployees, employeeFilePath(), window);
         return;
     }
     eraseLeftover(newKeys);
@@ -206,22 +214,11 @@ void recoverInterruptedPack() {
 std::optional<std::string> recoverInterruptedPackWithoutScreen(const std::string& dataDirectory) {
     const std::string newEmployees = platform::findFileAnyCase(dataDirectory, "TERVA.EMP.NEW");
     const std::string newKeys = platform::findFileAnyCase(dataDirectory, "TERVA.KEY.NEW");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHolderWaitMs);
-    while (commitPending(newEmployees, newKeys)) {
-        platform::RecordFile probe;
-        platform::Result r = probe.open(newEmployees, kEmployeeBytes, platform::kReadWriteDenyAll);
-        if (r == platform::result::Ok) {
-            probe.close();
-            r = platform::replaceFile(newEmployees, platform::findFileAnyCase(dataDirectory, "TERVA.EMP"));
-            if (r == platform::result::Ok) return std::nullopt;
-        } else if (isGone(r)) {
-            return std::nullopt;  // the copy that held it put it in place
-        } else if (r == platform::kLocked && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
+    if (!commitPending(newEmployees, newKeys)) return std::nullopt;
+    platform::GiveUpPolicy policy;
+    if (platform::Result r =
+            completeCommittedPack(newEmployees, platform::findFileAnyCase(dataDirectory, "TERVA.EMP"), policy))
         return "TERVA.EMP.NEW: an interrupted pack could not be completed (" + platform::resultText(r) + ")";
-    }
     return std::nullopt;
 }
 

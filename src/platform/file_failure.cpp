@@ -1,5 +1,7 @@
 #include "platform/file_failure.h"
 
+#include <thread>
+
 namespace platform {
 
 const char* operationName(Operation operation) {
@@ -44,6 +46,29 @@ std::string failureText(const FileFailure& failure) {
     std::string text = failure.path + ": " + resultText(failure.result);
     if (failure.operation != Operation::Open) text += std::string(" while ") + operationName(failure.operation);
     return text;
+}
+
+namespace {
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kLockPoll{100};
+}  // namespace
+
+bool GiveUpPolicy::retry(const FileFailure& failure) {
+    if (failure.result != kLocked) {
+        waitingFor_.clear();
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (waitingFor_ != failure.path) {
+        waitingFor_ = failure.path;
+        deadline_ = now + kLockWait;
+    }
+    if (now >= deadline_) {
+        waitingFor_.clear();
+        return false;
+    }
+    std::this_thread::sleep_for(kLockPoll);
+    return true;
 }
 
 Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op) {

@@ -4,6 +4,7 @@
 // policy is the "Critical file error" window; the command line's writes one line to standard
 // error and gives up.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,19 @@ public:
     // True: try the operation again. False: give up; the caller gets the failure back. A policy
     // may also not return at all (end the program, or abort to the main menu).
     virtual bool retry(const FileFailure& failure) = 0;
+};
+
+// The policy where nobody is there to answer a window (the command line, a check the program
+// makes without asking): a failure is given up on at once and the caller names it. Only a file
+// another station holds is waited for, two seconds, as a save there takes a moment.
+class GiveUpPolicy final : public FailurePolicy {
+public:
+    bool retry(const FileFailure& failure) override;
+
+private:
+    // The file waited for, and until when; a wait ends at its deadline or with another failure.
+    std::string waitingFor_;
+    std::chrono::steady_clock::time_point deadline_{};
 };
 
 // Runs op until it succeeds or the policy gives up; answers its last result. The caller of

@@ -21,9 +21,9 @@
 #include "output/ical_export.h"
 #include "output/json_export.h"
 #include "output/week_bookings.h"
+#include "platform/file_failure.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
-#include "shell/command_line_policy.h"
 #include "shell/default_business.h"
 #include "shell/planning_modes.h"
 #include "timeutil/days.h"
@@ -86,7 +86,7 @@ namespace {
 
 
 struct LoadedWeek {
-    CommandLinePolicy policy;
+    platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;
     std::vector<checking::LocationFileFound> files;  // the location files of the week
     bool named = false;                               // the user named them
@@ -339,7 +339,7 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
-    CommandLinePolicy policy;
+    platform::GiveUpPolicy policy;
     records::BusinessRecord business;
     if (files::ReadOutcome trouble = files::readBusinessFile(dataFilePathIn(dataDirectory, "TERVA.BUS"), policy, business)) {
         err << programName(args) << ": " << trouble->text << "\n";
@@ -447,7 +447,7 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         return mode_status::FileProblem;
     }
     records::BusinessRecord business;
-    CommandLinePolicy policy;
+    platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;
     std::vector<records::HolidayKey> holidays;
     if (files::ReadOutcome trouble = files::readBusinessFile(dataFilePathIn(dataDirectory, "TERVA.BUS"), policy, business)) {

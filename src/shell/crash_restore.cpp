@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include "files/record_read.h"
+#include "platform/file_failure.h"
 #include "files/location_file.h"
 #include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/state.h"
-#include "shell/command_line_policy.h"
 #include "shell/exit_report.h"
 #include "shell/views.h"
 
@@ -66,7 +66,7 @@ void offerCrashRestore() {
         timespec crashWritten{};
         records::LocationRecord crash;
         // A crash file that cannot be read is no crash to offer: nothing asks the user about it.
-        CommandLinePolicy givingUp;
+        platform::GiveUpPolicy givingUp;
         if (!writtenAt(path, crashWritten) ||
             files::readLocationFile(path, givingUp, crash, nullptr, files::LocationCheck::SizeOnly))
             continue;

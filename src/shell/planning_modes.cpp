@@ -17,10 +17,10 @@
 #include "planning/json_writer.h"
 #include "planning/optimiser.h"
 #include "planning/week_hours_rules.h"
+#include "platform/file_failure.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
 #include "shell/command_line_modes.h"
-#include "shell/command_line_policy.h"
 #include "shell/default_business.h"
 
 namespace shell {
@@ -33,7 +33,7 @@ std::string programName(const ProgramArgs& args) { return args.programPath.empty
 struct PlanningData {
     std::string dataDirectory;
     records::BusinessRecord business;
-    CommandLinePolicy policy;
+    platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;
     std::vector<records::HolidayKey> holidays;
     std::vector<records::EmployeeRecord> byCode;  // every employee, by code

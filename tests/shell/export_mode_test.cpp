@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line_policy.h"
 #include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
@@ -95,7 +94,7 @@ protected:
 
     // The week's bookings as the whole-document functions take them, read here on their own.
     std::vector<output::WeekBooking> allBookings(int16_t employeeCode) const {
-        shell::CommandLinePolicy policy;
+        platform::GiveUpPolicy policy;
         checking::EmployeeIndex employees;
         EXPECT_FALSE(shell::loadEmployees(dir.string(), employees, policy));
         std::vector<output::WeekBooking> all;
@@ -159,7 +158,7 @@ TEST_F(ExportMode, SplitCalendarsAreEachEmployeesPartOfTheWeek) {
     args.splitDirectory = (dir / "calendars").string();
     std::ostringstream out, err;
     ASSERT_EQ(shell::runExportMode(args, out, err), shell::mode_status::Ok) << err.str();
-    shell::CommandLinePolicy policy;
+    platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;
     ASSERT_FALSE(shell::loadEmployees(dir.string(), employees, policy));
     const std::vector<output::WeekBooking> all = allBookings(0);
