@@ -52,7 +52,9 @@ WeekCopyPlan planWeekCopies(const checking::WeekVerificationInputs& source, int 
         request.checkAll = week.record.weekStartDate != 0;
         request.from = week.record.weekStartDate;
         checking::VerifyOutcome outcome = checking::verifyWeek(inputs, request, {}, sequenceNumber);
-        week.conflicts = std::move(outcome.errors);
+        // The new week's own findings: the other locations' are theirs whether it is copied or not.
+        for (records::ErrorRecord& error : outcome.errors)
+            if (error.locationFile == week.fileName) week.conflicts.push_back(std::move(error));
         week.unreadable = std::move(outcome.unreadable);
         previous = week.path;
         plan.weeks.push_back(std::move(week));

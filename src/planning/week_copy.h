@@ -24,7 +24,9 @@ struct PlannedWeek {
     std::string path;       // the week file, beside the location's
     std::string fileName;   // "STORE0.LOC"
     records::LocationRecord record;
-    std::vector<records::ErrorRecord> conflicts;  // the verification's findings, in its order
+    // The verification's findings on this week's file, in its order (those of the other
+    // locations are theirs, copy or not).
+    std::vector<records::ErrorRecord> conflicts;
     std::vector<std::string> unreadable;          // other location files that could not be read
     bool exists = false;                          // a file of that name is there already
 };
