@@ -42,11 +42,20 @@ void redrawScheduleWhenShown() {
 }
 }  // namespace
 
+namespace {
+// A moved dialog's position is written to the business record at once.
+class BusinessRecordPositions final : public ui::PositionStore {
+public:
+    void saveMovedWindow(int movedWindowNumber) override { files::saveBusinessRecord(movedWindowNumber); }
+};
+BusinessRecordPositions businessRecordPositions;  // holds nothing: only where the calls go
+}  // namespace
+
 ui::WindowPositions windowPositions() {
     auto word = [](records::WindowPosition p) { return static_cast<uint16_t>(p.topRow | (p.leftColumn << 8)); };
     const records::BusinessRecord& b = files::business();
     return {word(b.preferenceWindowPosition), word(b.formWindowPosition), word(b.listWindowPosition),
-            word(b.messageWindowPosition)};
+            word(b.messageWindowPosition), &businessRecordPositions};
 }
 
 namespace {

@@ -120,7 +120,6 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
         if (!files::location().path.empty()) paths.push_back(files::location().path);
         ui::resetAttributes(paths);
     });
-    ui::setPositionSaver([](int movedWindow) { files::saveBusinessRecord(movedWindow); });
     bool helpInstalled = ui::setUpHelp();
     ui::setUpScreen(windowPositions());
     menu = buildMainMenu();

@@ -20,6 +20,7 @@ constexpr int kDialogs = 5;
 struct DialogWindows {
     std::array<kit::Window, kDialogs> windows;
     bool made = false;
+    PositionStore* positionStore = nullptr;
     // The key-help line of the view below, kept while dialogs are up: a view's keys do nothing
     // in a dialog, so the line is blank until the last dialog closes.
     kit::SavedRect keyHelpBeneath;
@@ -115,6 +116,7 @@ kit::WindowSpec dialogSpec(int left, int top, int right, int bottom, std::string
 bool makeDialogWindows(const WindowPositions& positions) {
     DialogWindows& d = store();
     d.made = false;
+    d.positionStore = positions.store;
     bool ok = makeMovable(d.windows[indexOf(Dialog::Message)], positions.message, kMessageExtent) &&
               makeMovable(d.windows[indexOf(Dialog::List)], positions.list, kListExtent) &&
               makeMovable(d.windows[indexOf(Dialog::Form)], positions.form, kFormExtent) &&
@@ -126,6 +128,8 @@ bool makeDialogWindows(const WindowPositions& positions) {
 }
 
 bool dialogsMade() { return store().made; }
+
+PositionStore* dialogPositionStore() { return store().positionStore; }
 
 kit::Window& dialogWindow(Dialog dialog) { return store().windows[indexOf(dialog)]; }
 

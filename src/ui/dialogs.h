@@ -12,13 +12,23 @@ namespace ui {
 
 enum class Dialog : uint8_t { Message, List, Form, Preference, Information };
 
+// Where a dialog's position goes when the user moves it and presses Enter (the program writes
+// the business record with that window's new position word).
+class PositionStore {
+public:
+    virtual ~PositionStore() = default;
+    virtual void saveMovedWindow(int movedWindowNumber) = 0;
+};
+
 // The window position words of the business record (offsets 340, 342, 344, 346): top row in the
-// low byte, left column in the high byte.
+// low byte, left column in the high byte; and the store of moved positions (none: a move lasts
+// until the dialogs are made again).
 struct WindowPositions {
     uint16_t preference = 0;
     uint16_t form = 0;
     uint16_t list = 0;
     uint16_t message = 0;
+    PositionStore* store = nullptr;
 };
 
 // The moved-window number by which the business record names a position word: 1 list,
@@ -41,6 +51,8 @@ kit::WindowSpec dialogSpec(int left, int top, int right, int bottom, std::string
 // cannot be made. setUpScreen calls it; a second call remakes them.
 bool makeDialogWindows(const WindowPositions& positions);
 bool dialogsMade();
+// The store the dialogs were made with; null when none.
+PositionStore* dialogPositionStore();
 
 kit::Window& dialogWindow(Dialog dialog);
 bool dialogOnScreen(Dialog dialog);

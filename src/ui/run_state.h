@@ -19,7 +19,6 @@
 #include "ui/program_end.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
-#include "ui/window_move.h"
 
 namespace ui {
 
@@ -46,7 +45,6 @@ struct RunState {
     Colours colours;
     uint32_t fileOperationAddress = 0;  // the first failing file operation's place, for the exit report
     ResetAttributeHook resetAttributeHook;
-    PositionSaver positionSaver;
     AbortHook abortHook;
     kit::EntryOptions entryOptions = startupEntryOptions();
     HelpRunState help;

@@ -1,6 +1,5 @@
 #include "ui/window_move.h"
 
-#include <utility>
 
 #include "kit/keyboard.h"
 #include "kit/window.h"
@@ -8,7 +7,6 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/help_topics.h"
-#include "ui/run_state.h"
 #include "ui/state.h"
 
 namespace ui {
@@ -17,8 +15,6 @@ namespace {
 
 constexpr std::string_view kMoveLine =
     "Press <Enter> to save new window position        Otherwise press any key       ";
-
-PositionSaver& installedSaver() { return runState().positionSaver; }
 
 // Puts the moved window's frame colour and the last row back, also when an abort unwinds.
 class MoveDisplay {
@@ -41,8 +37,6 @@ private:
 };
 
 }  // namespace
-
-void setPositionSaver(PositionSaver saver) { installedSaver() = std::move(saver); }
 
 void moveWindow() {
     kit::screen().hideCursor();
@@ -72,7 +66,8 @@ void moveWindow() {
             }
         }
     }
-    if (key == kit::key::Enter && movedNumber != 0 && installedSaver()) installedSaver()(movedNumber);
+    if (key == kit::key::Enter && movedNumber != 0)
+        if (PositionStore* store = dialogPositionStore()) store->saveMovedWindow(movedNumber);
 }
 
 void reposition() {

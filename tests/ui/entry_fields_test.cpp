@@ -89,7 +89,6 @@ TEST_F(EntryFieldsTest, NumberFieldsTakeAValueInBounds) {
 }
 
 TEST_F(EntryFieldsTest, AWindowMoveRepositionsAndKeepsTheNavigationAndTheTypedText) {
-    ui::setPositionSaver([](int) {});
     ui::FieldNavigation nav{3, 2};
     std::string text;
     type({kit::charKey('a'), kit::key::Alt('m'), kit::key::Down, Esc});

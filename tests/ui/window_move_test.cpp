@@ -21,13 +21,23 @@ constexpr uint16_t word(int top, int left) { return static_cast<uint16_t>((left 
 constexpr std::string_view kMoveLine =
     "Press <Enter> to save new window position        Otherwise press any key       ";
 
+// Keeps the numbers of the windows whose positions it was asked to store.
+class StoredNumbers final : public ui::PositionStore {
+public:
+    explicit StoredNumbers(std::vector<int>& numbers) : numbers_(numbers) {}
+    void saveMovedWindow(int movedWindowNumber) override { numbers_.push_back(movedWindowNumber); }
+
+private:
+    std::vector<int>& numbers_;
+};
+
 class WindowMoveTest : public UiFixture {
 protected:
     std::vector<int> saved;
+    StoredNumbers store{saved};
     void SetUp() override {
         UiFixture::SetUp();
-        ASSERT_TRUE(ui::makeDialogWindows({word(5, 20), word(6, 12), word(3, 21), word(10, 17)}));
-        ui::setPositionSaver([this](int number) { saved.push_back(number); });
+        ASSERT_TRUE(ui::makeDialogWindows({word(5, 20), word(6, 12), word(3, 21), word(10, 17), &store}));
     }
 };
 
@@ -67,7 +77,7 @@ TEST_F(WindowMoveTest, DownIsRefusedOnceTheBottomFrameRowIsTwoAboveTheLastRow) {
 
     kit::screen().resize(50, 80);
     eraseAllWindows();
-    ASSERT_TRUE(ui::makeDialogWindows({0, 0, word(40, 1), 0}));
+    ASSERT_TRUE(ui::makeDialogWindows({0, 0, word(40, 1), 0, &store}));
     ui::openDialog(ui::Dialog::List, "List");  // rows 40..58 pulled up to 29..47
     type({Down, Down, Down, Down, Enter});
     ui::moveWindow();
