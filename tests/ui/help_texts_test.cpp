@@ -1,8 +1,9 @@
-// The help texts as a whole: every topic the program sets has a text, every cross-reference
-// leads to a topic, and every topic can be reached from the index.
+// The help texts as a whole: a file per topic, every topic the program sets has a text, every
+// cross-reference leads to a topic, and every topic can be reached from the index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,8 +11,11 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "kit/help_window.h"
+#include "ui/help_files.h"
 #include "ui/help_topics.h"
 
 namespace {
@@ -37,7 +41,39 @@ std::vector<uint16_t> referencesOf(const kit::HelpTopic& topic) {
     return kit::layOutHelpText(topic.text, 46).targets;
 }
 
+// The file of a topic: its number and its constant's words (ScheduleView: 02-schedule-view.txt).
+std::string topicFileName(const std::string& constant, int number) {
+    std::string name = (number < 10 ? "0" : "") + std::to_string(number) + "-";
+    for (size_t i = 0; i < constant.size(); ++i) {
+        const char c = constant[i];
+        if (std::isupper(static_cast<unsigned char>(c)) && i > 0) name += '-';
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name + ".txt";
+}
+
 }  // namespace
+
+// Every topic from 1 to topic::Count has one file in src/ui/help, named after its constant, and
+// the program carries each of them once, in topic order.
+TEST(HelpTexts, EveryTopicHasOneFileNamedAfterItsConstant) {
+    std::map<int, std::string> expected;
+    for (const auto& [name, number] : topicNumbers())
+        if (name != "None" && name != "Count") expected[number] = topicFileName(name, number);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(ui::topic::Count));
+    EXPECT_EQ(expected.begin()->first, 1);
+    EXPECT_EQ(expected.rbegin()->first, ui::topic::Count);
+    std::map<int, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TERVA_SOURCE_DIR) / "src/ui/help")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".txt") found.emplace(std::stoi(name.substr(0, 2)), name);
+    }
+    EXPECT_EQ(found, expected);
+    std::vector<int> carried, numbers;
+    for (const ui::HelpFileTopic& topic : ui::embeddedHelpTopics()) carried.push_back(topic.number);
+    for (int n = 1; n <= ui::topic::Count; ++n) numbers.push_back(n);
+    EXPECT_EQ(carried, numbers);
+}
 
 // Every topic name used anywhere in the program's sources names a topic with a text.
 TEST(HelpTexts, EveryTopicTheProgramSetsHasAText) {
