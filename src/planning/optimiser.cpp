@@ -140,6 +140,29 @@ double unfairness(const Model& model, const std::vector<int>& minutes) {
     return sum;
 }
 
+// The most steps an employee can work in the week: on each day, the longest set of their
+// candidate job-days that do not overlap. The fairness rows are drawn up to it, no further.
+int mostSteps(const Model& model, const std::vector<std::pair<int, int>>& work) {
+    int most = 0;
+    for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+        std::vector<Interval> day;
+        for (const auto& [c, minutes] : work) {
+            const JobDay& jobDay = model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)];
+            if (jobDay.day == d) day.push_back({jobDay.start, jobDay.end});
+        }
+        std::sort(day.begin(), day.end(), [](const Interval& a, const Interval& b) { return a.end < b.end; });
+        std::vector<int> longest(day.size() + 1, 0);  // longest[i]: the best of the first i
+        for (std::size_t i = 0; i < day.size(); ++i) {
+            int before = 0;
+            for (std::size_t k = 0; k < i; ++k)
+                if (day[k].end <= day[i].start && !overlaps(day[k], day[i])) before = std::max(before, longest[k + 1]);
+            longest[i + 1] = std::max(longest[i], before + (day[i].end - day[i].start) / 60);
+        }
+        most += longest[day.size()];
+    }
+    return most / model.step;
+}
+
 // A schedule for the search to start from, so that a short budget still ends with a good one:
 // job by job (those with the fewest candidates first), the employee who can take the most of
 // its open days gets them on one line (the schedule's own choice first, then the fewest
@@ -399,10 +422,17 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             }
         }
     }
-    // Lines: one for each employee on a job of a location, at most 60 a location.
+    // Every row so far holds the candidates of one day only.
+    const std::size_t dayRowCount = program.rows.size();
+    // Lines: one for each employee on a job of a location, at most 60 a location. A line is
+    // taken when any of its days is (one row a line: a row a day weakens nothing the search
+    // needs and makes the relaxation far slower on a large week).
     std::vector<int> lineColumnOf(static_cast<std::size_t>(candidateCount));
+    std::vector<IntegerProgram::Row> lineRows;
+    bool linesCanBind = false;  // whether some location has more than 60 lines and job-days to fill
     {
         std::vector<IntegerProgram::Row> perLocation(input.optimised.size());
+        std::map<int, IntegerProgram::Row> daysOfLine;
         for (int c = 0; c < candidateCount; ++c) {
             const Candidate& candidate = model.candidates[std::size_t(c)];
             const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
@@ -412,16 +442,31 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
                 perLocation[std::size_t(jobDay.location)].terms.push_back({it->second, 1});
             }
             lineColumnOf[std::size_t(c)] = it->second;
-            program.addRow({{{c, 1}, {it->second, -1}}, -kUnbounded, 0});
+            daysOfLine[it->second].terms.push_back({c, 1});
         }
+        for (auto& [line, row] : daysOfLine) {
+            row.terms.push_back({line, -double(row.terms.size())});
+            row.upper = 0;
+            lineRows.push_back(std::move(row));
+        }
+        std::vector<int> jobDaysAt(input.optimised.size(), 0);
+        for (const JobDay& jobDay : model.jobDays) ++jobDaysAt[std::size_t(jobDay.location)];
         for (std::size_t l = 0; l < perLocation.size(); ++l) {
-            IntegerProgram::Row& row = perLocation[l];
-            if (row.terms.size() > static_cast<std::size_t>(model.lineRoom[l])) {
-                row.upper = model.lineRoom[l];
-                program.addRow(std::move(row));
+            const auto room = static_cast<std::size_t>(model.lineRoom[l]);
+            if (perLocation[l].terms.size() > room && static_cast<std::size_t>(jobDaysAt[l]) > room) {
+                perLocation[l].upper = model.lineRoom[l];
+                lineRows.push_back(std::move(perLocation[l]));
+                linesCanBind = true;
             }
         }
     }
+    // Where no location can go past the limit, the lines matter only to goal 3 and the rows
+    // wait for it: the earlier stages search without them.
+    auto addLineRows = [&] {
+        for (IntegerProgram::Row& row : lineRows) program.addRow(std::move(row));
+        lineRows.clear();
+    };
+    if (linesCanBind) addLineRows();
 
     // Stage 1: the most job-days covered.
     for (int c = 0; c < candidateCount; ++c) program.columns[std::size_t(c)].cost = 1;
@@ -450,16 +495,111 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
 
     std::vector<double> solution = startingSchedule(model, lineColumnOf, static_cast<int>(input.optimised.size()),
                                                     program.columns.size());
-    SolveOutcome first = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(-1, -1));
-    if (first.found) solution = first.values;
+    auto coverageOf = [&](const std::vector<double>& values) {
+        int covered = 0;
+        for (int c = 0; c < candidateCount; ++c) covered += values[std::size_t(c)] > 0.5;
+        return covered;
+    };
+    // Without the line limit the days are apart: each day is a small program that is proven
+    // fast, and their sum bounds the week. When the best days also keep to the line limit they
+    // are the week's best; otherwise the whole week is searched, starting from the schedule above.
+    std::vector<double> byDay(solution);
+    int dayBound = 0;
+    bool daysProven = true;
+    {
+        std::vector<int> candidateDay(static_cast<std::size_t>(candidateCount));
+        for (int c = 0; c < candidateCount; ++c) candidateDay[std::size_t(c)] = model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)].day;
+        std::array<int, 8> dayFound{}, dayMost{};
+        for (int c = 0; c < candidateCount; ++c) dayFound[std::size_t(candidateDay[std::size_t(c)])] += solution[std::size_t(c)] > 0.5;
+        for (const JobDay& jobDay : model.jobDays) ++dayMost[std::size_t(jobDay.day)];
+        for (int d = 1; d <= records::kDaysPerWeek; ++d) {
+            std::vector<int> columnOf(static_cast<std::size_t>(candidateCount), -1), candidateOf;
+            IntegerProgram day;
+            day.maximise = true;
+            std::vector<double> dayStart;
+            for (int c = 0; c < candidateCount; ++c)
+                if (candidateDay[std::size_t(c)] == d) {
+                    columnOf[std::size_t(c)] = day.addColumn({0, 1, 1, true});
+                    candidateOf.push_back(c);
+                    dayStart.push_back(solution[std::size_t(c)]);
+                }
+            if (candidateOf.empty()) {
+                dayMost[std::size_t(d)] = 0;
+                continue;
+            }
+            for (std::size_t r = 0; r < dayRowCount; ++r) {
+                const IntegerProgram::Row& row = program.rows[r];
+                if (candidateDay[std::size_t(row.terms.front().first)] != d) continue;
+                IntegerProgram::Row mapped = row;
+                for (auto& term : mapped.terms) term.first = columnOf[std::size_t(term.first)];
+                day.addRow(std::move(mapped));
+            }
+            int daysLeft = 0;
+            for (int e = d; e <= records::kDaysPerWeek; ++e) daysLeft += dayMost[std::size_t(e)] > 0;
+            auto dayProgress = [&, d](bool found, double objective, double bound) {
+                OptimiseProgress progress;
+                progress.needed = report.neededJobDays;
+                progress.coveredSoFar = progress.coverageBound = 0;
+                for (int e = 1; e <= records::kDaysPerWeek; ++e) {
+                    const bool now = e == d;
+                    progress.coveredSoFar += now && found ? std::max(dayFound[std::size_t(e)], int(std::lround(objective))) : dayFound[std::size_t(e)];
+                    progress.coverageBound += now && std::isfinite(bound) ? std::min(dayMost[std::size_t(e)], int(std::floor(bound + 1e-6)))
+                                                                          : dayMost[std::size_t(e)];
+                }
+                progress.coverageBound = std::max(progress.coverageBound, progress.coveredSoFar);
+                const bool asked = input.stop && input.stop(progress);
+                report.stoppedByCaller = report.stoppedByCaller || asked;
+                const bool stop = asked || elapsedMs() >= input.budgetMs;
+                stopped = stopped || stop;
+                return stop;
+            };
+            const SolveOutcome outcome = solveIntegerProgram(day, std::max(1, remaining() / std::max(1, daysLeft)), dayStart, dayProgress);
+            stopped = stopped || outcome.stopped;
+            daysProven = daysProven && outcome.proven;
+            if (outcome.found) {
+                for (std::size_t k = 0; k < candidateOf.size(); ++k) byDay[std::size_t(candidateOf[k])] = std::round(outcome.values[k]);
+                dayFound[std::size_t(d)] = int(std::lround(outcome.objective));
+            }
+            if (outcome.proven)
+                dayMost[std::size_t(d)] = dayFound[std::size_t(d)];
+            else if (std::isfinite(outcome.bound))
+                dayMost[std::size_t(d)] = std::min(dayMost[std::size_t(d)], std::max(dayFound[std::size_t(d)], int(std::floor(outcome.bound + 1e-6))));
+            if (stopped) break;
+        }
+        for (int d = 1; d <= records::kDaysPerWeek; ++d) dayBound += dayMost[std::size_t(d)];
+    }
+    // The lines the days' schedule needs, and whether each location keeps to the limit with them.
+    for (const auto& [key, column] : model.lineOf) byDay[std::size_t(column)] = 0;
+    for (int c = 0; c < candidateCount; ++c)
+        if (byDay[std::size_t(c)] > 0.5) byDay[std::size_t(lineColumnOf[std::size_t(c)])] = 1;
+    bool withinLines = true;
+    if (linesCanBind) {
+        std::vector<int> linesAt(input.optimised.size(), 0);
+        for (const auto& [key, column] : model.lineOf) linesAt[std::size_t(std::get<0>(key))] += byDay[std::size_t(column)] > 0.5;
+        for (std::size_t l = 0; l < linesAt.size(); ++l) withinLines = withinLines && linesAt[l] <= model.lineRoom[l];
+    }
+    if (withinLines && coverageOf(byDay) >= coverageOf(solution)) solution = byDay;
+    proven = withinLines && daysProven && !stopped;
+    if (!proven && !stopped && remaining() > 0 && coverageOf(solution) < dayBound) {
+        // The whole week, no more than the days allow.
+        IntegerProgram::Row atMost;
+        for (int c = 0; c < candidateCount; ++c) atMost.terms.push_back({c, 1});
+        atMost.upper = dayBound;
+        program.addRow(atMost);
+        SolveOutcome first = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(-1, dayBound));
+        if (first.found && coverageOf(first.values) >= coverageOf(solution)) solution = first.values;
+        proven = first.proven;
+        stopped = stopped || first.stopped;
+        if (first.proven)
+            dayBound = coverageOf(solution);
+        else if (std::isfinite(first.bound))
+            dayBound = std::min(dayBound, std::max(coverageOf(solution), int(std::floor(first.bound + 1e-6))));
+        program.rows.pop_back();
+    }
     for (double& v : solution) v = std::round(v);
-    coveredSoFar = 0;
-    for (int c = 0; c < candidateCount; ++c) coveredSoFar += solution[std::size_t(c)] > 0.5;
-    proven = first.proven;
-    stopped = stopped || first.stopped;
-    report.coverageBound = first.proven ? coveredSoFar : std::max(coveredSoFar, int(std::floor(first.bound + 1e-6)));
-    if (!std::isfinite(first.bound)) report.coverageBound = report.neededJobDays;
-    report.coverageBound = std::min(report.coverageBound, report.neededJobDays);
+    coveredSoFar = coverageOf(solution);
+    if (coveredSoFar >= dayBound) proven = true;
+    report.coverageBound = std::min(std::max(coveredSoFar, dayBound), report.neededJobDays);
 
     // Stage 2: the fairest spread with that coverage.
     if (!stopped && remaining() > 0 && !model.participants.empty()) {
@@ -481,10 +621,10 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         for (int s : model.participants) {
             const double due = model.due[std::size_t(s)];
             const int fixed = model.fixedMinutes[std::size_t(s)];
-            int most = 0, hours = fixed;
+            const int most = mostSteps(model, workOf[std::size_t(s)]);
+            int hours = fixed;
             IntegerProgram::Row steps;
             for (const auto& [c, minutes] : workOf[std::size_t(s)]) {
-                most += minutes / model.step;
                 steps.terms.push_back({c, double(minutes)});
                 if (solution[std::size_t(c)] > 0.5) hours += minutes;
             }
@@ -514,6 +654,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         if (!stopped && remaining() > 0) {
             keepFairness.upper = fairness + 1e-6 * (1 + fairness) + 1e-4;
             program.addRow(std::move(keepFairness));
+            addLineRows();
             for (auto& column : program.columns) column.cost = 0;
             int kept = 0;
             for (const Candidate& candidate : model.candidates) kept += model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff;
