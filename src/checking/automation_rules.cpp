@@ -128,16 +128,19 @@ bool hasOverlap(const records::SummaryDay& day, const std::string& start, const 
         return false;
     }
     state.cutPoint = std::string(timeutil::kOff);
+    // Each time read once: a day of another location's bookings is compared entry by entry.
+    const timeutil::ReadTime from = timeutil::readTime(start), to = timeutil::readTime(end);
     for (int k = 0; k < day.entries; ++k) {
         const std::string_view bookedStart = day.starts[static_cast<std::size_t>(k)];
-        const std::string_view bookedEnd = day.ends[static_cast<std::size_t>(k)];
-        if (timeutil::compareTimes(start, bookedStart, timeutil::kBefore)) {
-            if (!timeutil::compareTimes(end, bookedStart, timeutil::kAtOrBefore)) {
+        const timeutil::ReadTime bookedFrom = timeutil::readTime(bookedStart);
+        if (timeutil::compareTimes(from, bookedFrom, timeutil::kBefore)) {
+            if (!timeutil::compareTimes(to, bookedFrom, timeutil::kAtOrBefore)) {
                 if (mode != 2) return true;
                 if (isOff(state.cutPoint) || timeutil::compareTimes(bookedStart, state.cutPoint, timeutil::kBefore))
                     state.cutPoint = bookedStart;
             }
-        } else if (!timeutil::compareTimes(start, bookedEnd, timeutil::kAtOrAfter)) {
+        } else if (!timeutil::compareTimes(from, timeutil::readTime(day.ends[static_cast<std::size_t>(k)]),
+                                           timeutil::kAtOrAfter)) {
             return true;
         }
     }

@@ -113,7 +113,14 @@ std::string displayTime(std::string_view text, uint8_t displayMode) {
 bool compareTimes(std::string_view left, std::string_view right, uint8_t relation) {
     if (left == kAny) return true;
     if (relation == kSameText) return left == right;
-    int32_t a = parseTime(left), b = parseTime(right);
+    return compareTimes(readTime(left), readTime(right), relation);
+}
+
+ReadTime readTime(std::string_view text) { return {text == kAny, parseTime(text)}; }
+
+bool compareTimes(ReadTime left, ReadTime right, uint8_t relation) {
+    if (left.any) return true;
+    const int32_t a = left.clock, b = right.clock;
     switch (relation) {
     case kAtOrBefore: return a <= b;
     case kAtOrAfter: return a >= b;

@@ -85,6 +85,15 @@ std::string displayTime(std::string_view text, uint8_t displayMode);
 // An unknown code is false.
 bool compareTimes(std::string_view left, std::string_view right, uint8_t relation);
 
+// A time read once for many comparisons by clock number (codes 0 to 3): what compareTimes
+// reads of a text each time.
+struct ReadTime {
+    bool any = false;
+    int32_t clock = 0;
+};
+ReadTime readTime(std::string_view text);
+bool compareTimes(ReadTime left, ReadTime right, uint8_t relation);
+
 // Whether an employee of preferenceCode may work a job of jobLevel.
 bool preferenceQualifies(uint8_t preferenceCode, uint8_t jobLevel, bool exactMatch);
 
