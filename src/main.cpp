@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
         return shell::runCandidatesMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Hours:
         return shell::runHoursMode(args, std::cout, std::cerr);
+    case shell::ProgramAction::CopyWeek:
+        return shell::runCopyWeekMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Usage:
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName.c_str(), args.problem.c_str(), programName.c_str());
         return 2;

@@ -1,5 +1,7 @@
 #include "files/batch_write.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +30,23 @@ Problem writeLocation(const std::string& path, const records::LocationRecord& lo
     }
     if (platform::Result r = file.close(); r && !trouble) trouble = path + ": " + platform::resultText(r);
     return trouble;
+}
+
+Problem createLocation(const std::string& path, const records::LocationRecord& location) {
+    if (platform::fileExists(path)) return path + ": there already; not replaced";
+    const std::string newPath = path + "~" + std::to_string(::getpid());
+    platform::RecordFile file;
+    const int size = static_cast<int>(records::kLocationRecordSize);
+    platform::Result r = file.create(newPath, size);
+    if (!r) r = file.write(records::encodeLocationRecord(location));
+    if (!r) r = file.flush();
+    if (platform::Result closed = file.close(); !r) r = closed;
+    if (!r) r = platform::replaceFile(newPath, path);
+    if (r) {
+        (void)platform::eraseFile(newPath);  // a part-written copy is of no use to anyone
+        return path + ": " + platform::resultText(r);
+    }
+    return std::nullopt;
 }
 
 }  // namespace files::batch

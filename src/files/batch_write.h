@@ -17,4 +17,9 @@ using Problem = std::optional<std::string>;
 Problem writeLocation(const std::string& path, const records::LocationRecord& location,
                       std::span<const uint8_t> bytesReadBefore);
 
+// A new location file (a copied week): written whole beside its name and then put in place,
+// so that a program stopped on the way leaves no part-written week; refused when the file is
+// there already.
+Problem createLocation(const std::string& path, const records::LocationRecord& location);
+
 }  // namespace files::batch

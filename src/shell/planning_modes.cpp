@@ -15,6 +15,7 @@
 #include "planning/candidate_rules.h"
 #include "planning/json_documents.h"
 #include "planning/json_writer.h"
+#include "planning/week_copy.h"
 #include "planning/optimiser.h"
 #include "planning/week_hours_rules.h"
 #include "platform/file_failure.h"
@@ -22,6 +23,7 @@
 #include "records/location_name.h"
 #include "shell/command_line_modes.h"
 #include "shell/default_business.h"
+#include "shell/week_copy_command.h"
 
 namespace shell {
 
@@ -166,6 +168,85 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) 
         out << planning::weekHoursJson(ofTheWeek.empty() ? 0 : ofTheWeek.front().record.weekStartDate, fileNames, hours);
     } else {
         for (const std::string& line : planning::weekHoursLines(hours)) out << kit::cp437ToUtf8(line) << "\n";
+    }
+    return finish(args, out, err, problems ? mode_status::FileProblem : mode_status::Ok);
+}
+
+int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+    PlanningData data;
+    if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
+    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
+    records::LocationRecord loaded;
+    if (files::ReadOutcome trouble = files::readLocationFile(path, data.policy, loaded)) {
+        err << programName(args) << ": " << trouble->text << "\n";
+        return mode_status::FileProblem;
+    }
+    auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
+    const checking::WeekVerificationInputs source{
+        data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
+        [&](const std::string& other, records::LocationRecord& record) {
+            if (files::ReadOutcome trouble = files::readLocationFile(other, data.policy, record)) {
+                err << programName(args) << ": " << trouble->text << "; left out\n";
+                return false;
+            }
+            return true;
+        }};
+    const planning::WeekCopyPlan plan =
+        planning::planWeekCopies(source, args.copyWeeks, [](const std::string& file) { return platform::fileExists(file); });
+    // Without a terminal nobody can be asked whether a week file may go: then none is written.
+    bool refused = !plan.refusal.empty();
+    for (const planning::PlannedWeek& week : plan.weeks)
+        if (week.exists) {
+            err << programName(args) << ": " << week.fileName << ": there already; no week written\n";
+            refused = true;
+        }
+    if (!plan.refusal.empty()) err << programName(args) << ": " << plan.refusal << "\n";
+    std::vector<bool> written(plan.weeks.size(), false);
+    bool problems = refused;
+    if (!refused)
+        for (std::size_t i = 0; i < plan.weeks.size(); ++i) {
+            if (files::batch::Problem trouble = files::batch::createLocation(plan.weeks[i].path, plan.weeks[i].record)) {
+                err << programName(args) << ": " << *trouble << "\n";
+                problems = true;
+                break;
+            }
+            written[i] = true;
+        }
+    if (args.json) {
+        planning::JsonWriter json;
+        json.beginObject().key("location").value(kit::cp437ToUtf8(source.loadedFileName)).key("weeks").beginArray();
+        for (std::size_t i = 0; i < plan.weeks.size(); ++i) {
+            const planning::PlannedWeek& week = plan.weeks[i];
+            json.beginObject().key("location_file").value(kit::cp437ToUtf8(week.fileName)).key("week_start");
+            const std::string start = planning::isoDate(week.record.weekStartDate);
+            if (start.empty())
+                json.null();
+            else
+                json.value(start);
+            json.key("existed").value(week.exists).key("written").value(static_cast<bool>(written[i])).key("conflicts").beginArray();
+            for (const records::ErrorRecord& error : week.conflicts) {
+                json.beginObject().key("line");
+                if (error.code == 'V' || error.line == 0)
+                    json.null();
+                else
+                    json.value(int{error.line});
+                json.key("day");
+                if (error.day >= 1 && error.day <= 7)
+                    json.value(int{error.day});
+                else
+                    json.null();
+                json.key("code").value(std::string(1, error.code)).key("message").value(kit::cp437ToUtf8(plainErrorMessage(error)));
+                json.endObject();
+            }
+            json.endArray().endObject();
+        }
+        json.endArray().endObject();
+        out << json.text();
+    } else {
+        for (const std::string& line : weekCopyLines(plan, data.business.datePicture.empty() ? "MM/DD/YY" : data.business.datePicture))
+            out << kit::cp437ToUtf8(line) << "\n";
+        for (std::size_t i = 0; i < plan.weeks.size(); ++i)
+            if (written[i]) out << "written " << plan.weeks[i].fileName << "\n";
     }
     return finish(args, out, err, problems ? mode_status::FileProblem : mode_status::Ok);
 }

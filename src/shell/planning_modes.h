@@ -13,6 +13,11 @@ namespace shell {
 
 int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+// --copy-week LOCATION [--weeks N]: the next N weeks (1 to 10) made and checked as "Copy week
+// forward" makes them, their conflicts listed; none is written when a week file is there
+// already. --json: {"location", "weeks": [{"location_file", "week_start", "existed",
+// "written", "conflicts": [{"line", "day", "code", "message"}]}]}.
+int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 // --optimise: the report on out (text or JSON), the location file(s) saved unless --dry-run;
 // Ok when every needed job-day is covered, ErrorsFound when not.
 int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);

@@ -16,7 +16,7 @@ ProgramArgs usage(ProgramArgs args, std::string problem) {
 // The words of --candidates, --day and --json, and the checks of --candidates and --hours;
 // answers false when the word at i is none of them.
 struct PlanningWords {
-    bool dayGiven = false, jsonGiven = false;
+    bool dayGiven = false, jsonGiven = false, weeksGiven = false;
 };
 
 bool readPlanningWord(const std::vector<std::string>& argv, size_t& i, ProgramArgs& args, PlanningWords& given) {
@@ -54,6 +54,22 @@ bool readPlanningWord(const std::vector<std::string>& argv, size_t& i, ProgramAr
         args.action = ProgramAction::Hours;
         return true;
     }
+    if (word == "--copy-week") {
+        if (i + 1 >= argv.size() || argv[i + 1].empty() || argv[i + 1][0] == '-') {
+            args = usage(args, "--copy-week needs a LOCATION");
+            return true;
+        }
+        args.action = ProgramAction::CopyWeek;
+        args.location = argv[++i];
+        args.locations.push_back(args.location);
+        return true;
+    }
+    if (word == "--weeks") {
+        args.copyWeeks = i + 1 < argv.size() ? number(argv[++i], 1, 10) : 0;
+        if (args.copyWeeks == 0) args = usage(args, "--weeks needs a number of weeks from 1 to 10");
+        given.weeksGiven = true;
+        return true;
+    }
     return false;
 }
 
@@ -61,10 +77,15 @@ ProgramArgs checkPlanningOptions(ProgramArgs args, const PlanningWords& given, b
                                  bool splitGiven, bool allGiven) {
     const bool candidates = args.action == ProgramAction::Candidates;
     const bool hours = args.action == ProgramAction::Hours;
+    const bool copying = args.action == ProgramAction::CopyWeek;
     if (given.dayGiven && !candidates) return usage(args, "--day goes with --candidates");
-    if (given.jsonGiven && !candidates && !hours && args.action != ProgramAction::Verify &&
+    if (given.weeksGiven && !copying) return usage(args, "--weeks goes with --copy-week");
+    if (given.jsonGiven && !candidates && !hours && !copying && args.action != ProgramAction::Verify &&
         args.action != ProgramAction::Optimise)
-        return usage(args, "--json goes with --verify, --candidates, --hours or --optimise (or --export json)");
+        return usage(args, "--json goes with --verify, --candidates, --hours, --copy-week or --optimise (or --export json)");
+    if (copying && (weekGiven || employeeGiven || splitGiven || allGiven))
+        return usage(args, "--copy-week takes the location's own week and its other locations");
+    if (copying && args.locations.size() != 1) return usage(args, "--copy-week needs one LOCATION");
     if (candidates && (weekGiven || employeeGiven || splitGiven || allGiven))
         return usage(args, "--candidates takes the location's own week and its other locations");
     if (candidates && args.locations.size() != 1) return usage(args, "--candidates needs one LOCATION");
@@ -174,11 +195,11 @@ ProgramArgs parseArgs(const std::vector<std::string>& argv) {
             args.locations.push_back(word);
         }
     }
-    if (args.action == ProgramAction::Candidates || args.action == ProgramAction::Hours || planning.dayGiven ||
-        planning.jsonGiven) {
+    if (args.action == ProgramAction::Candidates || args.action == ProgramAction::Hours ||
+        args.action == ProgramAction::CopyWeek || planning.dayGiven || planning.jsonGiven || planning.weeksGiven) {
         args = checkPlanningOptions(args, planning, weekGiven, employeeGiven, splitGiven, allGiven);
         if (args.action == ProgramAction::Usage || args.action == ProgramAction::Candidates ||
-            args.action == ProgramAction::Hours)
+            args.action == ProgramAction::Hours || args.action == ProgramAction::CopyWeek)
             return args;
     }
     return checkModeOptions(args, weekGiven, employeeGiven, splitGiven, allGiven, optimiseGiven);
@@ -224,6 +245,9 @@ std::string helpText(const std::string& programName) {
            "               it (by fewest hours booked this week), then the others with the\n"
            "               first reason why not; --day takes one day (1 Monday .. 7 Sunday)\n"
            "  --hours [--week DATE] [--json] [LOCATION...]\n"
+           "  --copy-week LOCATION [--weeks N] [--json]\n"
+           "               the next N weeks (1-10, default 1) made from the location's week\n"
+           "               and checked; none is written when a week file is there already\n"
            "               the week's hours per employee across the locations of the week\n"
            "               (as for --export), with the hours available and marks for hours\n"
            "               beyond them or on a day off\n"

@@ -11,7 +11,7 @@
 
 namespace shell {
 
-enum class ProgramAction { Run, Help, Version, Init, MakeDemo, Export, Verify, Candidates, Hours, Optimise, Usage };
+enum class ProgramAction { Run, Help, Version, Init, MakeDemo, Export, Verify, Candidates, Hours, Optimise, CopyWeek, Usage };
 
 struct ProgramArgs {
     ProgramAction action = ProgramAction::Run;
@@ -31,6 +31,7 @@ struct ProgramArgs {
     // Candidates and Hours (and --json for Verify).
     int candidateLine = 0;               // --candidates LOCATION LINE: 1..60
     int candidateDay = 0;                // --day 1-7; 0: every day the line has times on
+    int copyWeeks = 1;                   // --copy-week LOCATION [--weeks N]: 1..10
     bool json = false;                   // --json: one JSON document instead of lines
 
     // Optimise (--all is verifyAll: the other locations of the week are optimised too).

@@ -1,6 +1,9 @@
 // --candidates, --hours and the JSON documents of the real binary on the demo data set, each
 // document read back by Python's json module, and the statuses of wrong command lines.
 #include <gtest/gtest.h>
+
+#include "records/location_record.h"
+#include "support/file_bytes.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,10 +123,34 @@ TEST_F(PlanningCli, VerifyErrorsAsJson) {
     EXPECT_EQ(lines.out, count.out);
 }
 
+// --copy-week makes the next weeks as the menu command does, lists their conflicts and writes
+// them; a second run finds the files there and writes none. The JSON is read back by Python.
+TEST_F(PlanningCli, CopyWeekWritesNewWeeksOnlyAndReportsAsJson) {
+    Result json = readBack("--copy-week STORE --weeks 2 --json",
+                           "d[\"location\"], [(w[\"location_file\"], w[\"week_start\"], w[\"existed\"], w[\"written\"], "
+                           "type(w[\"conflicts\"]).__name__) for w in d[\"weeks\"]], "
+                           "all(sorted(c.keys()) == [\"code\", \"day\", \"line\", \"message\"] for w in d[\"weeks\"] for c in w[\"conflicts\"])");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out,
+              "STORE.LOC [('STORE0.LOC', '2027-01-04', False, True, 'list'), ('STORE1.LOC', '2027-01-11', False, True, 'list')] "
+              "True\n");
+    const std::vector<uint8_t> week0 = test_support::readBytes(dir / "STORE0.LOC");
+    ASSERT_EQ(week0.size(), records::kLocationRecordSize);
+    EXPECT_EQ(records::decodeLocationRecord(week0).weekStartDate,
+              records::decodeLocationRecord(test_support::readBytes(dir / "STORE.LOC")).weekStartDate + 7);
+    // Again: STORE0.LOC is there, so nothing is written and the status says so.
+    Result again = run(program("--copy-week STORE"));
+    EXPECT_EQ(again.status, 3);
+    EXPECT_NE(again.out.find("STORE0.LOC  week of 1/ 4/27"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("written"), std::string::npos) << again.out;
+    EXPECT_EQ(test_support::readBytes(dir / "STORE0.LOC"), week0);
+}
+
 TEST_F(PlanningCli, WrongCommandLines) {
     for (const char* arguments : {"--candidates STORE 61", "--candidates STORE", "--candidates STORE 2 --day 8",
                                   "--day 2 --verify STORE", "--json STORE", "--candidates STORE 2 --week 2026-12-28",
-                                  "--hours --employee 105"})
+                                  "--hours --employee 105", "--copy-week", "--copy-week STORE --weeks 11",
+                                  "--weeks 2 --verify STORE", "--copy-week STORE --week 2026-12-28"})
         EXPECT_EQ(run(program(arguments)).status, 2) << arguments;
     EXPECT_EQ(run(program("--candidates NOWHERE 2")).status, 3);
 }
