@@ -138,7 +138,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
 }
 }  // namespace
 
-void endWithCode(int code, uint32_t errorAddress) { throw ProgramEnding{code, errorAddress}; }
+void endWithCode(int code, uint32_t errorAddress) { throw ui::ProgramEnd{code, errorAddress}; }
 
 ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
     ProgramOutcome outcome;
@@ -174,10 +174,8 @@ ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provid
             if (ui::dialogsMade()) ui::outOfMemoryStop();
             endWithCode(exit_code::OutOfMemory);
         }
-    } catch (const ProgramEnding& ending) {
-        outcome = exitHandler(ending.code, ending.errorAddress);
     } catch (const ui::ProgramEnd& ending) {
-        outcome = exitHandler(ending.code, 0);
+        outcome = exitHandler(ending.code, ending.errorAddress);
     } catch (const ui::AbortToMainMenu&) {
         // An abort before the main loop had its recovery point ends the program.
         outcome = exitHandler(exit_code::UncaughtException, 0);

@@ -16,13 +16,7 @@ struct ProgramOutcome {
     bool restoreScreen = true;  // false for 254: the program had not taken the screen over
 };
 
-// Thrown by the program's ending with an exit code to unwind to runProgram, which runs the
-// exit handler. Like the abort to the main menu it is no std::exception, so no catch on the
-// way takes it for an error.
-struct ProgramEnding {
-    int code;
-    uint32_t errorAddress;
-};
+// Ends the program with an exit code: throws ui::ProgramEnd for runProgram to catch.
 [[noreturn]] void endWithCode(int code, uint32_t errorAddress = 0);
 
 // Gets the back-end the program draws on; called once, when the program first needs the

@@ -1,6 +1,7 @@
 // The two ways out of a running command: the abort to the main menu, and ending the program
 // with an exit code; both unwind to a catch in the shell.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 namespace ui {
@@ -10,10 +11,12 @@ namespace ui {
 // not swallow it.
 struct AbortToMainMenu {};
 
-// Thrown by endProgram to unwind to the screen program's run, which runs its exit handler with
-// the code (the crash report, status 0 to the system). No std::exception, like the abort.
+// Thrown by endProgram (and the shell's own endings) to unwind to the screen program's run,
+// which runs its exit handler with the code (the crash report, status 0 to the system). No
+// std::exception, like the abort, so no catch on the way takes it for an error.
 struct ProgramEnd {
     int code;
+    uint32_t errorAddress = 0;  // the exit report's address; 0: the failing file operation's
 };
 
 // Ends the program with an exit code: throws ProgramEnd. Only what runs inside the screen
