@@ -1,7 +1,9 @@
 // Who can work a line and the week's hours over a busy week: 999 employees available every
 // day, 100 other locations with all 60 lines booked (bench_data's busy week), the rules run on
 // records in memory and once with the other locations read from their files.
-// Targets: the candidates for one line under 10 ms; the hours over 100 locations under 20 ms.
+// Targets: the candidates for one line under 10 ms; the hours over 100 locations under 20 ms;
+// copying a week forward with its check (the new week verified with the 100 other locations of
+// its week, read from their files) under 50 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +16,7 @@
 #include "files/record_read.h"
 #include "platform/file_failure.h"
 #include "planning/candidate_rules.h"
+#include "planning/week_copy.h"
 #include "planning/week_hours_rules.h"
 
 namespace {
@@ -87,5 +90,31 @@ void BM_HoursOverHundredLocations(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(planning::weekHours(data.business, data.others, data.employees));
 }
 BENCHMARK(BM_HoursOverHundredLocations)->Unit(benchmark::kMillisecond);
+
+// One week copied forward and checked: the other locations of the new week read from their
+// files, the verification run over them and the copy; nothing written.
+void BM_CopyWeekForwardWithItsCheck(benchmark::State& state) {
+    const BusyWeek& data = busyWeek();
+    char pattern[] = "/tmp/terva-bench-copy-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(pattern);
+    bench_data::writeFullWeek(dir, static_cast<uint16_t>(kWeek + 7));
+    const checking::WeekVerificationInputs source{
+        data.business, data.loaded, (dir / "LOADED.LOC").string(), "LOADED.LOC", dir.string() + "/",
+        [&](int16_t code) { return data.find(code); }, [](int, uint16_t) { return false; },
+        [](const std::string& path, records::LocationRecord& record) {
+            platform::GiveUpPolicy policy;
+            return !files::readLocationFile(path, policy, record);
+        }};
+    std::size_t conflicts = 0;
+    for (auto _ : state) {
+        const planning::WeekCopyPlan plan =
+            planning::planWeekCopies(source, 1, [](const std::string& path) { return std::filesystem::exists(path); });
+        conflicts = plan.weeks.empty() ? 0 : plan.weeks.front().conflicts.size();
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["conflicts"] = static_cast<double>(conflicts);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CopyWeekForwardWithItsCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace
