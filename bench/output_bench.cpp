@@ -69,12 +69,22 @@ struct PrintDataSet {
     }
 };
 
+// Mode A without verification never reviews: the program's steps with a review screen that
+// shows nothing.
+struct NoReviewScreen : checking::ReviewScreen {
+    void showScheduleView() override {}
+    void drawPage(int) override {}
+    void editCell(int, int, uint8_t) override {}
+};
+
 void PrintWeekModeA(benchmark::State& state) {
     PrintDataSet data;
+    NoReviewScreen noReview;
+    output::VerifiedPrintSteps steps(noReview);
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         data.backend.type({'A', kit::key::Enter, kit::key::Esc});
-        output::printSchedule(false);
+        output::printSchedule(false, steps);
         state.PauseTiming();
         bytes = std::filesystem::file_size(data.dir / "printed.txt");
         std::filesystem::remove(data.dir / "printed.txt");
