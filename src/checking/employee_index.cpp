@@ -11,21 +11,34 @@ namespace {
 
 using platform::Operation;
 
-// Reads the whole file into bytes through the policy; answers the whole records read.
-files::ReadOutcome readWhole(platform::RecordFile& file, platform::FailurePolicy& policy, std::vector<uint8_t>& bytes,
-                             int32_t& count) {
+// Records read per file operation, so that a read holds one chunk beside what is kept, never a
+// second copy of the file.
+constexpr int32_t kChunkRecords = 512;
+
+// Reads the file from its start in chunks through the policy, giving each chunk's whole records
+// to take with the number of the first; take stops the read by answering false.
+template <typename Take>
+files::ReadOutcome readChunks(platform::RecordFile& file, platform::FailurePolicy& policy, Take take) {
     const std::size_t recordSize = static_cast<std::size_t>(file.recordSize());
     int32_t records = 0;
     if (platform::Result r = platform::attempt(policy, Operation::Size, file.path(), [&] { return file.size(records); }))
         return files::failed(r, Operation::Size, file.path());
-    bytes.assign(static_cast<std::size_t>(records) * recordSize, 0);
-    count = 0;
-    if (platform::Result r = platform::attempt(policy, Operation::Read, file.path(), [&] {
-            const platform::Result sought = file.seek(0);
-            return sought != platform::result::Ok ? sought : file.readRecords(bytes, count);
-        }))
-        return files::failed(r, Operation::Read, file.path());
-    bytes.resize(static_cast<std::size_t>(count) * recordSize);
+    std::vector<uint8_t> chunk(static_cast<std::size_t>(std::min(records, kChunkRecords)) * recordSize);
+    for (int32_t first = 0; first < records;) {
+        const std::span<uint8_t> wanted =
+            std::span<uint8_t>(chunk).first(static_cast<std::size_t>(std::min(records - first, kChunkRecords)) * recordSize);
+        int32_t count = 0;
+        if (platform::Result r = platform::attempt(policy, Operation::Read, file.path(), [&] {
+                const platform::Result sought = file.seek(first);
+                return sought != platform::result::Ok ? sought : file.readRecords(wanted, count);
+            }))
+            return files::failed(r, Operation::Read, file.path());
+        if (count > 0 && !take(std::span<const uint8_t>(chunk).first(static_cast<std::size_t>(count) * recordSize), first))
+            break;
+        // A file that ended before its size said: what was read stands, as a whole read had it.
+        if (static_cast<std::size_t>(count) * recordSize < wanted.size()) break;
+        first += count;
+    }
     return std::nullopt;
 }
 
@@ -55,6 +68,7 @@ files::ReadOutcome EmployeeIndex::load(const std::string& keyPath, const std::st
     indexKeys();
     constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
     constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
+    int32_t wholeEmployeeRecords = 0;
     if (checks == Checks::Whole) {
         // The sizes first, so that nothing of a file that is not whole records is read.
         int64_t keyBytes = 0, employeeBytes = 0;
@@ -71,6 +85,7 @@ files::ReadOutcome EmployeeIndex::load(const std::string& keyPath, const std::st
             return files::damaged(keyPath + ": damaged: " + std::to_string(keys) + " keys for " +
                                   std::to_string(employeeRecords) +
                                   " employee records (the program rebuilds the keys when it starts)");
+        wholeEmployeeRecords = static_cast<int32_t>(employeeRecords);
     } else {
         auto open = [&](platform::RecordFile& file, const std::string& path, int recordSize) -> files::ReadOutcome {
             if (platform::Result r = platform::attempt(policy, Operation::Open, path,
@@ -81,33 +96,65 @@ files::ReadOutcome EmployeeIndex::load(const std::string& keyPath, const std::st
         if (files::ReadOutcome trouble = open(keyFile_, keyPath, kKeyBytes)) return trouble;
         if (files::ReadOutcome trouble = open(employeeFile_, employeePath, kEmployeeBytes)) return trouble;
     }
-    std::vector<uint8_t> keyBytes;
-    int32_t keyCount = 0;
-    if (files::ReadOutcome trouble = readWhole(keyFile_, policy, keyBytes, keyCount)) return trouble;
-    keys_.reserve(static_cast<std::size_t>(keyCount));
-    for (int32_t i = 0; i < keyCount; ++i) {
-        records::KeyRecord key = records::decodeKeyRecord(
-            std::span<const uint8_t>(keyBytes).subspan(static_cast<std::size_t>(i) * records::kKeyRecordSize,
-                                                       records::kKeyRecordSize));
-        records::blankFiller(key);
-        keys_.push_back(std::move(key));
-    }
-    if (files::ReadOutcome trouble = readWhole(employeeFile_, policy, employeeBytes_, employeeCount_)) return trouble;
-    decoded_.resize(static_cast<std::size_t>(employeeCount_));
+    // The whole-database check of a key's own fields ends the read at the first key that fails
+    // it, so that a large file of garbage is never kept; that key stays last, for the report.
+    const int32_t employeeRecords = checks == Checks::Whole ? wholeEmployeeRecords : 0;
+    bool keyDamaged = false;
+    if (files::ReadOutcome trouble = readChunks(keyFile_, policy, [&](std::span<const uint8_t> bytes, int32_t) {
+            for (std::size_t at = 0; at < bytes.size(); at += records::kKeyRecordSize) {
+                records::KeyRecord key = records::decodeKeyRecord(bytes.subspan(at, records::kKeyRecordSize));
+                records::blankFiller(key);
+                keyDamaged = checks == Checks::Whole && !keyDamage(key, employeeRecords).empty();
+                keys_.push_back(std::move(key));
+                if (keyDamaged) return false;
+            }
+            return true;
+        }))
+        return trouble;
     indexKeys();
-    if (checks == Checks::Whole) return wholeDamage(keyPath, employeePath);
+    if (keyDamaged) {
+        // The keys before it are checked against their employees first, each record read on its
+        // own: the report names the first key with anything wrong, and the employee file of a
+        // damaged database is not kept either.
+        employeeCount_ = employeeRecords;
+        records::EmployeeBytes record{};
+        return wholeDamage(keyPath, employeePath, [&](int32_t number, std::span<const uint8_t>& bytes) -> files::ReadOutcome {
+            if (platform::Result r = platform::attempt(policy, Operation::Read, employeeFile_.path(), [&] {
+                    const platform::Result sought = employeeFile_.seek(number);
+                    return sought != platform::result::Ok ? sought : employeeFile_.read(record);
+                }))
+                return files::failed(r, Operation::Read, employeeFile_.path());
+            bytes = record;
+            return std::nullopt;
+        });
+    }
+    employeeBytes_.reserve(static_cast<std::size_t>(employeeRecords) * records::kEmployeeRecordSize);
+    if (files::ReadOutcome trouble = readChunks(employeeFile_, policy, [&](std::span<const uint8_t> bytes, int32_t) {
+            employeeBytes_.insert(employeeBytes_.end(), bytes.begin(), bytes.end());
+            return true;
+        }))
+        return trouble;
+    employeeCount_ = static_cast<int32_t>(employeeBytes_.size() / records::kEmployeeRecordSize);
+    decoded_.resize(static_cast<std::size_t>(employeeCount_));
+    if (checks == Checks::Whole)
+        return wholeDamage(keyPath, employeePath, [&](int32_t number, std::span<const uint8_t>& bytes) -> files::ReadOutcome {
+            bytes = std::span<const uint8_t>(employeeBytes_).subspan(
+                static_cast<std::size_t>(number) * records::kEmployeeRecordSize, records::kEmployeeRecordSize);
+            return std::nullopt;
+        });
     return std::nullopt;
 }
 
-files::ReadOutcome EmployeeIndex::wholeDamage(const std::string& keyPath, const std::string& employeePath) const {
+files::ReadOutcome EmployeeIndex::wholeDamage(const std::string& keyPath, const std::string& employeePath,
+                                              const EmployeeRecordAt& recordAt) const {
     for (std::size_t number = 0; number < keys_.size(); ++number) {
         const records::KeyRecord& key = keys_[number];
         const std::string which = keyPath + ": damaged: key " + std::to_string(number) + " holds ";
         if (std::string damage = keyDamage(key, employeeCount_); !damage.empty()) return files::damaged(which + damage);
         // Only the employee a lookup finds by this code matters: the first live key's.
         if (key.deleted || firstLiveKey_.at(key.code) != static_cast<int32_t>(number)) continue;
-        const std::span<const uint8_t> record = std::span<const uint8_t>(employeeBytes_).subspan(
-            static_cast<std::size_t>(key.recordNumber) * records::kEmployeeRecordSize, records::kEmployeeRecordSize);
+        std::span<const uint8_t> record;
+        if (files::ReadOutcome trouble = recordAt(key.recordNumber, record)) return trouble;
         if (!records::hasCurrentEmployeeVersion(record))
             return files::damaged(employeePath + ": incompatible file version (record " + std::to_string(key.recordNumber) +
                                   " is not " + std::string(records::kEmployeeVersionTag) + ")");

@@ -1,10 +1,12 @@
 // The employee database as verification, automatic scheduling, printing and the command line
 // read it: TERVA.KEY and TERVA.EMP read whole once per command and answered from memory, where
-// a literal reading would scan the key file for every lookup. Both files stay open (read only,
-// others may only read) while the index lives, so no other copy changes employees meanwhile.
+// a literal reading would scan the key file for every lookup. They are read in chunks, so that
+// memory holds what is kept and one chunk. Both files stay open (read only, others may only
+// read) while the index lives, so no other copy changes employees meanwhile.
 // Every file operation goes through the failure policy the load is given.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -61,8 +63,12 @@ private:
     std::vector<std::unique_ptr<records::EmployeeRecord>> decoded_;
     std::unordered_map<int32_t, std::unique_ptr<records::EmployeeRecord>> beyondEnd_;
 
+    // Points bytes at the employee record of a number, or answers why it could not be read.
+    using EmployeeRecordAt = std::function<files::ReadOutcome(int32_t number, std::span<const uint8_t>& bytes)>;
+
     void indexKeys();
-    files::ReadOutcome wholeDamage(const std::string& keyPath, const std::string& employeePath) const;
+    files::ReadOutcome wholeDamage(const std::string& keyPath, const std::string& employeePath,
+                                   const EmployeeRecordAt& recordAt) const;
 };
 
 }  // namespace checking

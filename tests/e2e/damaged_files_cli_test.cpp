@@ -128,6 +128,13 @@ TEST_F(DamagedFilesCli, EachDamageIsOneLineWithStatusThreeInLittleMemory) {
          },
          "STORE.LOC: damaged: a job number above 30", true},
         {"key file 3 GB", [](const fs::path& d) { growTo(d / "TERVA.KEY", kThreeGb); }, "TERVA.KEY: damaged", true},
+        {"key and employee files grown with zeros to 2 million records each",
+         [](const fs::path& d) {
+             constexpr uintmax_t kRecords = 2'000'000;
+             growTo(d / "TERVA.KEY", kRecords * records::kKeyRecordSize);
+             growTo(d / "TERVA.EMP", kRecords * kEmp);
+         },
+         "TERVA.KEY: damaged: key 12 holds code 0", true},
         {"key file cut inside a key", [](const fs::path& d) { cutBy(d / "TERVA.KEY", 7); }, "TERVA.KEY: damaged", true},
         {"key file of garbage",
          [](const fs::path& d) {
@@ -153,6 +160,15 @@ TEST_F(DamagedFilesCli, EachDamageIsOneLineWithStatusThreeInLittleMemory) {
              writeBytes(d / "TERVA.EMP", bytes);
          },
          "TERVA.EMP: incompatible file version", true},
+        {"employee file of another version, the keys after the demo's of zeros: the first key with anything wrong is named",
+         [](const fs::path& d) {
+             std::vector<uint8_t> bytes = readBytes(d / "TERVA.EMP");
+             for (size_t at = 0; at + kEmp <= bytes.size(); at += kEmp) bytes[at + records::kEmployeeVersionTagOffset + 3] = 'D';
+             bytes.resize(bytes.size() + 100 * kEmp);
+             writeBytes(d / "TERVA.EMP", bytes);
+             growTo(d / "TERVA.KEY", fs::file_size(d / "TERVA.KEY") + 100 * records::kKeyRecordSize);
+         },
+         "TERVA.EMP: incompatible file version (record 0", true},
         {"holiday file 3 GB", [](const fs::path& d) { growTo(d / "TERVA.HOL", kThreeGb); }, "TERVA.HOL: damaged", false},
         {"holiday file of an odd size",
          [](const fs::path& d) { growTo(d / "TERVA.HOL", fs::file_size(d / "TERVA.HOL") + 1); }, "TERVA.HOL: damaged", false},
