@@ -72,6 +72,37 @@ std::string upperFileName(const std::string& path) {
     return name;
 }
 
+// Reads another location file of the week as --verify --all reads it; one that cannot be read
+// is named on standard error and left out.
+std::function<bool(const std::string&, records::LocationRecord&)> otherLocationReader(const ProgramArgs& args,
+                                                                                        PlanningData& data,
+                                                                                        std::ostream& err) {
+    return [&args, &data, &err](const std::string& other, records::LocationRecord& record) {
+        if (files::ReadOutcome trouble = files::readLocationFile(other, data.policy, record)) {
+            err << programName(args) << ": " << trouble->text << "; left out\n";
+            return false;
+        }
+        return true;
+    };
+}
+
+// An error's "line" (null for the whole location and for code V), "job" (code V only), "day"
+// (null for none), "code" and "message".
+void errorFields(planning::JsonWriter& json, const records::ErrorRecord& error) {
+    json.key("line");
+    if (error.code == 'V' || error.line == 0)
+        json.null();
+    else
+        json.value(int{error.line});
+    if (error.code == 'V') json.key("job").value(int{error.line});
+    json.key("day");
+    if (error.day >= 1 && error.day <= 7)
+        json.value(int{error.day});
+    else
+        json.null();
+    json.key("code").value(std::string(1, error.code)).key("message").value(kit::cp437ToUtf8(plainErrorMessage(error)));
+}
+
 int finish(const ProgramArgs& args, std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (!out) {
@@ -97,13 +128,7 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
     // The other locations of the week, read as --verify --all reads them.
     checking::WeekVerificationInputs inputs{
         data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
-        [&](const std::string& other, records::LocationRecord& record) {
-            if (files::ReadOutcome trouble = files::readLocationFile(other, data.policy, record)) {
-                err << programName(args) << ": " << trouble->text << "; left out\n";
-                return false;
-            }
-            return true;
-        }};
+        otherLocationReader(args, data, err)};
     checking::OtherLocations others;
     if (loaded.weekStartDate != 0) others = checking::otherLocationsOfWeek(inputs, loaded.weekStartDate);
 
@@ -184,13 +209,7 @@ int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
     const checking::WeekVerificationInputs source{
         data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
-        [&](const std::string& other, records::LocationRecord& record) {
-            if (files::ReadOutcome trouble = files::readLocationFile(other, data.policy, record)) {
-                err << programName(args) << ": " << trouble->text << "; left out\n";
-                return false;
-            }
-            return true;
-        }};
+        otherLocationReader(args, data, err)};
     const planning::WeekCopyPlan plan =
         planning::planWeekCopies(source, args.copyWeeks, [](const std::string& file) { return platform::fileExists(file); });
     // Without a terminal nobody can be asked whether a week file may go: then none is written.
@@ -225,17 +244,8 @@ int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
                 json.value(start);
             json.key("existed").value(week.exists).key("written").value(static_cast<bool>(written[i])).key("conflicts").beginArray();
             for (const records::ErrorRecord& error : week.conflicts) {
-                json.beginObject().key("line");
-                if (error.code == 'V' || error.line == 0)
-                    json.null();
-                else
-                    json.value(int{error.line});
-                json.key("day");
-                if (error.day >= 1 && error.day <= 7)
-                    json.value(int{error.day});
-                else
-                    json.null();
-                json.key("code").value(std::string(1, error.code)).key("message").value(kit::cp437ToUtf8(plainErrorMessage(error)));
+                json.beginObject();
+                errorFields(json, error);
                 json.endObject();
             }
             json.endArray().endObject();
@@ -255,18 +265,8 @@ std::string verificationJson(const std::string& locationFile, std::span<const re
     planning::JsonWriter json;
     json.beginObject().key("location").value(kit::cp437ToUtf8(locationFile)).key("errors").beginArray();
     for (const records::ErrorRecord& error : errors) {
-        json.beginObject().key("location_file").value(kit::cp437ToUtf8(error.locationFile)).key("line");
-        if (error.code == 'V' || error.line == 0)
-            json.null();
-        else
-            json.value(int{error.line});
-        if (error.code == 'V') json.key("job").value(int{error.line});
-        json.key("day");
-        if (error.day >= 1 && error.day <= 7)
-            json.value(int{error.day});
-        else
-            json.null();
-        json.key("code").value(std::string(1, error.code)).key("message").value(kit::cp437ToUtf8(plainErrorMessage(error)));
+        json.beginObject().key("location_file").value(kit::cp437ToUtf8(error.locationFile));
+        errorFields(json, error);
         json.endObject();
     }
     json.endArray().endObject();
