@@ -473,6 +473,15 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     program.maximise = true;
     bool stopped = false;
     int coveredSoFar = 0;
+    // The caller's stop test and the budget, asked with what the search has so far.
+    const auto askToStop = [&](OptimiseProgress progress) {
+        progress.coverageBound = std::max(progress.coverageBound, progress.coveredSoFar);
+        const bool asked = input.stop && input.stop(progress);
+        report.stoppedByCaller = report.stoppedByCaller || asked;
+        const bool stop = asked || elapsedMs() >= input.budgetMs;
+        stopped = stopped || stop;
+        return stop;
+    };
     const auto progressOf = [&](int bestCovered, int bound) {
         return [&, bestCovered, bound](bool found, double objective, double stageBound) {
             OptimiseProgress progress;
@@ -482,12 +491,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
                                      : std::isfinite(stageBound) && stageBound < report.neededJobDays
                                          ? int(std::floor(stageBound + 1e-6))
                                          : report.neededJobDays;
-            progress.coverageBound = std::max(progress.coverageBound, progress.coveredSoFar);
-            const bool asked = input.stop && input.stop(progress);
-            report.stoppedByCaller = report.stoppedByCaller || asked;
-            const bool stop = asked || elapsedMs() >= input.budgetMs;
-            stopped = stopped || stop;
-            return stop;
+            return askToStop(progress);
         };
     };
     auto remaining = [&] { return input.budgetMs - elapsedMs(); };
@@ -546,12 +550,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
                     progress.coverageBound += now && std::isfinite(bound) ? std::min(dayMost[std::size_t(e)], int(std::floor(bound + 1e-6)))
                                                                           : dayMost[std::size_t(e)];
                 }
-                progress.coverageBound = std::max(progress.coverageBound, progress.coveredSoFar);
-                const bool asked = input.stop && input.stop(progress);
-                report.stoppedByCaller = report.stoppedByCaller || asked;
-                const bool stop = asked || elapsedMs() >= input.budgetMs;
-                stopped = stopped || stop;
-                return stop;
+                return askToStop(progress);
             };
             const SolveOutcome outcome = solveIntegerProgram(day, std::max(1, remaining() / std::max(1, daysLeft)), dayStart, dayProgress);
             stopped = stopped || outcome.stopped;
