@@ -89,6 +89,7 @@ void report(benchmark::State& state, const planning::OptimiseResult& result) {
     state.counters["covered"] = result.report.coveredAfter;
     state.counters["bound"] = result.report.coverageBound;
     state.counters["proven"] = result.report.provenOptimal;
+    state.counters["coverage_proven"] = result.report.coverageProven;
     state.counters["gap_pct"] = result.report.coverageBound > 0
                                     ? 100.0 * (result.report.coverageBound - result.report.coveredAfter) / result.report.coverageBound
                                     : 0.0;
