@@ -16,7 +16,8 @@ using platform::Operation;
 constexpr int32_t kChunkRecords = 512;
 
 // Reads the file from its start in chunks through the policy, giving each chunk's whole records
-// to take with the number of the first; take stops the read by answering false.
+// to take with the number of records the file's size holds; take stops the read by answering
+// false.
 template <typename Take>
 files::ReadOutcome readChunks(platform::RecordFile& file, platform::FailurePolicy& policy, Take take) {
     const std::size_t recordSize = static_cast<std::size_t>(file.recordSize());
@@ -33,7 +34,7 @@ files::ReadOutcome readChunks(platform::RecordFile& file, platform::FailurePolic
                 return sought != platform::result::Ok ? sought : file.readRecords(wanted, count);
             }))
             return files::failed(r, Operation::Read, file.path());
-        if (count > 0 && !take(std::span<const uint8_t>(chunk).first(static_cast<std::size_t>(count) * recordSize), first))
+        if (count > 0 && !take(std::span<const uint8_t>(chunk).first(static_cast<std::size_t>(count) * recordSize), records))
             break;
         // A file that ended before its size said: what was read stands, as a whole read had it.
         if (static_cast<std::size_t>(count) * recordSize < wanted.size()) break;
@@ -128,8 +129,9 @@ files::ReadOutcome EmployeeIndex::load(const std::string& keyPath, const std::st
             return std::nullopt;
         });
     }
-    employeeBytes_.reserve(static_cast<std::size_t>(employeeRecords) * records::kEmployeeRecordSize);
-    if (files::ReadOutcome trouble = readChunks(employeeFile_, policy, [&](std::span<const uint8_t> bytes, int32_t) {
+    if (files::ReadOutcome trouble = readChunks(employeeFile_, policy, [&](std::span<const uint8_t> bytes, int32_t total) {
+            // Room for them all at once: growing by doubling would copy what is kept.
+            if (employeeBytes_.empty()) employeeBytes_.reserve(static_cast<std::size_t>(total) * records::kEmployeeRecordSize);
             employeeBytes_.insert(employeeBytes_.end(), bytes.begin(), bytes.end());
             return true;
         }))
