@@ -50,7 +50,8 @@ std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const
                                                         : kit::trim(kit::dateToString(week.record.weekStartDate, datePicture)));
         const std::size_t count = week.conflicts.size();
         head += count == 0 ? ": no conflicts" : ": " + std::to_string(count) + (count == 1 ? " conflict" : " conflicts");
-        if (week.exists) head += " (replaces the file there)";
+        // Not "replaced": the program asks before it replaces a file, the command line never does.
+        if (week.exists) head += " (a file of that name is there)";
         lines.push_back(head);
         for (const records::ErrorRecord& error : week.conflicts) lines.push_back("  " + verificationErrorLine(error));
         for (const std::string& name : week.unreadable) lines.push_back("  " + name + ": cannot be read, left out");

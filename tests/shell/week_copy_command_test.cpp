@@ -75,7 +75,7 @@ TEST_F(CopyWeekForward, EscWritesNothingWWritesAndAReplacementIsAskedFirst) {
 
     // Again: the existing files are named; Esc at the first question writes none of them.
     copyWeeks('1');
-    EXPECT_TRUE(run.screen().frameContains("(replaces the file there)")) << run.dump();
+    EXPECT_TRUE(run.screen().frameContains("(a file of that name is there)")) << run.dump();
     press(ch('W'));
     ASSERT_TRUE(run.waitFor("Replace STORE0.LOC? (Y/N/Esc)")) << run.dump();
     press(key::Esc);
