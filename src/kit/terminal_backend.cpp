@@ -215,6 +215,8 @@ struct TerminalBackend::State {
     ~State();
     bool start(std::string& error);
     void prepareRestoreBytes();
+    // prepareRestoreBytes, keeping whether the restore is armed.
+    void refreshRestoreBytes();
     void askKeyboardProtocol();
     // Acts on the answers to the keyboard query that the decoder has seen.
     void takeQueryAnswers();
@@ -383,14 +385,23 @@ void TerminalBackend::State::takeQueryAnswers() {
     KeyDecoder::QueryAnswers answers = decoder.takeQueryAnswers();
     if (!keyboardQueryOpen) return;  // a later answer was asked by nobody here
     if (answers.keyboardProtocol && protocolOn != kKittyPush) {
-        if (!suspended) writeAll(outFd, std::string(protocolOff) + std::string(kKittyPush));
+        // A signal can end the program while the switch is written: until it is, the bytes
+        // the ending writes undo both protocols, so that neither is left on.
+        const std::string modifyOtherKeysOff(protocolOff);
+        protocolOff = modifyOtherKeysOff + std::string(kKittyPop);
+        refreshRestoreBytes();
+        if (!suspended) writeAll(outFd, modifyOtherKeysOff + std::string(kKittyPush));
         protocolOn = kKittyPush;
         protocolOff = kKittyPop;
-        bool active = restoreState.active;
-        prepareRestoreBytes();
-        restoreState.active = active;
+        refreshRestoreBytes();
     }
     if (answers.deviceAttributes) keyboardQueryOpen = false;
+}
+
+void TerminalBackend::State::refreshRestoreBytes() {
+    const bool active = restoreState.active;
+    prepareRestoreBytes();
+    restoreState.active = active;
 }
 
 void TerminalBackend::State::prepareRestoreBytes() {
