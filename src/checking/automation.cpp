@@ -60,8 +60,8 @@ void readOtherLocations(Scheduler& scheduler, SummaryStore& store, kit::DateNumb
     for (const LocationFileFound& found : otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
         // Read only: the other copy of the program that saves a location at this moment holds
         // it deny all, and the open waits in the handler's locked window.
-        records::LocationRecord other;
-        if (!readOtherLocation(found.path, other)) continue;  // no whole location record
+        records::LocationBookings other;
+        if (!readOtherLocationBookings(found.path, other)) continue;  // no whole location record
         if (other.weekStartDate < from || other.weekStartDate > last) continue;
         scheduler.addOtherLocation(other);
     }

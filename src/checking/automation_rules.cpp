@@ -271,9 +271,9 @@ std::optional<std::size_t> Scheduler::summaryIndexOf(int16_t code) const {
     return summaries_.find(code);
 }
 
-void Scheduler::addOtherLocation(const records::LocationRecord& other) {
+void Scheduler::addOtherLocation(const records::LocationBookings& other) {
     for (int i = 1; i <= records::kScheduleLineCount; ++i) {
-        const records::ScheduleLine& line = other.line(i);
+        const records::BookedLine& line = other.line(i);
         if (line.jobNumber == records::kNoJob || line.employeeCode == records::kNoEmployee) continue;
         const records::EmployeeRecord* employee = employees_.byCode(line.employeeCode);
         if (!employee) continue;

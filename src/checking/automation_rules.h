@@ -97,7 +97,7 @@ public:
               records::LocationRecord& location, SummaryStore& summaries);
 
     // The bookings of another location's record (of the week) added to the summaries.
-    void addOtherLocation(const records::LocationRecord& other);
+    void addOtherLocation(const records::LocationBookings& other);
     // The summaries as they are now: the part-time pass starts again from here.
     void takeMark();
     void cutBackToMark();

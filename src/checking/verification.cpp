@@ -71,21 +71,36 @@ std::string unreadableMessage(const std::string& name) {
 
 }  // namespace
 
-bool readOtherLocation(const std::string& path, records::LocationRecord& record) {
+namespace {
+
+bool readOtherLocationBytes(const std::string& path, records::LocationBytes& bytes) {
     platform::RecordFile file;
     ui::FileErrorWindow window;
     if (files::openWaitingWhileLocked(file, path, static_cast<int>(records::kLocationRecordSize),
                                       platform::kReadDenyWrite, window) != platform::result::Ok)
         return false;
-    records::LocationBytes bytes{};
     platform::Result r = platform::result::Ok;
     ui::retry([&] {
         r = file.read(bytes);
         return r == platform::result::ReadPastEnd ? platform::result::Ok : r;
     });
     file.close();
-    if (r != platform::result::Ok) return false;
+    return r == platform::result::Ok;
+}
+
+}  // namespace
+
+bool readOtherLocation(const std::string& path, records::LocationRecord& record) {
+    records::LocationBytes bytes{};
+    if (!readOtherLocationBytes(path, bytes)) return false;
     record = records::decodeLocationRecord(bytes);
+    return true;
+}
+
+bool readOtherLocationBookings(const std::string& path, records::LocationBookings& bookings) {
+    records::LocationBytes bytes{};
+    if (!readOtherLocationBytes(path, bytes)) return false;
+    bookings = records::decodeLocationBookings(bytes);
     return true;
 }
 

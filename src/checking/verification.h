@@ -53,6 +53,8 @@ inline constexpr const char* kErrorFileName = "TERVA.ERR";
 // less than a whole record; a file locked by another copy waits in the handler, and a read
 // fault goes to the handler.
 bool readOtherLocation(const std::string& path, records::LocationRecord& record);
+// The same file read the same way, only its lines' bookings and its week taken out.
+bool readOtherLocationBookings(const std::string& path, records::LocationBookings& bookings);
 
 // "NAME.LOC" of the loaded location: the file-name part of its path, upper case.
 std::string loadedFileName();

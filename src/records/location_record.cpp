@@ -29,16 +29,22 @@ constexpr auto scheduleLineLayout = [](auto fields, auto& line) {
     fields.limited(100, line.jobNumber, kJobCount, kNoJob);
 };
 
+// The lines and the week: the part of the record that both the whole record and its bookings
+// view read.
+constexpr auto bookingsLayout = [](auto fields, auto& record) {
+    for (std::size_t l = 0; l < kScheduleLineCount; ++l) {
+        scheduleLineLayout(fields.within(1148 + kScheduleLineSize * l, kScheduleLineSize), record.lines[l]);
+    }
+    fields.number(7208, record.weekStartDate);
+};
+
 constexpr auto locationLayout = [](auto fields, auto& record) {
     for (std::size_t j = 0; j < kJobSlotCount; ++j) {
         jobLayout(fields.within(kJobEntrySize * j, kJobEntrySize), record.jobs[j]);
     }
     fields.number(1116, record.flag);
     fields.text(1117, record.locationName, kLocationNameCapacity);
-    for (std::size_t l = 0; l < kScheduleLineCount; ++l) {
-        scheduleLineLayout(fields.within(1148 + kScheduleLineSize * l, kScheduleLineSize), record.lines[l]);
-    }
-    fields.number(7208, record.weekStartDate);
+    bookingsLayout(fields, record);
     fields.raw(7210, record.reserved);
 };
 
@@ -67,6 +73,10 @@ LocationBytes encodeLocationRecord(const LocationRecord& record) {
 
 LocationRecord decodeLocationRecord(std::span<const uint8_t> bytes) {
     return decodeFields<LocationRecord, kLocationRecordSize>(bytes, locationLayout);
+}
+
+LocationBookings decodeLocationBookings(std::span<const uint8_t> bytes) {
+    return decodeFields<LocationBookings, kLocationRecordSize>(bytes, bookingsLayout);
 }
 
 bool weekStartIsNotMonday(const LocationRecord& record) {

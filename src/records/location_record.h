@@ -73,6 +73,25 @@ struct LocationRecord {
     bool operator==(const LocationRecord&) const = default;
 };
 
+// What another location's record tells about bookings: each line's employee, job and times, and
+// the week. Read straight from the bytes by the same layout as the whole record, without its
+// texts of jobs and name, for the runs that look at many other locations.
+struct BookedLine {
+    std::array<timeutil::FixedTimeText, kDaysPerWeek> startTimes;  // [day number - 1]
+    std::array<timeutil::FixedTimeText, kDaysPerWeek> endTimes;
+    int16_t employeeCode = kNoEmployee;
+    uint8_t jobNumber = kNoJob;
+
+    const timeutil::FixedTimeText& start(int day) const { return startTimes.at(static_cast<std::size_t>(day - 1)); }
+    const timeutil::FixedTimeText& end(int day) const { return endTimes.at(static_cast<std::size_t>(day - 1)); }
+};
+struct LocationBookings {
+    std::array<BookedLine, kScheduleLineCount> lines;
+    uint16_t weekStartDate = 0;
+
+    const BookedLine& line(int number) const { return lines.at(static_cast<std::size_t>(number - 1)); }
+};
+
 using JobEntryBytes = std::array<uint8_t, kJobEntrySize>;
 using ScheduleLineBytes = std::array<uint8_t, kScheduleLineSize>;
 using LocationBytes = std::array<uint8_t, kLocationRecordSize>;
@@ -84,6 +103,7 @@ ScheduleLineBytes encodeScheduleLine(const ScheduleLine& line);
 ScheduleLine decodeScheduleLine(std::span<const uint8_t> bytes);
 LocationBytes encodeLocationRecord(const LocationRecord& record);
 LocationRecord decodeLocationRecord(std::span<const uint8_t> bytes);
+LocationBookings decodeLocationBookings(std::span<const uint8_t> bytes);
 
 // What the bytes of a location file hold that the program never writes: a length byte past its
 // field, a job number above 30, a time that does not read, a start date outside the calendar.

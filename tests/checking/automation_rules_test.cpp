@@ -38,7 +38,9 @@ struct Build {
                 return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(w, d)) != holidays.end();
             },
             location, store);
-        for (const auto& other : others) scheduler.addOtherLocation(other);
+        // As the program reads them: through the record bytes.
+        for (const auto& other : others)
+            scheduler.addOtherLocation(records::decodeLocationBookings(records::encodeLocationRecord(other)));
         scheduler.takeMark();
         bool done = scheduler.fillPass(false);
         if (!done && partTime) {
@@ -325,7 +327,8 @@ TEST(AutomationRules, MatchTheLiteralReadingOnGeneratedWeeks) {
                 return std::find(holidays.begin(), holidays.end(), records::holidayKeyOfWeekday(w, d)) != holidays.end();
             },
             fastLocation, store);
-        for (const auto& other : others) fast.addOtherLocation(other);
+        for (const auto& other : others)
+            fast.addOtherLocation(records::decodeLocationBookings(records::encodeLocationRecord(other)));
         fast.takeMark();
         bool fastDone = fast.fillPass(false);
         if (!fastDone) {

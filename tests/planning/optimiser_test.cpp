@@ -177,7 +177,8 @@ bool greedyFills(const Week& week) {
     checking::SummaryStore summaries;
     records::LocationRecord greedy = week.location;
     checking::Scheduler scheduler(week.business, index, {}, greedy, summaries);
-    for (const records::LocationRecord& other : week.fixed) scheduler.addOtherLocation(other);
+    for (const records::LocationRecord& other : week.fixed)
+        scheduler.addOtherLocation(records::decodeLocationBookings(records::encodeLocationRecord(other)));
     scheduler.takeMark();
     if (scheduler.fillPass(false)) return true;
     scheduler.cutBackToMark();

@@ -47,6 +47,7 @@ TEST(LocationRecordLayout, DecodeReadsJobsLinesNameAndDateAtTheirOffsets) {
     putLittleEndian(bytes, 7208, 33591, 2);
 
     LocationRecord record = decodeLocationRecord(bytes);
+    LocationBookings bookings = decodeLocationBookings(bytes);
     for (int slot = 0; slot < 31; ++slot) {
         const JobEntry& job = record.jobs[static_cast<std::size_t>(slot)];
         EXPECT_EQ(job.description, "Job " + std::to_string(slot));
@@ -64,8 +65,44 @@ TEST(LocationRecordLayout, DecodeReadsJobsLinesNameAndDateAtTheirOffsets) {
         }
         EXPECT_EQ(l.employeeCode, line == 7 ? -1 : 900 + line);
         EXPECT_EQ(l.jobNumber, line % 31);
+        const BookedLine& booked = bookings.line(line);
+        for (int day = 1; day <= 7; ++day) {
+            EXPECT_EQ(booked.start(day), timeFor(line, day, false)) << "bookings, line " << line << " day " << day;
+            EXPECT_EQ(booked.end(day), timeFor(line, day, true)) << "bookings, line " << line << " day " << day;
+        }
+        EXPECT_EQ(booked.employeeCode, line == 7 ? -1 : 900 + line);
+        EXPECT_EQ(booked.jobNumber, line % 31);
     }
     EXPECT_EQ(record.weekStartDate, 33591);
+    EXPECT_EQ(bookings.weekStartDate, 33591);
+}
+
+// The bookings view reads what the whole record reads, damaged and short bytes included: overlong
+// time lengths are cut to the six characters, job numbers above 30 read as no job.
+TEST(LocationRecordLayout, TheBookingsViewReadsTheLinesAndWeekAsTheWholeRecordDoes) {
+    std::vector<std::vector<uint8_t>> cases;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::vector<uint8_t> bytes(kLocationRecordSize);
+        fillPattern(bytes, seed);
+        cases.push_back(bytes);
+    }
+    cases.push_back(std::vector<uint8_t>(cases[0].begin(), cases[0].begin() + 4000));  // cut inside the lines
+    cases.push_back({});
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const LocationRecord record = decodeLocationRecord(cases[c]);
+        const LocationBookings bookings = decodeLocationBookings(cases[c]);
+        EXPECT_EQ(bookings.weekStartDate, record.weekStartDate) << "case " << c;
+        for (int line = 1; line <= 60; ++line) {
+            const ScheduleLine& whole = record.line(line);
+            const BookedLine& booked = bookings.line(line);
+            EXPECT_EQ(booked.employeeCode, whole.employeeCode) << "case " << c << " line " << line;
+            EXPECT_EQ(booked.jobNumber, whole.jobNumber) << "case " << c << " line " << line;
+            for (int day = 1; day <= 7; ++day) {
+                EXPECT_EQ(booked.start(day).view(), whole.start(day)) << "case " << c << " line " << line;
+                EXPECT_EQ(booked.end(day).view(), whole.end(day)) << "case " << c << " line " << line;
+            }
+        }
+    }
 }
 
 TEST(LocationRecordLayout, EncodePutsFieldsAtTheirOffsets) {
