@@ -181,7 +181,7 @@ void readFloor(benchmark::State& state) {
 void verifyOne(benchmark::State& state) {
     DataSet& set = dataSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     enter(set);
-    for (auto _ : state) benchmark::DoNotOptimize(checking::verifyWithWorkFiles({false, kit::kNoDate}));
+    for (auto _ : state) benchmark::DoNotOptimize(checking::verifyWithWorkFiles({false, timeutil::kNoDate}));
 }
 
 void verifyAll(benchmark::State& state) {

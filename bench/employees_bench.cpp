@@ -18,9 +18,9 @@
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
-#include "kit/headless_backend.h"
-#include "kit/keyboard.h"
-#include "kit/screen.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 

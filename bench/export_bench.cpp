@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kit/dates.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
+#include "timeutil/dates.h"
 
 extern char** environ;
 
@@ -34,7 +34,7 @@ namespace {
 constexpr uint16_t kWeek = 46011;  // a Monday
 
 std::string weekArgument() {
-    std::optional<kit::CivilDate> start = kit::partsOfDate(kWeek);
+    std::optional<timeutil::CivilDate> start = timeutil::partsOfDate(kWeek);
     char week[16];
     std::snprintf(week, sizeof week, "%04d-%02d-%02d", start->year, start->month, start->day);
     return week;

@@ -13,23 +13,23 @@
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "files/run_state.h"
-#include "kit/backend.h"
-#include "kit/headless_backend.h"
-#include "kit/keyboard.h"
-#include "kit/screen.h"
-#include "kit/window.h"
 #include "output/journal.h"
 #include "output/managers_report.h"
 #include "output/run_state.h"
 #include "output/schedule_print.h"
 #include "records/journal_record.h"
 #include "records/location_record.h"
+#include "terminal/backend.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace {
 
-constexpr kit::DateNumber kWeek = 46011;
+constexpr timeutil::DateNumber kWeek = 46011;
 
 // A data directory with the files, made current, and the program's state set up on the
 // headless screen.

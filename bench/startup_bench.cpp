@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "kit/headless_backend.h"
 #include "records/holiday_record.h"
 #include "records/location_record.h"
 #include "shell/program.h"
+#include "terminal/headless_backend.h"
 
 namespace {
 

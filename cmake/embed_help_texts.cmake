@@ -5,7 +5,7 @@
 #
 # A topic file: header lines "Title: ..." (the title in the index and the window; none for a
 # topic the index does not list) and "Heading: ..." (the window's header of an untitled topic),
-# then an empty line, then the text in the help markup (see kit/help_window.h), each line of the
+# then an empty line, then the text in the help markup (see widgets/help_window.h), each line of the
 # file one line of the text. The file's last line break is not part of the text.
 
 cmake_policy(VERSION 3.20)

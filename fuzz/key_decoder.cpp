@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "kit/key_decoder.h"
-#include "kit/input_events.h"
-#include "kit/keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/input_events.h"
+#include "terminal/keys.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "kit/macros.h"
+#include "terminal/macros.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "kit/headless_backend.h"
-#include "kit/keys.h"
 #include "shell/demo_data.h"
 #include "shell/program.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keys.h"
 
 namespace {
 

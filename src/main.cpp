@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "kit/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 #include "shell/command_line_modes.h"
 #include "shell/planning_modes.h"
 #include "shell/default_business.h"

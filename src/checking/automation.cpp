@@ -9,7 +9,6 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/record_open.h"
-#include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -19,6 +18,7 @@
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace checking {
 
@@ -54,9 +54,9 @@ bool runPass(Scheduler& scheduler, SummaryStore& store, bool partTime) {
     return done;
 }
 
-void readOtherLocations(Scheduler& scheduler, SummaryStore& store, kit::DateNumber from) {
-    if (from == kit::kNoDate) return;
-    const kit::DateNumber last = kit::addDays(from, 6);
+void readOtherLocations(Scheduler& scheduler, SummaryStore& store, timeutil::DateNumber from) {
+    if (from == timeutil::kNoDate) return;
+    const timeutil::DateNumber last = timeutil::addDays(from, 6);
     for (const LocationFileFound& found : otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
         // Read only: the other copy of the program that saves a location at this moment holds
         // it deny all, and the open waits in the handler's locked window.
@@ -72,9 +72,9 @@ void addOtherLocations(Scheduler& scheduler, SummaryStore& store) {
     const std::string picture = files::datePicture();
     clearWindow();
     const ui::FieldAnswer date = ui::askEntry({"Enter start date to check from: ", kStartDateLength, 0, 1, 1},
-                                              kit::dateToString(files::location().record.weekStartDate, picture));
+                                              timeutil::dateToString(files::location().record.weekStartDate, picture));
     if (date.escaped) return;
-    const kit::DateNumber from = kit::dateFromStringNearToday(date.text, picture);
+    const timeutil::DateNumber from = timeutil::dateFromStringNearToday(date.text, picture);
     clearWindow();
     ui::writeInWindow("Reading other locations..Please wait", 1, 5, ui::colour(ui::role::Prompt));
     readOtherLocations(scheduler, store, from);

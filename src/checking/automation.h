@@ -2,7 +2,7 @@
 // other locations of the week, the first and the part-time pass, and the abort hook.
 #pragma once
 
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 
 namespace checking {
 
@@ -11,7 +11,7 @@ namespace checking {
 // and partTime is set. TERVA.TMP is written as the command writes it.
 struct AutomateRequest {
     bool useOtherLocations = false;
-    kit::DateNumber from = kit::kNoDate;
+    timeutil::DateNumber from = timeutil::kNoDate;
     bool partTime = false;
 };
 struct AutomateOutcome {

@@ -14,7 +14,7 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/record_open.h"
-#include "kit/window.h"
+#include "widgets/window.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -180,12 +180,12 @@ bool runVerification() {
         const std::string picture = files::datePicture();
         const ui::FieldAnswer date = ui::askEntry(
             {"Enter start date to check from: ", kStartDateLength, 0, 1, 1},
-            kit::dateToString(files::location().record.weekStartDate, picture));
+            timeutil::dateToString(files::location().record.weekStartDate, picture));
         if (date.escaped) {
             ui::closeDialog();
             return giveUp();
         }
-        request.from = kit::dateFromStringNearToday(date.text, picture);
+        request.from = timeutil::dateFromStringNearToday(date.text, picture);
         if (kit::Window* top = kit::topWindow()) top->clear();
         ui::writeInWindow("  Schedules being verified...Please wait", 1, 1, ui::colour(ui::role::Prompt));
     }

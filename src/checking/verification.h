@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "checking/error_review.h"
-#include "kit/dates.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
+#include "timeutil/dates.h"
 
 namespace checking {
 
@@ -17,7 +17,7 @@ namespace checking {
 // location file of the week whose week starts from `from` to six days later.
 struct VerifyRequest {
     bool checkAll = false;
-    kit::DateNumber from = kit::kNoDate;
+    timeutil::DateNumber from = timeutil::kNoDate;
 };
 
 struct VerifyOutcome {

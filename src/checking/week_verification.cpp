@@ -4,9 +4,9 @@
 
 namespace checking {
 
-void readOtherLocations(const WeekVerificationInputs& inputs, kit::DateNumber from,
+void readOtherLocations(const WeekVerificationInputs& inputs, timeutil::DateNumber from,
                         const std::function<void(const OtherLocationRead&)>& visit) {
-    const kit::DateNumber last = kit::addDays(from, 6);
+    const timeutil::DateNumber last = timeutil::addDays(from, 6);
     records::LocationRecord other;
     for (const LocationFileFound& file : otherLocationFiles(inputs.loadedPath, inputs.dataDirectory)) {
         if (!inputs.readOther(file.path, other)) {
@@ -17,7 +17,7 @@ void readOtherLocations(const WeekVerificationInputs& inputs, kit::DateNumber fr
     }
 }
 
-OtherLocations otherLocationsOfWeek(const WeekVerificationInputs& inputs, kit::DateNumber from) {
+OtherLocations otherLocationsOfWeek(const WeekVerificationInputs& inputs, timeutil::DateNumber from) {
     OtherLocations found;
     readOtherLocations(inputs, from, [&](const OtherLocationRead& read) {
         if (!read.record)
@@ -44,7 +44,7 @@ VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyReque
         if (sinks.flush) sinks.flush();
     };
 
-    if (request.checkAll && request.from != kit::kNoDate) {
+    if (request.checkAll && request.from != timeutil::kNoDate) {
         readOtherLocations(inputs, request.from, [&](const OtherLocationRead& read) {
             verifier.nextLocation();
             if (!read.record) {

@@ -48,7 +48,7 @@ struct OtherLocationRead {
     bool ofTheWeek;
 };
 // Reads every other location file beside the loaded one, in the order the verification takes them.
-void readOtherLocations(const WeekVerificationInputs& inputs, kit::DateNumber from,
+void readOtherLocations(const WeekVerificationInputs& inputs, timeutil::DateNumber from,
                         const std::function<void(const OtherLocationRead&)>& visit);
 
 // The other locations of the week, as the verification with them checks them.
@@ -60,7 +60,7 @@ struct OtherLocations {
     std::vector<WeekLocation> ofTheWeek;
     std::vector<std::string> unreadable;
 };
-OtherLocations otherLocationsOfWeek(const WeekVerificationInputs& inputs, kit::DateNumber from);
+OtherLocations otherLocationsOfWeek(const WeekVerificationInputs& inputs, timeutil::DateNumber from);
 
 // sequenceNumber runs on across verifications; it is read at the start and written back.
 VerifyOutcome verifyWeek(const WeekVerificationInputs& inputs, const VerifyRequest& request, const VerifySinks& sinks,

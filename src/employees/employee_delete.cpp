@@ -2,16 +2,16 @@
 
 #include <optional>
 
+#include "base/text.h"
 #include "employees/employee_view.h"
 #include "files/employee_file.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/window.h"
+#include "terminal/screen.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace employees {
 

@@ -4,12 +4,10 @@
 
 #include <cstdlib>
 
+#include "base/text.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
-#include "kit/keys.h"
-#include "kit/prompts.h"
-#include "kit/text.h"
-#include "kit/window.h"
+#include "terminal/keys.h"
 #include "timeutil/days.h"
 #include "timeutil/durations.h"
 #include "timeutil/personal_formats.h"
@@ -20,6 +18,8 @@
 #include "ui/error_box.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
+#include "widgets/prompts.h"
+#include "widgets/window.h"
 
 namespace employees {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "employees/run_state.h"
 #include "files/employee_file.h"
-#include "kit/keyboard.h"
-#include "kit/screen.h"
-#include "kit/text.h"
 #include "platform/record_file.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "timeutil/personal_formats.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"

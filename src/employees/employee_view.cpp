@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "base/text.h"
 #include "employees/employee_delete.h"
 #include "employees/employee_form.h"
 #include "employees/employee_search.h"
@@ -12,13 +13,9 @@
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
-#include "kit/input_events.h"
-#include "kit/keyboard.h"
-#include "kit/prompts.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/virtual_screen.h"
-#include "kit/window.h"
+#include "terminal/input_events.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "timeutil/personal_formats.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
@@ -30,6 +27,9 @@
 #include "ui/state.h"
 #include "ui/view_keys.h"
 #include "ui/window_move.h"
+#include "widgets/prompts.h"
+#include "widgets/virtual_screen.h"
+#include "widgets/window.h"
 
 namespace employees {
 

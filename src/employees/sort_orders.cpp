@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "employees/sort_engine.h"
-#include "kit/text.h"
 #include "timeutil/times.h"
 
 namespace employees {

@@ -4,12 +4,12 @@
 
 #include <new>
 
-#include "kit/backend.h"
-#include "kit/keyboard.h"
-#include "kit/screen.h"
 #include "platform/child_process.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
+#include "terminal/backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "ui/error_box.h"
 #include "ui/help.h"
 #include "ui/help_topics.h"

@@ -1,10 +1,10 @@
 #include "files/employee_file.h"
 
+#include "base/text.h"
 #include "files/business_file.h"
 #include "files/employee_pack.h"
 #include "files/record_open.h"
 #include "files/run_state.h"
-#include "kit/text.h"
 #include "platform/directory.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"

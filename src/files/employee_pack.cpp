@@ -1,11 +1,10 @@
 #include "files/employee_pack.h"
 
 #include "files/business_file.h"
-#include "kit/screen.h"
-#include "kit/window.h"
 #include "platform/directory.h"
 #include "platform/file_failure.h"
 #include "platform/record_file.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -14,6 +13,7 @@
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace files {
 

@@ -3,16 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "files/location_file.h"
 #include "files/location_windows.h"
-#include "kit/dates.h"
-#include "kit/keys.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/window.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
+#include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -21,6 +20,7 @@
 #include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace files {
 
@@ -53,28 +53,28 @@ int askAtWindowStart(std::string_view question, const kit::KeySet& keys) {
 // The week start date the dialogue takes: asked, or given; nothing when no date was given.
 // A typed date must be a Monday, as day 1 of the schedule is labelled; a date given by the
 // caller (seven days from the week before) is taken as it is.
-std::optional<kit::DateNumber> askWeekStart(const records::LocationRecord& record, std::string_view startDateText) {
+std::optional<timeutil::DateNumber> askWeekStart(const records::LocationRecord& record, std::string_view startDateText) {
     const std::string picture = datePicture();
     std::string text;
     const bool given = record.weekStartDate == 0 && !startDateText.empty();
     if (record.weekStartDate != 0) {
-        text = askStartDate(false, kit::dateToString(record.weekStartDate, picture));
+        text = askStartDate(false, timeutil::dateToString(record.weekStartDate, picture));
     } else if (given) {
         text = std::string(startDateText);
     } else {
-        text = askStartDate(false, kit::dateToString(kit::mondayOnOrBefore(kit::today()), picture));
+        text = askStartDate(false, timeutil::dateToString(timeutil::mondayOnOrBefore(timeutil::today()), picture));
     }
     for (;;) {
-        if (text == kNoDateText || kit::isNoDateEntry(text, picture)) return std::nullopt;
-        const kit::DateNumber date = kit::dateFromStringNearToday(text, picture);
-        if (date == kit::kNoDate) {
+        if (text == kNoDateText || timeutil::isNoDateEntry(text, picture)) return std::nullopt;
+        const timeutil::DateNumber date = timeutil::dateFromStringNearToday(text, picture);
+        if (date == timeutil::kNoDate) {
             // A date that cannot be read is asked again rather than stored as no date at all.
             ui::errorBox("Invalid date entered!....Press <Esc>");
-        } else if (given || kit::weekdayOf(date) == 1) {
+        } else if (given || timeutil::weekdayOf(date) == 1) {
             return date;
         } else {
-            const kit::DateNumber monday = kit::mondayOnOrBefore(date);
-            const std::string question = "Not a Monday. Start on " + kit::dateToString(monday, picture) + "? (Y/N)";
+            const timeutil::DateNumber monday = timeutil::mondayOnOrBefore(date);
+            const std::string question = "Not a Monday. Start on " + timeutil::dateToString(monday, picture) + "? (Y/N)";
             ui::beep();
             if (askAtWindowStart(question, kit::KeySet{27, 'N', 'Y'}) == 'Y') return monday;
         }
@@ -137,7 +137,7 @@ DefineOutcome defineLocationOf(records::LocationRecord& record, std::string_view
     if (record.locationName.empty()) record.locationName = std::string(records::kNoLocationName);
     if (escaped) return DefineOutcome::NameEscaped;
     // Esc at the date (or no date given) keeps the week start date and ends the dialogue there.
-    const std::optional<kit::DateNumber> date = askWeekStart(record, startDateText);
+    const std::optional<timeutil::DateNumber> date = askWeekStart(record, startDateText);
     if (!date) return DefineOutcome::NoDate;
     record.weekStartDate = *date;
     return DefineOutcome::Defined;
@@ -190,8 +190,8 @@ bool weekSwitch(LocationViews& views, NewWeekFromThis* fromThis) {
     }
     // A week without a start date gives the new one none either: it is asked there.
     const uint16_t current = loaded.record.weekStartDate;
-    const kit::DateNumber newStart =
-        current == 0 || current == kit::kNoDate ? kit::kNoDate : kit::addDays(current, next ? 7 : -7);
+    const timeutil::DateNumber newStart =
+        current == 0 || current == timeutil::kNoDate ? timeutil::kNoDate : timeutil::addDays(current, next ? 7 : -7);
 
     ui::openDialog(ui::Dialog::Message, "Week switch");
     ui::beep();
@@ -218,7 +218,7 @@ bool weekSwitch(LocationViews& views, NewWeekFromThis* fromThis) {
         ui::openDialog(ui::Dialog::Message, "Week switch");
     }
 
-    const std::string dateText = newStart == kit::kNoDate ? std::string() : kit::dateToString(newStart, datePicture());
+    const std::string dateText = newStart == timeutil::kNoDate ? std::string() : timeutil::dateToString(newStart, datePicture());
     // Esc at a new week's name leaves the current week loaded; editing resumes either way.
     loadLocation(target.name, false, dateText, views);
     return true;

@@ -6,23 +6,23 @@
 #include <filesystem>
 #include <string>
 
+#include "base/text.h"
 #include "files/business_file.h"
 #include "files/holidays.h"
 #include "files/location_dialogs.h"
 #include "files/location_windows.h"
 #include "files/record_open.h"
 #include "files/run_state.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/window.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace files {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/window.h"
 #include "ui/dialogs.h"
 #include "ui/file_error_handler.h"
+#include "widgets/window.h"
 
 namespace files {
 

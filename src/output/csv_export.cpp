@@ -1,7 +1,7 @@
 #include "output/csv_export.h"
 
-#include "kit/dates.h"
-#include "kit/text.h"
+#include "base/text.h"
+#include "timeutil/dates.h"
 
 namespace output {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 void appendIsoDate(std::string& out, uint16_t date) {
-    std::optional<kit::CivilDate> parts = kit::partsOfDate(date);
+    std::optional<timeutil::CivilDate> parts = timeutil::partsOfDate(date);
     if (!parts) return;
     kit::appendZeroPadded(out, parts->year, 4);
     out += '-';
@@ -96,7 +96,7 @@ void CsvWriter::appendRow(std::string& out, const WeekBooking& b) {
         day.text.clear();
         appendIsoDate(day.text, b.date);
         day.text += ',';
-        int weekday = kit::weekdayOf(b.date);
+        int weekday = timeutil::weekdayOf(b.date);
         if (weekday >= 1 && weekday <= 7) day.text += kWeekdays[weekday - 1];
         day.text += ',';
     }

@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "kit/cp437.h"
+#include "base/cp437.h"
 #include "platform/directory.h"
 
 extern char** environ;

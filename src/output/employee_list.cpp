@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
-#include "kit/text.h"
 #include "output/printer.h"
 #include "timeutil/personal_formats.h"
 #include "timeutil/times.h"

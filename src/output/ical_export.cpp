@@ -12,8 +12,8 @@
 #include <memory>
 #include <string_view>
 
-#include "kit/dates.h"
-#include "kit/text.h"
+#include "base/text.h"
+#include "timeutil/dates.h"
 
 namespace output {
 
@@ -36,7 +36,7 @@ uint64_t fnv1a(std::string_view text) {
 
 icaltimetype localTime(uint16_t date, int32_t seconds, const icaltimezone* zone) {
     icaltimetype time = icaltime_null_time();
-    std::optional<kit::CivilDate> parts = kit::partsOfDate(date);
+    std::optional<timeutil::CivilDate> parts = timeutil::partsOfDate(date);
     if (parts) {
         time.year = parts->year;
         time.month = parts->month;
@@ -96,7 +96,7 @@ void appendLine(std::string& out, std::string_view line) {
 
 // YYYYMMDD of a date number (zeros for one that has no date).
 void appendDateDigits(std::string& out, uint16_t date) {
-    std::optional<kit::CivilDate> parts = kit::partsOfDate(date);
+    std::optional<timeutil::CivilDate> parts = timeutil::partsOfDate(date);
     kit::appendZeroPadded(out, parts ? parts->year : 0, 4);
     kit::appendZeroPadded(out, parts ? parts->month : 0, 2);
     kit::appendZeroPadded(out, parts ? parts->day : 0, 2);
@@ -182,8 +182,8 @@ CalendarWriter::CalendarWriter(const CalendarOptions& options, std::optional<Boo
     if (!utc_ && bookedDays) {
         icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
         // Only the rules around the exported weeks: the zone's whole history helps nobody.
-        icaltimezone_truncate_vtimezone(vtimezone, localTime(kit::addDays(bookedDays->first, -366), 0, nullptr),
-                                        localTime(kit::addDays(bookedDays->last, 366), 0, nullptr), 1);
+        icaltimezone_truncate_vtimezone(vtimezone, localTime(timeutil::addDays(bookedDays->first, -366), 0, nullptr),
+                                        localTime(timeutil::addDays(bookedDays->last, 366), 0, nullptr), 1);
         // The plain IANA name as TZID, which calendars recognise, not libical's prefixed one.
         if (icalproperty* tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
             icalproperty_set_tzid(tzid, options.timeZone.c_str());
@@ -222,7 +222,7 @@ void CalendarWriter::appendEvent(std::string& out, const WeekBooking& b) {
     if (utc_) line += 'Z';
     appendLine(out, line);
     line.assign("DTEND").append(zoneParameter_).append(":");
-    line.append(dateDigits(b.endsNextDay() ? kit::addDays(b.date, 1) : b.date)).append("T");
+    line.append(dateDigits(b.endsNextDay() ? timeutil::addDays(b.date, 1) : b.date)).append("T");
     appendTimeDigits(line, b.endSeconds);
     if (utc_) line += 'Z';
     appendLine(out, line);

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "kit/dates.h"
 #include "planning/candidate_rules.h"
 #include "planning/json_documents.h"
 #include "planning/json_writer.h"
+#include "timeutil/dates.h"
 
 namespace output {
 
@@ -22,7 +22,7 @@ std::string jsonOfBookings(const std::vector<WeekBooking>& bookings) {
     json.beginObject().key("bookings").beginArray();
     for (const WeekBooking& b : bookings) {
         json.beginObject().key("date").value(planning::isoDate(b.date));
-        json.key("weekday").value(planning::dayAbbreviation(kit::weekdayOf(b.date)));
+        json.key("weekday").value(planning::dayAbbreviation(timeutil::weekdayOf(b.date)));
         json.key("location_file").value(b.locationFile).key("location").value(b.locationName);
         json.key("line").value(b.line).key("job").value(b.jobNumber).key("job_description").value(b.jobDescription);
         json.key("employee_code").value(int{b.employeeCode}).key("employee_name");

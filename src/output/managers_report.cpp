@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
+#include "base/text.h"
 #include "checking/employee_index.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/text.h"
 #include "output/device.h"
 #include "output/journal.h"
 #include "ui/colour_roles.h"
@@ -22,7 +22,7 @@ constexpr const char* kDashes = "   ---------------           ----------------  
 constexpr int kEscape = 27;
 }  // namespace
 
-void HoursTotal::add(const kit::Elapsed& elapsed) {
+void HoursTotal::add(const timeutil::Elapsed& elapsed) {
     hours += elapsed.hours;
     minutes += elapsed.minutes;
     seconds += elapsed.seconds;
@@ -37,11 +37,11 @@ void HoursTotal::add(const kit::Elapsed& elapsed) {
     }
 }
 
-kit::Elapsed dayHours(const records::JournalRecord& record, int day) {
-    const int32_t start = kit::timeFromString(records::journalStart(record, day), kit::kTimePicture);
-    const int32_t end = kit::timeFromString(records::journalEnd(record, day), kit::kTimePicture);
-    if (start == kit::kInvalidTime || end == kit::kInvalidTime) return {};
-    return kit::timeDifference(start, end);
+timeutil::Elapsed dayHours(const records::JournalRecord& record, int day) {
+    const int32_t start = timeutil::timeFromString(records::journalStart(record, day), timeutil::kTimePicture);
+    const int32_t end = timeutil::timeFromString(records::journalEnd(record, day), timeutil::kTimePicture);
+    if (start == timeutil::kInvalidTime || end == timeutil::kInvalidTime) return {};
+    return timeutil::timeDifference(start, end);
 }
 
 ReportTotals sumJournal(const std::vector<records::JournalRecord>& journal) {
@@ -67,7 +67,7 @@ ReportTotals sumJournal(const std::vector<records::JournalRecord>& journal) {
         }
 
         for (int day = 1; day <= records::kDaysPerWeek; ++day) {
-            const kit::Elapsed hours = dayHours(record, day);
+            const timeutil::Elapsed hours = dayHours(record, day);
             totals.grandTotal.add(hours);
             entry.total.add(hours);
         }
@@ -75,10 +75,10 @@ ReportTotals sumJournal(const std::vector<records::JournalRecord>& journal) {
     return totals;
 }
 
-std::vector<std::string> reportLines(const ReportTotals& totals, kit::DateNumber today, const std::string& datePicture,
+std::vector<std::string> reportLines(const ReportTotals& totals, timeutil::DateNumber today, const std::string& datePicture,
                                      const EmployeeNameLookup& nameOf) {
     std::vector<std::string> lines;
-    lines.push_back("                   Managers  report created on:  " + kit::dateToString(today, datePicture));
+    lines.push_back("                   Managers  report created on:  " + timeutil::dateToString(today, datePicture));
     lines.emplace_back();
     lines.emplace_back();
     lines.emplace_back("   Total # of jobs           Total # of hours           Total # of employees");
@@ -136,7 +136,7 @@ void managersReport() {
     {
         checking::EmployeeIndex employees;
         employees.load();
-        lines = reportLines(totals, kit::today(), files::datePicture(), [&](int16_t code) -> std::optional<std::string> {
+        lines = reportLines(totals, timeutil::today(), files::datePicture(), [&](int16_t code) -> std::optional<std::string> {
             const records::EmployeeRecord* employee = employees.byCode(code);
             if (!employee) return std::nullopt;
             return employee->fullName;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/dates.h"
 #include "records/journal_record.h"
+#include "timeutil/dates.h"
 
 namespace output {
 
@@ -17,7 +17,7 @@ inline constexpr std::string_view kUnknownEmployee = "Unknown employee";
 
 struct HoursTotal {
     int32_t hours = 0, minutes = 0, seconds = 0;
-    void add(const kit::Elapsed& elapsed);
+    void add(const timeutil::Elapsed& elapsed);
     bool operator==(const HoursTotal&) const = default;
 };
 
@@ -37,7 +37,7 @@ struct ReportTotals {
 // The hours of one day of a record: the absolute difference of its start and end clock times
 // (10:00p to 06:00a is 16 hours). A day whose start or end is not a clock time ("  Off ",
 // garbage) adds nothing.
-kit::Elapsed dayHours(const records::JournalRecord& record, int day);
+timeutil::Elapsed dayHours(const records::JournalRecord& record, int day);
 
 ReportTotals sumJournal(const std::vector<records::JournalRecord>& journal);
 
@@ -45,7 +45,7 @@ using EmployeeNameLookup = std::function<std::optional<std::string>(int16_t code
 
 // The report, line by line: the heading with today's date, the totals, one line per employee
 // and a form feed.
-std::vector<std::string> reportLines(const ReportTotals& totals, kit::DateNumber today, const std::string& datePicture,
+std::vector<std::string> reportLines(const ReportTotals& totals, timeutil::DateNumber today, const std::string& datePicture,
                                      const EmployeeNameLookup& nameOf);
 
 // The "Managers report" command.

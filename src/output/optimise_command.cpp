@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "checking/loaded_week.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/keyboard.h"
-#include "kit/keys.h"
-#include "kit/macros.h"
-#include "kit/pick_list.h"
-#include "kit/text.h"
-#include "kit/window.h"
 #include "planning/optimiser.h"
+#include "terminal/keyboard.h"
+#include "terminal/keys.h"
+#include "terminal/macros.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
+#include "widgets/pick_list.h"
+#include "widgets/window.h"
 
 namespace output {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "files/business_file.h"
-#include "kit/keyboard.h"
-#include "kit/macros.h"
+#include "terminal/keyboard.h"
+#include "terminal/macros.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"

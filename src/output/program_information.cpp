@@ -5,14 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/text.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
-#include "kit/keyboard.h"
-#include "kit/keys.h"
-#include "kit/screen.h"
-#include "kit/text.h"
 #include "output/journal.h"
 #include "platform/record_file.h"
+#include "terminal/keyboard.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"

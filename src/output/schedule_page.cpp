@@ -1,7 +1,7 @@
 #include "output/schedule_page.h"
 
-#include "kit/dates.h"
-#include "kit/text.h"
+#include "base/text.h"
+#include "timeutil/dates.h"
 #include "timeutil/times.h"
 
 namespace output {
@@ -13,8 +13,8 @@ constexpr int kFirstColumnWidth = 29;
 
 int dayColumnWidth(bool wide) { return wide ? 15 : 7; }
 
-std::string dateText(kit::DateNumber date, const std::string& picture) {
-    return kit::fitRight(kit::dateToString(date, picture), 8);
+std::string dateText(timeutil::DateNumber date, const std::string& picture) {
+    return kit::fitRight(timeutil::dateToString(date, picture), 8);
 }
 }  // namespace
 
@@ -54,10 +54,10 @@ SchedulePage schedulePage(const records::LocationRecord& location, const PageSet
     const bool wide = settings.wide;
     const int w = wide ? 1 : 0;
     SchedulePage page;
-    const kit::DateNumber start = location.weekStartDate;
+    const timeutil::DateNumber start = location.weekStartDate;
     page.heading.push_back("From: " + dateText(start, settings.datePicture) +
                            kit::centre(settings.businessName, static_cast<std::size_t>(56 * w + 59)) + "To: " +
-                           dateText(kit::addDays(start, 6), settings.datePicture));
+                           dateText(timeutil::addDays(start, 6), settings.datePicture));
     page.heading.emplace_back();
     page.heading.push_back(kit::centre(location.locationName, static_cast<std::size_t>(52 * w + 90)));
     page.heading.emplace_back();

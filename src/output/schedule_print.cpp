@@ -10,12 +10,11 @@
 #include "employees/sort_orders.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/dates.h"
-#include "kit/window.h"
 #include "output/journal.h"
 #include "output/printer.h"
 #include "output/schedule_page.h"
 #include "platform/directory.h"
+#include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -24,6 +23,7 @@
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace output {
 
@@ -36,10 +36,10 @@ bool sameFile(const std::string& a, const std::string& b) {
     return !error && same;
 }
 
-bool weekStartsIn(const records::LocationRecord& location, kit::DateNumber from) {
-    if (from == kit::kNoDate) return false;
-    const kit::DateNumber to = kit::addDays(from, 6);
-    return location.weekStartDate >= from && (to == kit::kNoDate ? true : location.weekStartDate <= to);
+bool weekStartsIn(const records::LocationRecord& location, timeutil::DateNumber from) {
+    if (from == timeutil::kNoDate) return false;
+    const timeutil::DateNumber to = timeutil::addDays(from, 6);
+    return location.weekStartDate >= from && (to == timeutil::kNoDate ? true : location.weekStartDate <= to);
 }
 
 records::LocationRecord readLocationFile(const std::string& path) {
@@ -56,7 +56,7 @@ records::LocationRecord readLocationFile(const std::string& path) {
 // range, then the other files whose week is, in directory order.
 class WeekLocations {
 public:
-    WeekLocations(kit::DateNumber from, std::vector<LocationFileEntry> files, const records::LocationRecord& loaded,
+    WeekLocations(timeutil::DateNumber from, std::vector<LocationFileEntry> files, const records::LocationRecord& loaded,
                   std::string loadedPath)
         : from_(from), files_(std::move(files)), loadedPath_(std::move(loadedPath)), loadedFirst_(weekStartsIn(loaded, from)) {}
 
@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    kit::DateNumber from_;
+    timeutil::DateNumber from_;
     std::vector<LocationFileEntry> files_;
     std::size_t index_ = 0;
     std::string loadedPath_;
@@ -165,12 +165,12 @@ bool printSchedule(bool verify, PrintSteps& steps) {
     if (answer == 'A') {
         const std::string picture = files::datePicture();
         ui::DialogEntry entry{"Enter start date to check from: ", 8, 0, 1, 1, 2};
-        ui::FieldAnswer date = ui::askEntry(entry, kit::dateToString(keeper.saved().weekStartDate, picture));
+        ui::FieldAnswer date = ui::askEntry(entry, timeutil::dateToString(keeper.saved().weekStartDate, picture));
         if (date.escaped) return true;
         // The later status texts are shorter than the question: none of it may stay behind.
         if (kit::Window* top = kit::topWindow()) top->clear();
         std::vector<LocationFileEntry> candidates = steps.weekLocationFiles();
-        week.emplace(kit::dateFromStringNearToday(date.text, picture), std::move(candidates), keeper.saved(),
+        week.emplace(timeutil::dateFromStringNearToday(date.text, picture), std::move(candidates), keeper.saved(),
                      files::location().path);
         if (!week->next(current, keeper.saved())) state.stop = true;
     }

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "kit/cp437.h"
-#include "kit/dates.h"
-#include "kit/text.h"
+#include "base/cp437.h"
+#include "base/text.h"
+#include "timeutil/dates.h"
 #include "timeutil/durations.h"
 
 namespace output {
@@ -26,7 +26,7 @@ std::string nameOfFile(const std::string& file) {
 }  // namespace
 
 int32_t WeekBooking::lengthSeconds() const {
-    return endsNextDay() ? endSeconds + kit::kSecondsPerDay - startSeconds : endSeconds - startSeconds;
+    return endsNextDay() ? endSeconds + timeutil::kSecondsPerDay - startSeconds : endSeconds - startSeconds;
 }
 
 std::string readableName(const records::EmployeeRecord& employee) {
@@ -39,7 +39,7 @@ std::string readableName(const records::EmployeeRecord& employee) {
 }
 
 void forEachBookedDay(const records::LocationRecord& location, const std::function<void(const BookedDay&)>& visit) {
-    if (location.weekStartDate == 0 || location.weekStartDate == kit::kNoDate) return;
+    if (location.weekStartDate == 0 || location.weekStartDate == timeutil::kNoDate) return;
     timeutil::ClockReader starts, ends;
     for (int number = 1; number <= records::kScheduleLineCount; ++number) {
         const records::ScheduleLine& line = location.line(number);
@@ -47,9 +47,9 @@ void forEachBookedDay(const records::LocationRecord& location, const std::functi
         for (int day = 1; day <= records::kDaysPerWeek; ++day) {
             int32_t start = starts.secondsOf(line.start(day));
             int32_t end = ends.secondsOf(line.end(day));
-            if (start == kit::kInvalidTime || end == kit::kInvalidTime) continue;
-            kit::DateNumber date = kit::addDays(location.weekStartDate, day - 1);
-            if (date == kit::kNoDate) continue;
+            if (start == timeutil::kInvalidTime || end == timeutil::kInvalidTime) continue;
+            timeutil::DateNumber date = timeutil::addDays(location.weekStartDate, day - 1);
+            if (date == timeutil::kNoDate) continue;
             visit(BookedDay{number, day, date, line.employeeCode, start, end});
         }
     }

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "checking/loaded_week.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/dates.h"
-#include "kit/pick_list.h"
-#include "kit/screen.h"
-#include "kit/text.h"
 #include "output/printer.h"
 #include "planning/week_hours_rules.h"
+#include "terminal/screen.h"
+#include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -18,6 +17,7 @@
 #include "ui/program_end.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
+#include "widgets/pick_list.h"
 
 namespace output {
 
@@ -50,7 +50,7 @@ std::vector<std::string> loadedWeekHoursLines() {
     week.insert(week.end(), read.others().ofTheWeek.begin(), read.others().ofTheWeek.end());
     std::string title = "Hours of the week";
     if (loaded.record.weekStartDate != 0)
-        title += " of " + kit::dateToString(loaded.record.weekStartDate, files::datePicture());
+        title += " of " + timeutil::dateToString(loaded.record.weekStartDate, files::datePicture());
     title += " at " + std::to_string(week.size()) + (week.size() == 1 ? " location" : " locations");
     std::vector<std::string> lines{title, ""};
     for (std::string& line : planning::weekHoursLines(planning::weekHours(files::business(), week, read.employees())))

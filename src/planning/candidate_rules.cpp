@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "kit/text.h"
+#include "base/text.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"
 

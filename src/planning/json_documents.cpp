@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "kit/cp437.h"
-#include "kit/dates.h"
+#include "base/cp437.h"
 #include "planning/json_writer.h"
+#include "timeutil/dates.h"
 
 namespace planning {
 
 std::string isoDate(uint16_t date) {
-    const std::optional<kit::CivilDate> parts = date == 0 ? std::nullopt : kit::partsOfDate(date);
+    const std::optional<timeutil::CivilDate> parts = date == 0 ? std::nullopt : timeutil::partsOfDate(date);
     if (!parts) return {};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts->year, parts->month, parts->day);

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "checking/week_locations.h"
-#include "kit/dates.h"
 #include "records/location_name.h"
+#include "timeutil/dates.h"
 #include "timeutil/times.h"
 
 namespace planning {
@@ -14,8 +14,8 @@ records::LocationRecord copiedWeek(const records::LocationRecord& from, int week
                                    const records::BusinessRecord& business, const checking::HolidayTest& holiday) {
     records::LocationRecord week = from;
     // A week without a start date stays without one: the week switch asks it there.
-    if (from.weekStartDate != 0 && from.weekStartDate != kit::kNoDate)
-        week.weekStartDate = static_cast<uint16_t>(kit::addDays(from.weekStartDate, 7 * weeksAhead));
+    if (from.weekStartDate != 0 && from.weekStartDate != timeutil::kNoDate)
+        week.weekStartDate = static_cast<uint16_t>(timeutil::addDays(from.weekStartDate, 7 * weeksAhead));
     for (int day = 1; day <= records::kDaysPerWeek; ++day) {
         const bool off = records::isClosedDay(business, day) || (week.weekStartDate != 0 && holiday && holiday(day, week.weekStartDate));
         if (!off) continue;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "base/text.h"
 #include "checking/verify_rules.h"
-#include "kit/text.h"
 #include "planning/candidate_rules.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"

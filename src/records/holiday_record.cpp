@@ -1,7 +1,7 @@
 #include "records/holiday_record.h"
 
 #include "records/record_fields.h"
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 
 namespace records {
 
@@ -36,18 +36,18 @@ std::vector<uint8_t> encodeHolidayFile(std::span<const HolidayKey> keys) {
 
 HolidayKey holidayKey(int month, int day) {
     // 1900 is not a leap year, so 29 February comes out as no date by itself.
-    return kit::dateFromParts(1900, month, day);
+    return timeutil::dateFromParts(1900, month, day);
 }
 
 HolidayKey holidayKeyOfDate(uint16_t dateNumber) {
-    std::optional<kit::CivilDate> date = kit::partsOfDate(dateNumber);
+    std::optional<timeutil::CivilDate> date = timeutil::partsOfDate(dateNumber);
     if (!date) return kNoDateHolidayKey;
     return holidayKey(date->month, date->day);
 }
 
 HolidayKey holidayKeyOfWeekday(uint16_t weekStartDate, int dayNumber) {
-    if (weekStartDate == kit::kNoDate || dayNumber < 1 || dayNumber > 7) return kNoDateHolidayKey;
-    return holidayKeyOfDate(kit::addDays(weekStartDate, dayNumber - 1));
+    if (weekStartDate == timeutil::kNoDate || dayNumber < 1 || dayNumber > 7) return kNoDateHolidayKey;
+    return holidayKeyOfDate(timeutil::addDays(weekStartDate, dayNumber - 1));
 }
 
 }  // namespace records

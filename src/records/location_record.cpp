@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "records/record_fields.h"
-#include "kit/dates.h"
-#include "kit/text.h"
+#include "timeutil/dates.h"
+#include "base/text.h"
 
 namespace records {
 
@@ -81,7 +81,7 @@ LocationBookings decodeLocationBookings(std::span<const uint8_t> bytes) {
 
 bool weekStartIsNotMonday(const LocationRecord& record) {
     const uint16_t start = record.weekStartDate;
-    return start != 0 && start != kit::kNoDate && kit::weekdayOf(start) != 1;
+    return start != 0 && start != timeutil::kNoDate && timeutil::weekdayOf(start) != 1;
 }
 
 std::string defaultJobDescription(int slot) {
@@ -175,7 +175,7 @@ LocationDamage inspectLocationBytes(std::span<const uint8_t> source) {
     LocationRecord record;
     locationLayout(DamageInspector(FieldReader(bytes), damage), record);
     const uint16_t start = record.weekStartDate;
-    damage.badStartDate = start != 0 && start != kit::kNoDate && !kit::partsOfDate(start);
+    damage.badStartDate = start != 0 && start != timeutil::kNoDate && !timeutil::partsOfDate(start);
     return damage;
 }
 

@@ -21,7 +21,7 @@
 #include <span>
 #include <string>
 
-#include "kit/bytes.h"
+#include "base/bytes.h"
 #include "timeutil/times.h"
 
 namespace records {

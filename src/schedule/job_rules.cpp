@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/text.h"
+#include "base/text.h"
 #include "timeutil/times.h"
 
 namespace schedule {

@@ -2,12 +2,11 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/keyboard.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/virtual_screen.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
@@ -20,6 +19,7 @@
 #include "ui/view_keys.h"
 #include "ui/view_screen.h"
 #include "ui/window_move.h"
+#include "widgets/virtual_screen.h"
 
 namespace schedule {
 

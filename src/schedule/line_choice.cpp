@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "kit/pick_list.h"
-#include "kit/screen.h"
-#include "kit/text.h"
+#include "base/text.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/view_screen.h"
+#include "widgets/pick_list.h"
 
 namespace schedule {
 

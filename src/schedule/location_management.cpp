@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text.h"
 #include "files/location_dialogs.h"
 #include "files/location_file.h"
-#include "kit/screen.h"
-#include "kit/text.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
 #include "records/location_record.h"
 #include "schedule/job_view.h"
 #include "schedule/schedule_rules.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/file_picker.h"
+#include "widgets/file_picker.h"
 
 namespace schedule {
 

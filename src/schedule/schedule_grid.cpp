@@ -2,18 +2,17 @@
 
 #include <new>
 
+#include "base/text.h"
 #include "employees/employee_search.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
-#include "kit/dates.h"
-#include "kit/input_events.h"
-#include "kit/keyboard.h"
-#include "kit/line_editor.h"
-#include "kit/text.h"
 #include "platform/record_file.h"
 #include "schedule/employee_names.h"
 #include "schedule/job_view.h"
+#include "terminal/input_events.h"
+#include "terminal/keyboard.h"
+#include "timeutil/dates.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
@@ -23,6 +22,7 @@
 #include "ui/key_help.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
+#include "widgets/line_editor.h"
 
 namespace schedule {
 
@@ -247,8 +247,8 @@ void scheduleDrawFrame() {
     std::string first, last;
     if (location.weekStartDate != 0) {
         const std::string picture = files::datePicture();
-        first = kit::dateToString(location.weekStartDate, picture);
-        last = kit::dateToString(kit::addDays(location.weekStartDate, 6), picture);
+        first = timeutil::dateToString(location.weekStartDate, picture);
+        last = timeutil::dateToString(timeutil::addDays(location.weekStartDate, 6), picture);
     }
     const FrameLayout frame = frameLayout(location, first, last, screen.rows(), screen.cols());
     for (const PlacedText& t : frame.texts) screen.fastWrite(t.text, t.row, t.col, ui::colour(t.role));

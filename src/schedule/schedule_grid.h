@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/screen.h"
 #include "records/employee_record.h"
 #include "schedule/line_choice.h"
 #include "schedule/schedule_rules.h"
+#include "terminal/screen.h"
 #include "ui/view_screen.h"
 
 namespace schedule {

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "kit/text.h"
+#include "base/text.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
 

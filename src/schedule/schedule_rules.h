@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/keys.h"
 #include "records/location_record.h"
+#include "terminal/keys.h"
 
 namespace schedule {
 

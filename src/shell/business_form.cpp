@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "files/business_file.h"
-#include "kit/display_options.h"
-#include "kit/dates.h"
-#include "kit/prompts.h"
-#include "kit/text.h"
-#include "kit/window.h"
+#include "terminal/display_options.h"
+#include "timeutil/dates.h"
+#include "widgets/prompts.h"
+#include "base/text.h"
+#include "widgets/window.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"
 #include "ui/colour_roles.h"
@@ -126,8 +126,8 @@ bool readWhole(std::string_view text, int min, int max, int& value) {
 
 // A picture is usable when a date written in it reads back as the same date.
 bool usableDatePicture(const std::string& picture) {
-    const kit::DateNumber sample = kit::dateFromParts(1999, 12, 31);
-    return !picture.empty() && kit::dateFromString(kit::dateToString(sample, picture), picture) == sample;
+    const timeutil::DateNumber sample = timeutil::dateFromParts(1999, 12, 31);
+    return !picture.empty() && timeutil::dateFromString(timeutil::dateToString(sample, picture), picture) == sample;
 }
 
 void drawSample(int field, const std::string& text) {

@@ -16,7 +16,7 @@
 #include "checking/week_locations.h"
 #include "checking/week_verification.h"
 #include "files/employee_pack.h"
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
 #include "output/json_export.h"
@@ -33,16 +33,16 @@ namespace shell {
 namespace {
 
 struct WeekRange {
-    kit::DateNumber from = kit::kNoDate, to = kit::kNoDate;
-    bool given() const { return from != kit::kNoDate; }
+    timeutil::DateNumber from = timeutil::kNoDate, to = timeutil::kNoDate;
+    bool given() const { return from != timeutil::kNoDate; }
     bool holds(uint16_t date) const { return date >= from && date <= to; }
 };
 
 // The week that holds a date: a location whose start lies within the six days before it or on it.
-WeekRange weekHolding(kit::DateNumber date) {
+WeekRange weekHolding(timeutil::DateNumber date) {
     WeekRange range;
     range.to = date;
-    range.from = date >= 6 ? kit::addDays(date, -6) : 0;
+    range.from = date >= 6 ? timeutil::addDays(date, -6) : 0;
     return range;
 }
 
@@ -100,15 +100,15 @@ struct LoadedWeek {
 int readWeek(const ProgramArgs& args, const std::string& dataDirectory, const records::BusinessRecord& business,
               LoadedWeek& week, std::ostream& err) {
     if (!args.week.empty()) {
-        kit::DateNumber date = dateOfArgument(args.week, business.datePicture);
-        if (date == kit::kNoDate) {
+        timeutil::DateNumber date = dateOfArgument(args.week, business.datePicture);
+        if (date == timeutil::kNoDate) {
             err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or " << business.datePicture
                 << ")\n";
             return mode_status::Usage;
         }
         week.range = weekHolding(date);
     } else if (args.locations.empty()) {
-        week.range = weekHolding(kit::today());
+        week.range = weekHolding(timeutil::today());
     }
 
     if (files::ReadOutcome trouble = loadEmployees(dataDirectory, week.employees, week.policy)) {
@@ -294,22 +294,22 @@ std::string paddedCode(int code) {
 
 }  // namespace
 
-kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
+timeutil::DateNumber dateOfArgument(const std::string& text, const std::string& picture) {
     int year = 0, month = 0, day = 0;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
-        return kit::dateFromParts(year, month, day);
-    return kit::dateFromStringNearToday(text, picture);
+        return timeutil::dateFromParts(year, month, day);
+    return timeutil::dateFromStringNearToday(text, picture);
 }
 
 void warnIfWeekNotMonday(const std::string& program, const std::string& path, const records::LocationRecord& location,
                          std::ostream& err) {
     if (!records::weekStartIsNotMonday(location)) return;
-    const std::optional<kit::CivilDate> start = kit::partsOfDate(location.weekStartDate);
+    const std::optional<timeutil::CivilDate> start = timeutil::partsOfDate(location.weekStartDate);
     char date[16] = "";
     if (start) std::snprintf(date, sizeof date, "%04d-%02d-%02d", start->year, start->month, start->day);
     err << program << ": warning: " << path << ": its week starts on a "
-        << timeutil::dayName(kit::weekdayOf(location.weekStartDate)) << " (" << date
+        << timeutil::dayName(timeutil::weekdayOf(location.weekStartDate)) << " (" << date
         << "), not on a Monday; its days are taken as Monday to Sunday\n";
 }
 
@@ -474,8 +474,8 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     request.checkAll = args.verifyAll;
     request.from = loaded.weekStartDate;
     if (!args.week.empty()) {
-        kit::DateNumber date = dateOfArgument(args.week, business.datePicture);
-        if (date == kit::kNoDate) {
+        timeutil::DateNumber date = dateOfArgument(args.week, business.datePicture);
+        if (date == timeutil::kNoDate) {
             err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or " << business.datePicture
                 << ")\n";
             return mode_status::Usage;

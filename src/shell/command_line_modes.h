@@ -10,9 +10,9 @@
 #include "checking/employee_index.h"
 #include "checking/week_locations.h"
 #include "files/record_read.h"
-#include "kit/dates.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
+#include "timeutil/dates.h"
 
 #include "shell/program_args.h"
 
@@ -33,7 +33,7 @@ std::string verificationErrorLine(const records::ErrorRecord& error);
 std::string plainErrorMessage(const records::ErrorRecord& error);
 
 // A --week DATE argument: YYYY-MM-DD, else the business's date picture; kNoDate when neither reads.
-kit::DateNumber dateOfArgument(const std::string& text, const std::string& picture);
+timeutil::DateNumber dateOfArgument(const std::string& text, const std::string& picture);
 
 // A week that does not start on a Monday is still read (its day 1 taken as Monday, as the
 // program labels it), but not without a word: a warning naming the file and its start on err.

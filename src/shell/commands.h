@@ -1,8 +1,8 @@
 // The menu's commands: what each command code runs, with the views and the program's actions
 // given to the subsystems that need them.
 #pragma once
-#include "kit/menu.h"
 #include "ui/dialogs.h"
+#include "widgets/menu.h"
 
 namespace shell {
 

@@ -5,7 +5,7 @@
 #include "files/record_read.h"
 #include "platform/file_failure.h"
 #include "files/location_file.h"
-#include "kit/window.h"
+#include "widgets/window.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"

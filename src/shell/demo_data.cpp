@@ -8,7 +8,7 @@
 #include "records/employee_record.h"
 #include "records/holiday_record.h"
 #include "records/location_record.h"
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
 #include "shell/default_business.h"
@@ -139,9 +139,9 @@ bool writeRecords(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 uint16_t mondayOfThisWeek() {
-    kit::DateNumber today = kit::today();
-    if (today == kit::kNoDate) return kit::dateFromParts(2026, 12, 21);
-    return kit::mondayOnOrBefore(today);
+    timeutil::DateNumber today = timeutil::today();
+    if (today == timeutil::kNoDate) return timeutil::dateFromParts(2026, 12, 21);
+    return timeutil::mondayOnOrBefore(today);
 }
 
 // The data and location files in directory, named and separated by blanks; empty when none.

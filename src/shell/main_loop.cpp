@@ -3,7 +3,7 @@
 #include <new>
 
 #include "files/employee_file.h"
-#include "kit/keyboard.h"
+#include "terminal/keyboard.h"
 #include "shell/main_menu.h"
 #include "shell/program_exit.h"
 #include "shell/run_state.h"

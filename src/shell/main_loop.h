@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "kit/keys.h"
-#include "kit/menu.h"
+#include "terminal/keys.h"
+#include "widgets/menu.h"
 
 namespace shell {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kit/text.h"
+#include "base/text.h"
 #include "ui/colour_roles.h"
 #include "ui/macro_commands.h"
 #include "ui/state.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/menu.h"
+#include "widgets/menu.h"
 
 namespace shell {
 

@@ -10,8 +10,8 @@
 #include "checking/week_verification.h"
 #include "files/batch_write.h"
 #include "files/employee_pack.h"
-#include "kit/cp437.h"
-#include "kit/dates.h"
+#include "base/cp437.h"
+#include "timeutil/dates.h"
 #include "planning/candidate_rules.h"
 #include "planning/json_documents.h"
 #include "planning/json_writer.h"
@@ -148,10 +148,10 @@ int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& 
 int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     PlanningData data;
     if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
-    kit::DateNumber from = kit::kNoDate;
+    timeutil::DateNumber from = timeutil::kNoDate;
     if (!args.week.empty()) {
         from = dateOfArgument(args.week, data.business.datePicture);
-        if (from == kit::kNoDate) {
+        if (from == timeutil::kNoDate) {
             err << programName(args) << ": --week " << args.week << ": not a date (YYYY-MM-DD or "
                 << data.business.datePicture << ")\n";
             return mode_status::Usage;
@@ -173,10 +173,10 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) 
     }
     // The week that holds the date (--week, else the first named location's start, else today):
     // the locations whose start lies within the six days before it or on it.
-    kit::DateNumber holding = from;
-    if (holding == kit::kNoDate && named && !locations.empty()) holding = locations.front().record.weekStartDate;
-    if (holding == kit::kNoDate) holding = kit::today();
-    const kit::DateNumber earliest = holding >= 6 ? kit::addDays(holding, -6) : 0;
+    timeutil::DateNumber holding = from;
+    if (holding == timeutil::kNoDate && named && !locations.empty()) holding = locations.front().record.weekStartDate;
+    if (holding == timeutil::kNoDate) holding = timeutil::today();
+    const timeutil::DateNumber earliest = holding >= 6 ? timeutil::addDays(holding, -6) : 0;
     std::vector<checking::WeekLocation> ofTheWeek;
     std::vector<std::string> fileNames;
     for (checking::WeekLocation& l : locations) {

@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "external/run_external.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
 #include "files/location_file.h"
-#include "kit/backend.h"
-#include "kit/headless_backend.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/window.h"
 #include "platform/directory.h"
 #include "shell/commands.h"
 #include "shell/crash_restore.h"
@@ -26,6 +22,9 @@
 #include "shell/program_exit.h"
 #include "shell/run_state.h"
 #include "shell/views.h"
+#include "terminal/backend.h"
+#include "terminal/headless_backend.h"
+#include "terminal/screen.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
 #include "ui/help.h"
@@ -34,6 +33,7 @@
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
+#include "widgets/window.h"
 
 namespace shell {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "kit/backend.h"
 #include "shell/program_args.h"
+#include "terminal/backend.h"
 
 namespace shell {
 

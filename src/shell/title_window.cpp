@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "kit/backend.h"
-#include "kit/keyboard.h"
-#include "kit/text.h"
-#include "kit/window.h"
+#include "base/text.h"
 #include "shell/version.h"
+#include "terminal/backend.h"
+#include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
+#include "widgets/window.h"
 
 namespace shell {
 

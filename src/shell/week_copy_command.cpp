@@ -2,15 +2,14 @@
 
 #include <cstdlib>
 
+#include "base/text.h"
 #include "checking/loaded_week.h"
 #include "checking/verification.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/dates.h"
-#include "kit/pick_list.h"
-#include "kit/text.h"
 #include "platform/record_file.h"
 #include "shell/command_line_modes.h"
+#include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -19,6 +18,7 @@
 #include "ui/help_topics.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
+#include "widgets/pick_list.h"
 
 namespace shell {
 
@@ -47,7 +47,7 @@ std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const
     for (const planning::PlannedWeek& week : plan.weeks) {
         std::string head = week.fileName + "  week of " +
                            (week.record.weekStartDate == 0 ? std::string("no date")
-                                                        : kit::trim(kit::dateToString(week.record.weekStartDate, datePicture)));
+                                                        : kit::trim(timeutil::dateToString(week.record.weekStartDate, datePicture)));
         const std::size_t count = week.conflicts.size();
         head += count == 0 ? ": no conflicts" : ": " + std::to_string(count) + (count == 1 ? " conflict" : " conflicts");
         // Not "replaced": the program asks before it replaces a file, the command line never does.

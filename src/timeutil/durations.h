@@ -1,23 +1,23 @@
-// Lengths of working time. Clock TimeTexts are measured as seconds of day through the kit's
-// time picture "hh:mmt"; "  Off " and every other text that is not a clock time give -1, and
-// callers leave such days out before measuring.
+// Lengths of working time. Clock TimeTexts are measured as seconds of day through the time
+// picture "hh:mmt" (timeutil/dates.h); "  Off " and every other text that is not a clock time
+// give -1, and callers leave such days out before measuring.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 
 namespace timeutil {
 
-// Seconds since midnight of a clock TimeText, or kit::kInvalidTime.
+// Seconds since midnight of a clock TimeText, or kInvalidTime.
 int32_t secondsOfDay(std::string_view timeText);
 // |end - start| in seconds; it does not wrap over midnight (10:00p to 06:00a is 16 hours).
 int32_t durationSeconds(std::string_view start, std::string_view end);
 // The same of two times already read (seconds of day).
 int32_t durationBetween(int32_t startSeconds, int32_t endSeconds);
 // The same split into hours, minutes and seconds.
-kit::Elapsed duration(std::string_view start, std::string_view end);
+Elapsed duration(std::string_view start, std::string_view end);
 // A running day total: (total + seconds) modulo one day, never negative.
 int32_t addToDayTotal(int32_t total, int32_t seconds);
 

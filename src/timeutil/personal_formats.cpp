@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 namespace timeutil {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 namespace timeutil {
 

@@ -1,9 +1,9 @@
 #include "ui/confirm.h"
 
-#include "kit/screen.h"
-#include "kit/window.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
+#include "widgets/window.h"
 
 namespace ui {
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "kit/backend.h"
-#include "kit/keyboard.h"
-#include "kit/virtual_screen.h"
+#include "terminal/backend.h"
+#include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/view_screen.h"
+#include "widgets/virtual_screen.h"
 
 namespace ui {
 

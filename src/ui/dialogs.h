@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "kit/window.h"
+#include "widgets/window.h"
 
 namespace ui {
 

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "kit/keyboard.h"
-#include "kit/prompts.h"
-#include "kit/window.h"
+#include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/macro_commands.h"
 #include "ui/run_state.h"
 #include "ui/window_move.h"
+#include "widgets/prompts.h"
+#include "widgets/window.h"
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "kit/line_editor.h"
-#include "kit/screen.h"
+#include "terminal/screen.h"
+#include "widgets/line_editor.h"
 
 namespace ui {
 

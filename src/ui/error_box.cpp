@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "kit/keyboard.h"
-#include "kit/window.h"
+#include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "kit/prompts.h"
+#include "widgets/prompts.h"
 
 namespace ui {
 

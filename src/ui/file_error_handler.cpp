@@ -6,10 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "kit/backend.h"
-#include "kit/keys.h"
-#include "kit/prompts.h"
-#include "kit/window.h"
+#include "terminal/backend.h"
+#include "terminal/keys.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
@@ -17,6 +15,8 @@
 #include "ui/program_end.h"
 #include "ui/run_state.h"
 #include "ui/state.h"
+#include "widgets/prompts.h"
+#include "widgets/window.h"
 
 namespace ui {
 

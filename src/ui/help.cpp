@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "kit/display_options.h"
-#include "kit/keyboard.h"
+#include "terminal/display_options.h"
+#include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/run_state.h"

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/help_window.h"
 #include "ui/help_topics.h"
+#include "widgets/help_window.h"
 
 namespace ui {
 

@@ -12,7 +12,7 @@ struct HelpFileTopic {
     uint16_t number;           // NN of the file name
     std::string_view title;    // "Title: ..." of the header; empty for a topic the index does not list
     std::string_view heading;  // "Heading: ..." of the header: the window's header of an untitled topic
-    std::string_view text;     // the rest of the file, in the help markup of kit/help_window.h
+    std::string_view text;     // the rest of the file, in the help markup of widgets/help_window.h
 };
 
 // In the order of the file names, so by topic number; defined in the source the build makes.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "kit/text.h"
+#include "base/text.h"
 #include "ui/help_files.h"
 #include "ui/help_topics.h"
 

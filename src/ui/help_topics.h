@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/help_window.h"
+#include "widgets/help_window.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "ui/key_help.h"
 
-#include "kit/keys.h"
-#include "kit/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/state.h"
 

@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/file_picker.h"
-#include "kit/keyboard.h"
-#include "kit/macro_editor.h"
-#include "kit/macros.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/window.h"
+#include "base/text.h"
+#include "terminal/keyboard.h"
+#include "terminal/macros.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -23,6 +20,9 @@
 #include "ui/run_state.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
+#include "widgets/file_picker.h"
+#include "widgets/macro_editor.h"
+#include "widgets/window.h"
 
 namespace ui {
 

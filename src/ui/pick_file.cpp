@@ -1,10 +1,10 @@
 #include "ui/pick_file.h"
 
-#include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
+#include "widgets/window.h"
 
 namespace ui {
 

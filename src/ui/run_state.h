@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "kit/line_editor.h"
-#include "kit/screen.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
+#include "widgets/line_editor.h"
 
 namespace ui {
 

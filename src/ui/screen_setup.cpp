@@ -1,9 +1,9 @@
 #include "ui/screen_setup.h"
 
-#include "kit/virtual_screen.h"
-#include "kit/window.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
+#include "widgets/virtual_screen.h"
+#include "widgets/window.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "ui/state.h"
 
-#include "kit/screen.h"
+#include "terminal/screen.h"
 #include "ui/run_state.h"
 
 namespace ui {

@@ -2,7 +2,7 @@
 // request, Ctrl-Enter switches macro recording, F9 runs the command shell and Alt-F10 shows the
 // title window. A view gives only how it waits and its own keys.
 #pragma once
-#include "kit/keys.h"
+#include "terminal/keys.h"
 #include "ui/view_screen.h"
 
 namespace ui {

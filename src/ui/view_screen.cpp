@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "kit/keyboard.h"
-#include "kit/screen.h"
-#include "kit/virtual_screen.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
 #include "ui/run_state.h"
+#include "widgets/virtual_screen.h"
 
 namespace ui {
 

@@ -9,11 +9,11 @@
 #pragma once
 #include <functional>
 
-#include "kit/keys.h"
-#include "kit/menu.h"
-#include "kit/pick_list.h"
-#include "kit/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/key_help.h"
+#include "widgets/menu.h"
+#include "widgets/pick_list.h"
 
 namespace ui {
 

@@ -1,13 +1,13 @@
 #include "ui/window_move.h"
 
 
-#include "kit/keyboard.h"
-#include "kit/window.h"
+#include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace ui {
 

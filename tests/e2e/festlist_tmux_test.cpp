@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "files/holidays.h"
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 #include "tmux_session.h"
 #include "ui/state.h"
 
@@ -80,7 +80,7 @@ TEST_F(FestlistInTmux, AddsAndDeletesHolidaysThatThePlanningProgramReads) {
     ui::resetState();
     ui::session().dataDirectory = dir.string() + "/";
     files::loadHolidays();
-    EXPECT_TRUE(files::isHoliday(3, kit::dateFromParts(2024, 12, 23)));  // 25 December
+    EXPECT_TRUE(files::isHoliday(3, timeutil::dateFromParts(2024, 12, 23)));  // 25 December
     files::freeHolidays();
 
     // Del on 29 February (the bar is on the day just added), Y.

@@ -13,7 +13,7 @@
 
 #include "e2e/pty_session.h"
 #include "e2e/tmux_session.h"
-#include "kit/keys.h"
+#include "terminal/keys.h"
 
 namespace {
 

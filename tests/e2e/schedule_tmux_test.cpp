@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "kit/dates.h"
 #include "records/location_record.h"
+#include "timeutil/dates.h"
 #include "tmux_session.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(ScheduleInTmux, ALinePlannedFromAnEmptyLocationIsSavedAtItsOffsets) {
     ASSERT_EQ(demo.status, 0) << demo.output;
     records::LocationRecord empty = records::newLocationRecord();
     empty.locationName = "Plan test";
-    empty.weekStartDate = kit::dateFromParts(2026, 12, 21);
+    empty.weekStartDate = timeutil::dateFromParts(2026, 12, 21);
     const records::LocationBytes bytes = records::encodeLocationRecord(empty);
     std::ofstream(dir / "PLAN.LOC", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
-#include "kit/terminfo.h"
+#include "terminal/terminfo.h"
 #include "e2e/tmux_session.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "checking/verification.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
-#include "kit/dates.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
 #include "support/file_bytes.h"
+#include "timeutil/dates.h"
 #include "ui/state.h"
 
 namespace {
@@ -107,13 +107,13 @@ TEST_F(VerifyCli, FindsWhatTheProgramsOwnVerificationFindsInItsOrder) {
     EXPECT_EQ(run("--verify CAFE", dir).status, 1);  // the planted employee lacks the job's preference
 
     // --all --week DATE takes the other locations of the week holding DATE, as --export does.
-    kit::DateNumber start = store.weekStartDate;
+    timeutil::DateNumber start = store.weekStartDate;
     struct Case {
         int daysAfterStart;
         bool cafeChecked;
     };
     for (Case c : {Case{0, true}, Case{3, true}, Case{6, true}, Case{-1, false}, Case{-3, false}, Case{7, false}}) {
-        std::string date = kit::dateToString(kit::addDays(start, c.daysAfterStart), "yyyy-mm-dd");
+        std::string date = timeutil::dateToString(timeutil::addDays(start, c.daysAfterStart), "yyyy-mm-dd");
         Result cli = run("--verify --all --week " + date + " STORE", dir);
         bool conflict = false;
         for (const std::string& line : cli.lines) conflict = conflict || line.find("Employee already scheduled") != std::string::npos;

@@ -6,8 +6,8 @@
 #include "employees/employee_view.h"
 #include "employees/employees_fixture.h"
 #include "files/employee_pack.h"
-#include "kit/virtual_screen.h"
 #include "support/record_test_bytes.h"
+#include "widgets/virtual_screen.h"
 
 namespace {
 

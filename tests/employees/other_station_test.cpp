@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/text.h"
 #include "employees/employee_view.h"
 #include "employees/employees_fixture.h"
 #include "files/employee_pack.h"
-#include "kit/text.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "files/holidays.h"
 #include "holiday_store.h"
-#include "kit/dates.h"
 #include "platform/record_file.h"
+#include "timeutil/dates.h"
 #include "ui/state.h"
 
 namespace fs = std::filesystem;
@@ -72,10 +72,10 @@ TEST_F(HolidayStore, ChangesWriteTheKeysThePlanningProgramReads) {
     EXPECT_EQ(bytes(), (std::vector<uint8_t>{0x66, 0x01, 0xFF, 0xFF}));
 
     files::loadHolidays();
-    const uint16_t monday23December2024 = kit::dateFromParts(2024, 12, 23);
+    const uint16_t monday23December2024 = timeutil::dateFromParts(2024, 12, 23);
     EXPECT_TRUE(files::isHoliday(3, monday23December2024));
     EXPECT_FALSE(files::isHoliday(4, monday23December2024));
-    EXPECT_TRUE(files::isHoliday(4, kit::dateFromParts(2028, 2, 26)));  // Thursday 29 February 2028
+    EXPECT_TRUE(files::isHoliday(4, timeutil::dateFromParts(2028, 2, 26)));  // Thursday 29 February 2028
     files::freeHolidays();
 
     ChangeResult deleted = changeHolidayFile(path, deleting(358));

@@ -6,8 +6,8 @@
 #include "files/files_fixture.h"
 #include "ui/help.h"
 #include "support/record_test_bytes.h"
-#include "kit/display_options.h"
-#include "kit/help_window.h"
+#include "terminal/display_options.h"
+#include "widgets/help_window.h"
 #include "platform/record_file.h"
 #include "ui/dialogs.h"
 

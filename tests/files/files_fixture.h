@@ -19,13 +19,13 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/run_state.h"
-#include "kit/display_options.h"
-#include "kit/dates.h"
-#include "kit/headless_backend.h"
-#include "kit/keyboard.h"
-#include "kit/macros.h"
-#include "kit/screen.h"
-#include "kit/window.h"
+#include "terminal/display_options.h"
+#include "timeutil/dates.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/macros.h"
+#include "terminal/screen.h"
+#include "widgets/window.h"
 #include "ui/colour_roles.h"
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"
@@ -75,7 +75,7 @@ protected:
         unsetenv("NO_COLOR");  // the colour tests expect colours
         test_support::setUpKit(backend);
         backend.setIdleLimitMs(2000);
-        kit::setNowSource([] { return kit::LocalDateTime{{2026, 12, 22}, 10, 0, 0}; });
+        timeutil::setNowSource([] { return timeutil::LocalDateTime{{2026, 12, 22}, 10, 0, 0}; });
         ui::resetState();
         ui::Session& session = ui::session();
         session.startupDirectory = dir.string() + "/";
@@ -89,7 +89,7 @@ protected:
     }
 
     void TearDown() override {
-        kit::setNowSource(nullptr);
+        timeutil::setNowSource(nullptr);
         test_support::tearDownKit();
         std::filesystem::current_path(previousDir);
         std::error_code ignored;

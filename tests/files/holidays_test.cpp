@@ -22,17 +22,17 @@ protected:
 TEST_F(HolidaysTest, Key358MakesTwentyFifthDecemberAHolidayInAnyYear) {
     writeKeys({358});
     files::loadHolidays();
-    const uint16_t monday2024 = kit::dateFromParts(2024, 12, 23);
+    const uint16_t monday2024 = timeutil::dateFromParts(2024, 12, 23);
     EXPECT_TRUE(files::isHoliday(3, monday2024));
     EXPECT_FALSE(files::isHoliday(7, monday2024));  // 29 December
-    EXPECT_TRUE(files::isHoliday(5, kit::dateFromParts(2026, 12, 21)));
-    EXPECT_FALSE(files::isHoliday(4, kit::dateFromParts(2026, 12, 21)));
+    EXPECT_TRUE(files::isHoliday(5, timeutil::dateFromParts(2026, 12, 21)));
+    EXPECT_FALSE(files::isHoliday(4, timeutil::dateFromParts(2026, 12, 21)));
     files::freeHolidays();
     EXPECT_FALSE(files::isHoliday(3, monday2024));
 }
 
 TEST_F(HolidaysTest, TwentyNinthFebruaryOnlyWithKey65535AndANoDateWeekHitsIt) {
-    const uint16_t monday = kit::dateFromParts(2028, 2, 28);  // 29 February is day 2
+    const uint16_t monday = timeutil::dateFromParts(2028, 2, 28);  // 29 February is day 2
     writeKeys({59});  // 1 March
     files::loadHolidays();
     EXPECT_FALSE(files::isHoliday(2, monday));
@@ -43,7 +43,7 @@ TEST_F(HolidaysTest, TwentyNinthFebruaryOnlyWithKey65535AndANoDateWeekHitsIt) {
     files::loadHolidays();
     EXPECT_TRUE(files::isHoliday(2, monday));
     EXPECT_FALSE(files::isHoliday(3, monday));
-    for (int day = 1; day <= 7; ++day) EXPECT_TRUE(files::isHoliday(day, kit::kNoDate)) << day;
+    for (int day = 1; day <= 7; ++day) EXPECT_TRUE(files::isHoliday(day, timeutil::kNoDate)) << day;
 }
 
 TEST_F(HolidaysTest, AnOddLastByteIsNoHolidayAndKeysStayInFileOrder) {
@@ -65,7 +65,7 @@ TEST_F(HolidaysTest, AnEmptyFileGivesNoMessageAndAMissingOneSaysSo) {
     type({kSnapshot, Esc});
     files::loadHolidays();
     EXPECT_TRUE(anySnapshotContains("Cannot open holiday file....Press <Esc>"));
-    EXPECT_FALSE(files::isHoliday(1, kit::dateFromParts(2026, 12, 21)));
+    EXPECT_FALSE(files::isHoliday(1, timeutil::dateFromParts(2026, 12, 21)));
 }
 
 TEST_F(HolidaysTest, AFileFarLargerThanAnyHolidayFileIsNamedAndNotRead) {

@@ -80,7 +80,7 @@ TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBacku
             EXPECT_EQ(textAt(bytes, lineOffset(line) + 14 * (day - 1) + 7), "  Off ");
         }
     }
-    EXPECT_EQ(numberAt(bytes, 7208, 2), kit::dateFromParts(2026, 12, 21));
+    EXPECT_EQ(numberAt(bytes, 7208, 2), timeutil::dateFromParts(2026, 12, 21));
     EXPECT_EQ(readBytes(file("TEST.BAK")), bytes);
 
     EXPECT_TRUE(files::location().loaded);
@@ -91,7 +91,7 @@ TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBacku
 }
 
 TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheViewsAreReset) {
-    writeLocation("store.loc", namedLocation("Downtown", kit::dateFromParts(2026, 12, 21)));
+    writeLocation("store.loc", namedLocation("Downtown", timeutil::dateFromParts(2026, 12, 21)));
     std::vector<std::string> calls;
     views.onDrawEmployeeFirstPage = [&] { calls.push_back("employees"); };
     views.onResetJobView = [&] { calls.push_back("jobs"); };
@@ -192,7 +192,7 @@ TEST_F(LocationFileTest, ASecondSaveInOneRunAsksNothingAboutItsOwnFirstSave) {
 
 class WeekSwitchTest : public LocationFileTest {
 protected:
-    const uint16_t monday = kit::dateFromParts(2026, 12, 21);
+    const uint16_t monday = timeutil::dateFromParts(2026, 12, 21);
 
     void loadStore(const std::string& name) {
         writeLocation(name + ".LOC", namedLocation("Store " + name, monday));
@@ -207,7 +207,7 @@ TEST_F(WeekSwitchTest, NextWeekCreatesTheNextFileWithTheDateSevenDaysOn) {
     EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Save (Y/N)....<Esc> to abort"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
-    EXPECT_EQ(files::location().record.weekStartDate, kit::addDays(monday, 7));
+    EXPECT_EQ(files::location().record.weekStartDate, timeutil::addDays(monday, 7));
     EXPECT_EQ(files::location().record.locationName, "No name defined for location");
     EXPECT_TRUE(fs::exists(file("STORE0.LOC")));
     EXPECT_FALSE(files::location().nextWeekRequest);
@@ -260,7 +260,7 @@ TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
     EXPECT_TRUE(files::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Starting date: 12/21/26"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
-    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 21));
+    EXPECT_EQ(files::location().record.weekStartDate, timeutil::dateFromParts(2026, 12, 21));
 }
 
 // Esc at a new location's name gives it up: no nameless file is left, and the location
@@ -338,7 +338,7 @@ TEST_F(WeekSwitchTest, ALocationFromAnotherDirectorySwitchesByItsBareName) {
 TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
     files::business().closedDays = "SU";
     writeBytes(file("TERVA.HOL"), asVector(records::encodeHolidayKey(records::holidayKey(12, 25))));
-    records::LocationRecord record = namedLocation("Clear", kit::dateFromParts(2026, 12, 21));  // a Monday
+    records::LocationRecord record = namedLocation("Clear", timeutil::dateFromParts(2026, 12, 21));  // a Monday
     record.jobs[1].startTime = timeutil::formatTime(900);
     record.jobs[1].endTime = timeutil::formatTime(1700);
     record.line(1).employeeCode = 7;
@@ -363,7 +363,7 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
 // The dialogues.
 
 TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
-    writeLocation("STORE.LOC", namedLocation("Old name", kit::dateFromParts(2026, 12, 21)));
+    writeLocation("STORE.LOC", namedLocation("Old name", timeutil::dateFromParts(2026, 12, 21)));
     files::loadLocation("STORE", false, "", views);
     ui::session().currentView = ui::View::Employee;
     type({kit::key::Ctrl('y')});  // the whole text away
@@ -377,14 +377,14 @@ TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
     EXPECT_TRUE(contains(snapshots[0], "Starting date: "));
     EXPECT_TRUE(contains(snapshots[0], "Define location"));
     EXPECT_EQ(files::location().record.locationName, "New name");
-    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2026, 12, 28));
+    EXPECT_EQ(files::location().record.weekStartDate, timeutil::dateFromParts(2026, 12, 28));
     EXPECT_EQ(kit::screen().rowText(5, 2, 78).find("New name"), 35u);  // centred on the name line
     EXPECT_TRUE(ui::session().redrawPending);
     EXPECT_EQ(kit::topWindow(), nullptr);
 }
 
 TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAskedAgain) {
-    const uint16_t date = kit::dateFromParts(2026, 12, 21);
+    const uint16_t date = timeutil::dateFromParts(2026, 12, 21);
     writeLocation("STORE.LOC", namedLocation("Name", date));
     files::loadLocation("STORE", false, "", views);
     // Esc at "Starting date:" stops there: the date stays and the new name is not shown.
@@ -407,7 +407,7 @@ TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAske
     type({Enter});
     files::defineLocation(true, "", views);
     EXPECT_TRUE(anySnapshotContains("Invalid date entered!....Press <Esc>"));
-    EXPECT_EQ(files::location().record.weekStartDate, kit::dateFromParts(2027, 1, 4));
+    EXPECT_EQ(files::location().record.weekStartDate, timeutil::dateFromParts(2027, 1, 4));
 }
 
 TEST_F(LocationFileTest, AskStartDateGivesTheTextOrNoDateOnEsc) {
@@ -579,7 +579,7 @@ void clearSchedule() {
 // get back what they held (a made one is erased) unless another station changed them since;
 // a save and a load end the history.
 TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASaveOrALoad) {
-    writeLocation("STORE.LOC", namedLocation("Downtown", kit::dateFromParts(2026, 12, 21)));
+    writeLocation("STORE.LOC", namedLocation("Downtown", timeutil::dateFromParts(2026, 12, 21)));
     files::loadLocation("STORE", false, "", views);
     files::LoadedLocation& loaded = files::location();
     loaded.record.line(3).employeeCode = 7;
@@ -591,10 +591,10 @@ TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASav
     EXPECT_EQ(files::undoLastStep(), std::nullopt) << "the edit itself was no step";
 
     // Two week files written: one made, one replaced; a third changed since by another station.
-    const records::LocationRecord week2 = namedLocation("Two", kit::dateFromParts(2026, 12, 28));
-    const records::LocationRecord week3 = namedLocation("Three", kit::dateFromParts(2027, 1, 4));
-    writeLocation("STORE1.LOC", namedLocation("Old three", kit::dateFromParts(2027, 1, 4)));
-    writeLocation("STORE2.LOC", namedLocation("Old four", kit::dateFromParts(2027, 1, 11)));
+    const records::LocationRecord week2 = namedLocation("Two", timeutil::dateFromParts(2026, 12, 28));
+    const records::LocationRecord week3 = namedLocation("Three", timeutil::dateFromParts(2027, 1, 4));
+    writeLocation("STORE1.LOC", namedLocation("Old three", timeutil::dateFromParts(2027, 1, 4)));
+    writeLocation("STORE2.LOC", namedLocation("Old four", timeutil::dateFromParts(2027, 1, 11)));
     const std::vector<uint8_t> oldThree = readBytes(file("STORE1.LOC"));
     std::vector<files::WrittenWeekFile> written;
     for (const auto& [name, record] : {std::pair{"STORE0.LOC", week2}, std::pair{"STORE1.LOC", week3}, std::pair{"STORE2.LOC", week3}}) {
@@ -603,7 +603,7 @@ TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASav
         files::writeLocationFile(path, record);
         written.push_back(w);
     }
-    writeLocation("STORE2.LOC", namedLocation("Changed elsewhere", kit::dateFromParts(2027, 1, 11)));
+    writeLocation("STORE2.LOC", namedLocation("Changed elsewhere", timeutil::dateFromParts(2027, 1, 11)));
     const std::vector<uint8_t> changed = readBytes(file("STORE2.LOC"));
     files::rememberWrittenWeeks("Copy week forward", written);
     type({filestest::kSnapshot, Esc});  // the message naming the file changed meanwhile

@@ -5,11 +5,11 @@ source_dir="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$source_dir/CMakeLists.txt" "$work/"
-mkdir -p "$work/src/kit" "$work/src/shell"
-printf '#include "kit/screen.h"\n#include "shell/views.h"\n' >"$work/src/kit/planted.h"
+mkdir -p "$work/src/terminal" "$work/src/shell"
+printf '#include "terminal/screen.h"\n#include "shell/views.h"\n' >"$work/src/terminal/planted.h"
 if output=$("$source_dir/scripts/check-layers" "$work" 2>&1); then
   echo "check-layers passed a planted upward include: $output"
   exit 1
 fi
-grep -q 'src/kit/planted.h:2: layer kit includes shell' <<<"$output" || { echo "unexpected: $output"; exit 1; }
+grep -q 'src/terminal/planted.h:2: layer terminal includes shell' <<<"$output" || { echo "unexpected: $output"; exit 1; }
 echo "refused as expected: $output"

@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 
-#include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
 #include "output/week_bookings.h"
 #include "records/location_record.h"
+#include "timeutil/dates.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using output::WeekBooking;
 records::LocationRecord storeWeek() {
     records::LocationRecord store = records::newLocationRecord();
     store.locationName = "Main Street Store";
-    store.weekStartDate = kit::dateFromParts(2026, 12, 28);
+    store.weekStartDate = timeutil::dateFromParts(2026, 12, 28);
     store.jobs[1].description = "Cashier";
     store.jobs[2].description = "Cook, night";
     records::ScheduleLine& day = store.line(1);
@@ -47,7 +47,7 @@ records::LocationRecord storeWeek() {
 records::LocationRecord cafeWeek() {
     records::LocationRecord cafe = records::newLocationRecord();
     cafe.locationName = "Cafe";
-    cafe.weekStartDate = kit::dateFromParts(2026, 12, 28);
+    cafe.weekStartDate = timeutil::dateFromParts(2026, 12, 28);
     cafe.jobs[4].description = "Barista";
     records::ScheduleLine& line = cafe.line(9);
     line.jobNumber = 4;
@@ -85,14 +85,14 @@ TEST(WeekBookings, OneRowPerBookedDayAndLineWithItsDateAndLength) {
     std::vector<WeekBooking> week = fixtureWeek();
     ASSERT_EQ(week.size(), 3u);
     EXPECT_EQ(week[0].line, 1);
-    EXPECT_EQ(week[0].date, kit::dateFromParts(2026, 12, 28));
+    EXPECT_EQ(week[0].date, timeutil::dateFromParts(2026, 12, 28));
     EXPECT_EQ(week[0].employeeName, "Ann B. Smith, Jr");
     EXPECT_EQ(week[0].lengthSeconds(), 8 * 3600 + 1800);
     EXPECT_EQ(week[1].employeeName, "Jos\u00e9 Lee");
     EXPECT_TRUE(week[1].endsNextDay());
     EXPECT_EQ(week[1].lengthSeconds(), 8 * 3600);  // over midnight, not 16 hours
     EXPECT_EQ(week[2].locationName, "Cafe");
-    EXPECT_EQ(week[2].date, kit::dateFromParts(2026, 12, 30));
+    EXPECT_EQ(week[2].date, timeutil::dateFromParts(2026, 12, 30));
 }
 
 TEST(WeekBookings, ALocationWithoutStartDateOrNameIsHandled) {

@@ -41,12 +41,12 @@ void writeJournal(const std::filesystem::path& path, const std::vector<JournalRe
 }  // namespace
 
 TEST(ManagersReportSums, NightShiftsOffDaysAndGarbageTimes) {
-    EXPECT_EQ(output::dayHours(entry(1, "Cook", "10:00p", "06:00a"), 1), (kit::Elapsed{16, 0, 0}));
-    EXPECT_EQ(output::dayHours(entry(1, "Cook", "08:15a", "04:45p"), 1), (kit::Elapsed{8, 30, 0}));
-    EXPECT_EQ(output::dayHours(entry(1, "Cook", "  Off ", "  Off "), 1), (kit::Elapsed{}));
+    EXPECT_EQ(output::dayHours(entry(1, "Cook", "10:00p", "06:00a"), 1), (timeutil::Elapsed{16, 0, 0}));
+    EXPECT_EQ(output::dayHours(entry(1, "Cook", "08:15a", "04:45p"), 1), (timeutil::Elapsed{8, 30, 0}));
+    EXPECT_EQ(output::dayHours(entry(1, "Cook", "  Off ", "  Off "), 1), (timeutil::Elapsed{}));
     // A day with only one clock time counts nothing, not the time since midnight.
-    EXPECT_EQ(output::dayHours(entry(1, "Cook", "08:00a", "  Off "), 1), (kit::Elapsed{}));
-    EXPECT_EQ(output::dayHours(entry(1, "Cook", "\x01\xFFzz", "08:00a"), 1), (kit::Elapsed{}));
+    EXPECT_EQ(output::dayHours(entry(1, "Cook", "08:00a", "  Off "), 1), (timeutil::Elapsed{}));
+    EXPECT_EQ(output::dayHours(entry(1, "Cook", "\x01\xFFzz", "08:00a"), 1), (timeutil::Elapsed{}));
 
     const output::ReportTotals totals = output::sumJournal(
         {entry(7, "Cook", "08:00a", "04:30p", 5), entry(12, "Waiter", "  Off ", "  Off "), entry(7, "Cook", "10:00p", "06:00a", 2)});
@@ -78,7 +78,7 @@ TEST(ManagersReportLines, TheReportReadsAsLaidOutWithMasksAndUnknownEmployees) {
     totals.employeeCount = 2;
     totals.grandTotal = {10123, 5, 0};
     totals.employees = {{7, {12, 30, 0}}, {99, {10111, 35, 0}}};
-    const std::vector<std::string> lines = output::reportLines(totals, kit::dateFromParts(2026, 12, 22), "mm/dd/yy", names);
+    const std::vector<std::string> lines = output::reportLines(totals, timeutil::dateFromParts(2026, 12, 22), "mm/dd/yy", names);
     const std::vector<std::string> expected = {
         "                   Managers  report created on:  12/22/26",
         "",

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "base/cp437.h"
 #include "files/files_fixture.h"
-#include "kit/cp437.h"
 #include "output/printer.h"
 #include "output/run_state.h"
 #include "output/schedule_print.h"
@@ -49,7 +49,7 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 inline records::LocationRecord fixtureLocation() {
     records::LocationRecord location = records::newLocationRecord();
     location.locationName = "Harbour Street";
-    location.weekStartDate = kit::dateFromParts(2026, 12, 14);
+    location.weekStartDate = timeutil::dateFromParts(2026, 12, 14);
     location.jobs[1].description = "Cook";
     location.jobs[1].startTime = "08:00a";
     location.jobs[2].description = "Head cook";

@@ -186,10 +186,10 @@ TEST_F(SchedulePrint, NOrEscPrintsNothingAndARefusingVerificationStopsBeforeTheD
 TEST_F(SchedulePrint, ModeAPrintsTheLoadedWeekFirstThenOtherFilesInTheRangeSkippingOddSizes) {
     records::LocationRecord other = fixtureLocation();
     other.locationName = "Second site";
-    other.weekStartDate = kit::dateFromParts(2026, 12, 18);
+    other.weekStartDate = timeutil::dateFromParts(2026, 12, 18);
     records::LocationRecord late = fixtureLocation();
     late.locationName = "Next week";
-    late.weekStartDate = kit::dateFromParts(2026, 12, 21);
+    late.weekStartDate = timeutil::dateFromParts(2026, 12, 21);
     writeBytes(file("SECOND.LOC"), filestest::asVector(records::encodeLocationRecord(other)));
     writeBytes(file("LATE.LOC"), filestest::asVector(records::encodeLocationRecord(late)));
     std::vector<uint8_t> odd = filestest::asVector(records::encodeLocationRecord(other));

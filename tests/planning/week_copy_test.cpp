@@ -11,9 +11,9 @@
 
 #include "checking/week_fixtures.h"
 #include "checking/week_verification.h"
-#include "kit/dates.h"
 #include "planning/week_copy.h"
 #include "support/file_bytes.h"
+#include "timeutil/dates.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
         setLine(store, 1, 1, 101, "08:00a", "04:00p", {1, 2, 3, 6});
         setLine(store, 2, 1, 102, "08:00a", "04:00p", {4});
         employees = {worker(101, 0), worker(102, 1)};
-        nextWeek = static_cast<uint16_t>(kit::addDays(store.weekStartDate, 7));
+        nextWeek = static_cast<uint16_t>(timeutil::addDays(store.weekStartDate, 7));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -110,7 +110,7 @@ TEST_F(WeekCopy, NewWeeksOverAHolidayAClosedDayAndAConflictAtAnotherLocation) {
     EXPECT_EQ(second.fileName, "STORE1.LOC");
     EXPECT_TRUE(second.exists);
     EXPECT_EQ(first.record.weekStartDate, nextWeek);
-    EXPECT_EQ(second.record.weekStartDate, kit::addDays(store.weekStartDate, 14));
+    EXPECT_EQ(second.record.weekStartDate, timeutil::addDays(store.weekStartDate, 14));
 
     // Same jobs and lines; the holiday (next week's Wednesday) and the closed Saturday Off.
     const records::ScheduleLine& line = first.record.line(1);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "records/holiday_record.h"
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 
 using namespace records;
 
@@ -20,24 +20,24 @@ TEST(HolidayKeys, AreTheDateNumbersOfDayAndMonthIn1900) {
 }
 
 TEST(HolidayKeys, OfADateTakeOnlyItsDayAndMonth) {
-    EXPECT_EQ(holidayKeyOfDate(kit::dateFromParts(2024, 12, 25)), 358);
-    EXPECT_EQ(holidayKeyOfDate(kit::dateFromParts(1992, 3, 1)), 59);      // after a leap day
-    EXPECT_EQ(holidayKeyOfDate(kit::dateFromParts(1992, 2, 29)), 65535);  // the leap day itself
+    EXPECT_EQ(holidayKeyOfDate(timeutil::dateFromParts(2024, 12, 25)), 358);
+    EXPECT_EQ(holidayKeyOfDate(timeutil::dateFromParts(1992, 3, 1)), 59);      // after a leap day
+    EXPECT_EQ(holidayKeyOfDate(timeutil::dateFromParts(1992, 2, 29)), 65535);  // the leap day itself
     EXPECT_EQ(holidayKeyOfDate(0), 0);
-    EXPECT_EQ(holidayKeyOfDate(kit::kNoDate), 65535);
+    EXPECT_EQ(holidayKeyOfDate(timeutil::kNoDate), 65535);
 }
 
 TEST(HolidayKeys, OfTheWeekdaysOfAWeek) {
-    kit::DateNumber monday23December = kit::dateFromParts(2024, 12, 23);
-    ASSERT_EQ(kit::weekdayOf(monday23December), 1);
+    timeutil::DateNumber monday23December = timeutil::dateFromParts(2024, 12, 23);
+    ASSERT_EQ(timeutil::weekdayOf(monday23December), 1);
     EXPECT_EQ(holidayKeyOfWeekday(monday23December, 3), 358);  // 25 December
     EXPECT_EQ(holidayKeyOfWeekday(monday23December, 7), 362);  // 29 December
     // The week running into the next year.
-    EXPECT_EQ(holidayKeyOfWeekday(kit::dateFromParts(2024, 12, 30), 3), 0);
-    for (int day = 1; day <= 7; ++day) EXPECT_EQ(holidayKeyOfWeekday(kit::kNoDate, day), 65535) << day;
+    EXPECT_EQ(holidayKeyOfWeekday(timeutil::dateFromParts(2024, 12, 30), 3), 0);
+    for (int day = 1; day <= 7; ++day) EXPECT_EQ(holidayKeyOfWeekday(timeutil::kNoDate, day), 65535) << day;
     // A week running past the last date there is.
-    EXPECT_EQ(holidayKeyOfWeekday(kit::kLastDate, 1), holidayKeyOfDate(kit::kLastDate));
-    EXPECT_EQ(holidayKeyOfWeekday(kit::kLastDate, 2), 65535);
+    EXPECT_EQ(holidayKeyOfWeekday(timeutil::kLastDate, 1), holidayKeyOfDate(timeutil::kLastDate));
+    EXPECT_EQ(holidayKeyOfWeekday(timeutil::kLastDate, 2), 65535);
 }
 
 TEST(HolidayFile, IsASequenceOfLittleEndianKeysWithoutHeader) {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "kit/dates.h"
 #include "records/location_record.h"
 #include "support/record_test_bytes.h"
+#include "timeutil/dates.h"
 
 using namespace records;
 using namespace record_test;
@@ -277,10 +277,10 @@ TEST(LocationDamage, WhatTheProgramNeverWritesIsFoundAndARealLocationHasNone) {
 TEST(LocationWeekStart, OnlyASetDateOffMondayIsFlagged) {
     const std::pair<uint16_t, bool> cases[] = {
         {0, false},                                    // no date yet
-        {kit::kNoDate, false},
-        {kit::dateFromParts(2026, 12, 28), false},     // a Monday
-        {kit::dateFromParts(2027, 1, 2), true},        // a Saturday
-        {kit::dateFromParts(2026, 12, 27), true},      // a Sunday
+        {timeutil::kNoDate, false},
+        {timeutil::dateFromParts(2026, 12, 28), false},     // a Monday
+        {timeutil::dateFromParts(2027, 1, 2), true},        // a Saturday
+        {timeutil::dateFromParts(2026, 12, 27), true},      // a Sunday
     };
     for (const auto& [start, flagged] : cases) {
         LocationRecord record = newLocationRecord();

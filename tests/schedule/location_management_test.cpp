@@ -24,7 +24,7 @@ protected:
         r.jobs[3].description = "Baker";
         r.line(4).employeeCode = 8;
         r.line(4).start(2) = "06:00a";
-        r.weekStartDate = kit::dateFromParts(2027, 1, 4);
+        r.weekStartDate = timeutil::dateFromParts(2027, 1, 4);
         return r;
     }
     void writeLocation(const std::string& name, const records::LocationRecord& r) {

@@ -94,7 +94,7 @@ TEST(ScheduleCells, WhatTheFieldsAccept) {
 }
 
 TEST_F(ScheduleFixture, TheFrameAndThePageOnTwentyFiveRows) {
-    record().weekStartDate = kit::dateFromParts(2026, 12, 21);
+    record().weekStartDate = timeutil::dateFromParts(2026, 12, 21);
     record().line(2).employeeCode = 8;
     record().line(3).employeeCode = 11;  // deleted: no employee shown
     record().line(1).start(1) = "09:00a";

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "records/location_record.h"
-#include "kit/headless_backend.h"
+#include "terminal/headless_backend.h"
 #include "program_harness.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"

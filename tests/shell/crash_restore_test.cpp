@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "kit/keys.h"
 #include "program_harness.h"
 #include "records/location_record.h"
 #include "shell/crash_restore.h"
 #include "shell/demo_data.h"
+#include "terminal/keys.h"
 
 using namespace shell_test;
 namespace key = kit::key;

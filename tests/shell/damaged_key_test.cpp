@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/keys.h"
 #include "program_harness.h"
 #include "records/employee_record.h"
 #include "shell/command_line_modes.h"
 #include "shell/demo_data.h"
+#include "terminal/keys.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "records/employee_record.h"
 #include "records/location_record.h"
-#include "kit/bytes.h"
-#include "kit/keys.h"
+#include "base/bytes.h"
+#include "terminal/keys.h"
 #include "platform/record_file.h"
 #include "program_harness.h"
 

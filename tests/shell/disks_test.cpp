@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "kit/keys.h"
 #include "program_harness.h"
 #include "records/location_record.h"
+#include "terminal/keys.h"
 
 using namespace shell_test;
 namespace fs = std::filesystem;

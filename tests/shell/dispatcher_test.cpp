@@ -1,12 +1,12 @@
 // The dispatcher: which command a key stands for, and the commands that have nothing to work on.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
 #include "program_harness.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "shell/run_state.h"
 #include "shell/views.h"
+#include "terminal/keys.h"
 #include "ui/state.h"
 
 using namespace shell_test;

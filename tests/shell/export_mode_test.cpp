@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "kit/dates.h"
 #include "output/csv_export.h"
 #include "output/ical_export.h"
 #include "output/week_bookings.h"
@@ -24,10 +23,11 @@
 #include "shell/default_business.h"
 #include "support/employee_database.h"
 #include "support/file_bytes.h"
+#include "timeutil/dates.h"
 
 namespace {
 
-const uint16_t kWeek = kit::dateFromParts(2026, 12, 28);
+const uint16_t kWeek = timeutil::dateFromParts(2026, 12, 28);
 
 // Location n: every line booked (a few employees the file does not have), texts that need
 // quoting, escaping and folding, a night shift on every fourth line, a day off here and there.

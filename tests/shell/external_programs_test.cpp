@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "external/run_external.h"
-#include "kit/keys.h"
-#include "kit/macros.h"
 #include "program_harness.h"
+#include "terminal/keys.h"
+#include "terminal/macros.h"
 #include "ui/state.h"
 
 using namespace shell_test;

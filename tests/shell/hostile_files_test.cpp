@@ -7,12 +7,12 @@
 #include <fstream>
 #include <functional>
 
-#include "kit/keys.h"
 #include "program_harness.h"
 #include "records/business_record.h"
 #include "shell/default_business.h"
 #include "shell/demo_data.h"
 #include "shell/exit_report.h"
+#include "terminal/keys.h"
 
 using namespace shell_test;
 namespace key = kit::key;

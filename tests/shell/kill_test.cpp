@@ -18,13 +18,13 @@
 #include <optional>
 #include <set>
 
-#include "kit/headless_backend.h"
-#include "kit/keys.h"
 #include "platform/record_file.h"
 #include "program_harness.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
 #include "shell/default_business.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keys.h"
 
 using namespace shell_test;
 namespace fs = std::filesystem;

@@ -3,10 +3,10 @@
 // it was, Enter puts the chosen employee on it; what is saved shows both.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
 #include "records/location_record.h"
 #include "shell/demo_data.h"
 #include "shell/program_harness.h"
+#include "terminal/keys.h"
 
 namespace {
 

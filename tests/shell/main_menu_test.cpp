@@ -1,11 +1,11 @@
 // The main menu as the user meets it: texts and places, help lines, submenus and hot keys.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
-#include "kit/menu.h"
 #include "program_harness.h"
 #include "shell/main_menu.h"
+#include "terminal/keys.h"
 #include "ui/colour_roles.h"
+#include "widgets/menu.h"
 
 using namespace shell_test;
 namespace key = kit::key;

@@ -6,13 +6,13 @@
 
 #include <sstream>
 
-#include "kit/bytes.h"
-#include "kit/dates.h"
-#include "kit/keys.h"
+#include "base/bytes.h"
 #include "program_harness.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
 #include "shell/planning_modes.h"
+#include "terminal/keys.h"
+#include "timeutil/dates.h"
 
 using namespace shell_test;
 namespace key = kit::key;
@@ -25,14 +25,14 @@ constexpr std::size_t kWeekStart = 7208;
 class MondayWeeks : public ::testing::Test {
 protected:
     void SetUp() override {
-        kit::setNowSource([] { return kit::LocalDateTime{{2027, 1, 2}, 10, 0, 0}; });
+        timeutil::setNowSource([] { return timeutil::LocalDateTime{{2027, 1, 2}, 10, 0, 0}; });
         writeDefaultBusinessFile(dir.path());
         writeBytes(dir / "TERVA.HOL", {});
     }
-    void TearDown() override { kit::setNowSource(nullptr); }
+    void TearDown() override { timeutil::setNowSource(nullptr); }
 
     // A location file whose week starts on the given date, as another program may have made it.
-    void writeWeek(const std::string& name, kit::DateNumber start) {
+    void writeWeek(const std::string& name, timeutil::DateNumber start) {
         records::LocationRecord record = records::newLocationRecord();
         record.locationName = "Bakery";
         record.weekStartDate = start;
@@ -64,11 +64,11 @@ TEST_F(MondayWeeks, ANewLocationIsOfferedThisWeeksMondayAndATypedOtherDayItsMond
     ASSERT_TRUE(run.waitFor(" 1/ 4/27")) << run.dump();  // the week's first day on the frame
     quitWithoutSaving(run);
     EXPECT_EQ(run.finish().exitCode, 0);
-    EXPECT_EQ(kit::getU16(readBytes(dir / "BAKERY.LOC"), kWeekStart), kit::dateFromParts(2027, 1, 4));
+    EXPECT_EQ(kit::getU16(readBytes(dir / "BAKERY.LOC"), kWeekStart), timeutil::dateFromParts(2027, 1, 4));
 }
 
 TEST_F(MondayWeeks, AFileStartingOnAnotherDayLoadsAsItIsWithOneMessage) {
-    writeWeek("BAKERY", kit::dateFromParts(2027, 1, 2));  // a Saturday
+    writeWeek("BAKERY", timeutil::dateFromParts(2027, 1, 2));  // a Saturday
     const std::vector<uint8_t> before = readBytes(dir / "BAKERY.LOC");
     ProgramRun run;
     shell::ProgramArgs args;
@@ -87,8 +87,8 @@ TEST_F(MondayWeeks, AFileStartingOnAnotherDayLoadsAsItIsWithOneMessage) {
 TEST_F(MondayWeeks, TheCommandLineWarnsAboutAWeekNotStartingOnMonday) {
     writeBytes(dir / "TERVA.EMP", {});
     writeBytes(dir / "TERVA.KEY", {});
-    writeWeek("BAKERY", kit::dateFromParts(2027, 1, 2));
-    writeWeek("CAFE", kit::dateFromParts(2026, 12, 28));
+    writeWeek("BAKERY", timeutil::dateFromParts(2027, 1, 2));
+    writeWeek("CAFE", timeutil::dateFromParts(2026, 12, 28));
     setenv("TERVA", dir.path().c_str(), 1);
     struct Case {
         const char* mode;

@@ -2,10 +2,10 @@
 // question, the report, Y saving the new week, N leaving it, and Esc stopping the search early.
 #include <gtest/gtest.h>
 
-#include "kit/keys.h"
 #include "records/location_record.h"
 #include "shell/demo_data.h"
 #include "shell/program_harness.h"
+#include "terminal/keys.h"
 
 namespace {
 

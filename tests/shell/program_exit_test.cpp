@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "records/location_record.h"
-#include "kit/keys.h"
+#include "terminal/keys.h"
 #include "program_harness.h"
 
 using namespace shell_test;

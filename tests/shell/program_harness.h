@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/headless_backend.h"
 #include "shell/program.h"
 #include "support/file_bytes.h"
+#include "terminal/headless_backend.h"
 
 namespace shell_test {
 

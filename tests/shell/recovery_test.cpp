@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "records/location_record.h"
-#include "kit/bytes.h"
-#include "kit/keys.h"
+#include "base/bytes.h"
+#include "terminal/keys.h"
 #include "program_harness.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"

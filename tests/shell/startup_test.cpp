@@ -7,7 +7,7 @@
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
-#include "kit/keys.h"
+#include "terminal/keys.h"
 #include "program_harness.h"
 #include "shell/default_business.h"
 #include "shell/exit_report.h"

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "kit/keys.h"
 #include "records/location_record.h"
 #include "shell/demo_data.h"
 #include "shell/program_harness.h"
+#include "terminal/keys.h"
 
 namespace {
 

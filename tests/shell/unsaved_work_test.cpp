@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "kit/keys.h"
 #include "program_harness.h"
+#include "terminal/keys.h"
 
 using namespace shell_test;
 namespace key = kit::key;

@@ -2,9 +2,9 @@
 // variants, and the refusal of the employee view without employees.
 #include <gtest/gtest.h>
 
-#include "kit/bytes.h"
-#include "kit/keys.h"
-#include "kit/screen.h"
+#include "base/bytes.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "program_harness.h"
 #include "shell/demo_data.h"
 #include "ui/key_help.h"

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "kit/dates.h"
-#include "kit/keys.h"
 #include "records/location_record.h"
 #include "shell/demo_data.h"
 #include "shell/program_harness.h"
+#include "terminal/keys.h"
+#include "timeutil/dates.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(CopyWeekForward, EscWritesNothingWWritesAndAReplacementIsAskedFirst) {
     EXPECT_EQ(copied.jobs, store.jobs);
     EXPECT_EQ(copied.line(1).employeeCode, store.line(1).employeeCode);
     // The program stays on its week: the view shows this week's dates, not the copy's.
-    EXPECT_EQ(run.row(5).substr(1, 8), kit::dateToString(store.weekStartDate, "MM/DD/YY")) << run.dump();
+    EXPECT_EQ(run.row(5).substr(1, 8), timeutil::dateToString(store.weekStartDate, "MM/DD/YY")) << run.dump();
 
     // Again: the existing files are named; Esc at the first question writes none of them.
     copyWeeks('1');

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "kit/keys.h"
 #include "shell/demo_data.h"
 #include "shell/program_harness.h"
+#include "terminal/keys.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/keys.h"
-#include "kit/screen.h"
 #include "program_harness.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 
 using namespace shell_test;
 namespace key = kit::key;

@@ -1,13 +1,13 @@
 // The kit's program-wide objects at their start-up values on a headless back-end, as every
 // fixture that draws or reads keys starts (and ends) a test.
 #pragma once
-#include "kit/backend.h"
-#include "kit/display_options.h"
-#include "kit/headless_backend.h"
-#include "kit/keyboard.h"
-#include "kit/macros.h"
-#include "kit/screen.h"
-#include "kit/window.h"
+#include "terminal/backend.h"
+#include "terminal/display_options.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/macros.h"
+#include "terminal/screen.h"
+#include "widgets/window.h"
 
 namespace test_support {
 

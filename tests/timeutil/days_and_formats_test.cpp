@@ -66,11 +66,11 @@ TEST(PersonalFormats, PhoneNumber) {
 TEST(Durations, MeasuredInSecondsOfDayWithoutWrapping) {
     EXPECT_EQ(secondsOfDay("09:30a"), 9 * 3600 + 30 * 60);
     EXPECT_EQ(secondsOfDay("12:05a"), 300);
-    EXPECT_EQ(secondsOfDay("  Off "), kit::kInvalidTime);
-    EXPECT_EQ(secondsOfDay("  Any "), kit::kInvalidTime);
-    EXPECT_EQ(secondsOfDay("NONE"), kit::kInvalidTime);
-    EXPECT_EQ(duration("10:00p", "06:00a"), (kit::Elapsed{16, 0, 0}));
-    EXPECT_EQ(duration("09:00a", "05:30p"), (kit::Elapsed{8, 30, 0}));
+    EXPECT_EQ(secondsOfDay("  Off "), timeutil::kInvalidTime);
+    EXPECT_EQ(secondsOfDay("  Any "), timeutil::kInvalidTime);
+    EXPECT_EQ(secondsOfDay("NONE"), timeutil::kInvalidTime);
+    EXPECT_EQ(duration("10:00p", "06:00a"), (timeutil::Elapsed{16, 0, 0}));
+    EXPECT_EQ(duration("09:00a", "05:30p"), (timeutil::Elapsed{8, 30, 0}));
     EXPECT_EQ(durationSeconds("09:00a", "05:30p"), 8 * 3600 + 30 * 60);
     EXPECT_EQ(durationSeconds("  Off ", "  Off "), 0);
     EXPECT_EQ(durationSeconds("12:00a", "12:00a"), 0);
@@ -84,5 +84,5 @@ TEST(Durations, DayTotalsStayWithinOneDay) {
     total = addToDayTotal(total, durationSeconds("12:00a", "11:00a"));
     EXPECT_EQ(total, 3 * 3600);  // 27 hours modulo one day
     EXPECT_EQ(addToDayTotal(0, -1), 86399);
-    EXPECT_EQ(kit::addTime(0, 24, 0, 0), 0);  // what a block of "  Any " contributes
+    EXPECT_EQ(timeutil::addTime(0, 24, 0, 0), 0);  // what a block of "  Any " contributes
 }

@@ -2,11 +2,11 @@
 
 #include <type_traits>
 
-#include "kit/virtual_screen.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui_fixture.h"
+#include "widgets/virtual_screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kit/macros.h"
+#include "terminal/macros.h"
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/macro_commands.h"

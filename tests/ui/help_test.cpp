@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "kit/help_window.h"
-#include "kit/text.h"
+#include "base/text.h"
 #include "ui/help.h"
 #include "ui_fixture.h"
+#include "widgets/help_window.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/help_window.h"
 #include "ui/help_files.h"
 #include "ui/help_topics.h"
+#include "widgets/help_window.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/macros.h"
-#include "kit/text.h"
+#include "terminal/macros.h"
+#include "base/text.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
 #include "support/file_bytes.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/display_options.h"
-#include "kit/headless_backend.h"
-#include "kit/keyboard.h"
-#include "kit/macros.h"
-#include "kit/screen.h"
-#include "kit/window.h"
+#include "terminal/display_options.h"
+#include "terminal/headless_backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/macros.h"
+#include "terminal/screen.h"
+#include "widgets/window.h"
 #include "ui/colour_roles.h"
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"

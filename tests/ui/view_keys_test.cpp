@@ -2,9 +2,9 @@
 // view sees only its own keys.
 #include <vector>
 
-#include "kit/keyboard.h"
-#include "kit/macros.h"
 #include "support/idle_program_actions.h"
+#include "terminal/keyboard.h"
+#include "terminal/macros.h"
 #include "ui/state.h"
 #include "ui/view_keys.h"
 #include "ui_fixture.h"

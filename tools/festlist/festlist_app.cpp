@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "files/business_file.h"
 #include "holiday_book.h"
 #include "holiday_store.h"
-#include "kit/dates.h"
-#include "kit/help_window.h"
-#include "kit/keyboard.h"
-#include "kit/pick_list.h"
-#include "kit/screen.h"
-#include "kit/text.h"
-#include "kit/window.h"
 #include "platform/directory.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
+#include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -24,6 +21,9 @@
 #include "ui/key_help.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
+#include "widgets/help_window.h"
+#include "widgets/pick_list.h"
+#include "widgets/window.h"
 
 namespace festlist {
 
@@ -254,7 +254,7 @@ private:
         ui::FieldAnswer answer = ui::askEntry(entry, "");
         ui::closeDialog();
         if (answer.escaped || kit::trimRight(answer.text).empty()) return;
-        TypedHoliday typed = parseHoliday(answer.text, files::business().datePicture, kit::now().date.year);
+        TypedHoliday typed = parseHoliday(answer.text, files::business().datePicture, timeutil::now().date.year);
         if (!typed.key) {
             ui::errorBox(typed.problem);
             return;

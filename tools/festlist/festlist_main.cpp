@@ -5,10 +5,10 @@
 #include <string>
 
 #include "festlist_app.h"
-#include "kit/backend.h"
-#include "kit/terminal_backend.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
+#include "terminal/backend.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

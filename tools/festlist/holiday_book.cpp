@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "kit/dates.h"
+#include "timeutil/dates.h"
 
 namespace festlist {
 
@@ -64,7 +64,7 @@ std::string dayMonthPicture(std::string_view datePicture) {
 
 std::optional<MonthDay> monthDayOfKey(HolidayKey key) {
     if (key == records::kNoDateHolidayKey) return MonthDay{2, 29};
-    std::optional<kit::CivilDate> date = kit::partsOfDate(key);
+    std::optional<timeutil::CivilDate> date = timeutil::partsOfDate(key);
     if (!date || date->year != 1900) return std::nullopt;
     return MonthDay{date->month, date->day};
 }
@@ -74,7 +74,7 @@ HolidayKey keyOf(MonthDay day) { return records::holidayKey(day.month, day.day);
 std::string formatHoliday(HolidayKey key, std::string_view dayMonthPicture) {
     std::optional<MonthDay> day = monthDayOfKey(key);
     // 2000 has every day of the year; the picture shows no year.
-    return kit::dateToString(day ? kit::dateFromParts(2000, day->month, day->day) : kit::kNoDate, dayMonthPicture);
+    return timeutil::dateToString(day ? timeutil::dateFromParts(2000, day->month, day->day) : timeutil::kNoDate, dayMonthPicture);
 }
 
 std::string pressEsc(std::string_view text) {
@@ -121,11 +121,11 @@ TypedHoliday parseHoliday(std::string_view text, std::string_view datePicture, i
             typed.problem = pressEsc("The year must be 1900-2079");
             return typed;
         }
-        if (day < 1 || day > kit::daysInMonth(year, month)) {
+        if (day < 1 || day > timeutil::daysInMonth(year, month)) {
             typed.problem = pressEsc(monthName + " " + std::to_string(year) + " has no day " + std::to_string(day));
             return typed;
         }
-    } else if (day < 1 || day > kit::daysInMonth(2000, month)) {
+    } else if (day < 1 || day > timeutil::daysInMonth(2000, month)) {
         typed.problem = pressEsc(monthName + " has no day " + std::to_string(day));
         return typed;
     }

@@ -6,15 +6,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "kit/backend.h"
-#include "kit/keyboard.h"
-#include "kit/keys.h"
-#include "kit/line_editor.h"
-#include "kit/menu.h"
-#include "kit/pick_list.h"
-#include "kit/screen.h"
-#include "kit/terminal_backend.h"
-#include "kit/window.h"
+#include "terminal/backend.h"
+#include "terminal/keyboard.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
+#include "terminal/terminal_backend.h"
+#include "widgets/line_editor.h"
+#include "widgets/menu.h"
+#include "widgets/pick_list.h"
+#include "widgets/window.h"
 
 namespace {
 
