@@ -46,10 +46,19 @@ WeekRange weekHolding(timeutil::DateNumber date) {
     return range;
 }
 
+}  // namespace
 
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
-}  // namespace
+bool readNamedLocation(const ProgramArgs& args, platform::FailurePolicy& policy, std::ostream& err, NamedLocation& named) {
+    named.path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
+    if (files::ReadOutcome trouble = files::readLocationFile(named.path, policy, named.record, &named.bytes)) {
+        err << programName(args) << ": " << trouble->text << "\n";
+        return false;
+    }
+    warnIfWeekNotMonday(programName(args), named.path, named.record, err);
+    return true;
+}
 
 WeekLocationFiles weekLocationFiles(const ProgramArgs& args, const std::string& dataDirectory, std::ostream& err) {
     WeekLocationFiles week;
@@ -462,13 +471,10 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
         err << programName(args) << ": " << trouble->text << "\n";
         return mode_status::FileProblem;
     }
-    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
-    records::LocationRecord loaded;
-    if (files::ReadOutcome trouble = files::readLocationFile(path, policy, loaded)) {
-        err << programName(args) << ": " << trouble->text << "\n";
-        return mode_status::FileProblem;
-    }
-    warnIfWeekNotMonday(programName(args), path, loaded, err);
+    NamedLocation named;
+    if (!readNamedLocation(args, policy, err, named)) return mode_status::FileProblem;
+    const std::string& path = named.path;
+    const records::LocationRecord& loaded = named.record;
 
     checking::VerifyRequest request;
     request.checkAll = args.verifyAll;

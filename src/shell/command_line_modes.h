@@ -35,6 +35,18 @@ std::string plainErrorMessage(const records::ErrorRecord& error);
 // A --week DATE argument: YYYY-MM-DD, else the business's date picture; kNoDate when neither reads.
 timeutil::DateNumber dateOfArgument(const std::string& text, const std::string& picture);
 
+// The program's name as it was started, for the lines on standard error.
+std::string programName(const ProgramArgs& args);
+
+// The location named first on the command line, as a mode reads it: false after the line on err
+// that says why it could not be read; a week that does not start on a Monday is warned about.
+struct NamedLocation {
+    std::string path;
+    records::LocationRecord record;
+    records::LocationBytes bytes{};
+};
+bool readNamedLocation(const ProgramArgs& args, platform::FailurePolicy& policy, std::ostream& err, NamedLocation& named);
+
 // A week that does not start on a Monday is still read (its day 1 taken as Monday, as the
 // program labels it), but not without a word: a warning naming the file and its start on err.
 void warnIfWeekNotMonday(const std::string& program, const std::string& path, const records::LocationRecord& location,

@@ -29,8 +29,6 @@ namespace shell {
 
 namespace {
 
-std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
-
 // What both modes read first: the business record, the employees and the holidays.
 struct PlanningData {
     std::string dataDirectory;
@@ -117,13 +115,10 @@ int finish(const ProgramArgs& args, std::ostream& out, std::ostream& err, int st
 int runCandidatesMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     PlanningData data;
     if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
-    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
-    records::LocationRecord loaded;
-    if (files::ReadOutcome trouble = files::readLocationFile(path, data.policy, loaded)) {
-        err << programName(args) << ": " << trouble->text << "\n";
-        return mode_status::FileProblem;
-    }
-    warnIfWeekNotMonday(programName(args), path, loaded, err);
+    NamedLocation named;
+    if (!readNamedLocation(args, data.policy, err, named)) return mode_status::FileProblem;
+    const std::string& path = named.path;
+    const records::LocationRecord& loaded = named.record;
     auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
     // The other locations of the week, read as --verify --all reads them.
     checking::WeekVerificationInputs inputs{
@@ -200,12 +195,10 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) 
 int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
     PlanningData data;
     if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
-    const std::string path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
-    records::LocationRecord loaded;
-    if (files::ReadOutcome trouble = files::readLocationFile(path, data.policy, loaded)) {
-        err << programName(args) << ": " << trouble->text << "\n";
-        return mode_status::FileProblem;
-    }
+    NamedLocation named;
+    if (!readNamedLocation(args, data.policy, err, named)) return mode_status::FileProblem;
+    const std::string& path = named.path;
+    const records::LocationRecord& loaded = named.record;
     auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
     const checking::WeekVerificationInputs source{
         data.business, loaded, path, upperFileName(path), data.dataDirectory, lookup, data.holidayTest(),
@@ -291,13 +284,12 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     };
     std::vector<Read> optimised(1);
     Read& loaded = optimised.front();
-    loaded.path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
+    NamedLocation named;
+    if (!readNamedLocation(args, data.policy, err, named)) return mode_status::FileProblem;
+    loaded.path = named.path;
     loaded.name = upperFileName(loaded.path);
-    if (files::ReadOutcome trouble = files::readLocationFile(loaded.path, data.policy, loaded.record, &loaded.bytes)) {
-        err << programName(args) << ": " << trouble->text << "\n";
-        return mode_status::FileProblem;
-    }
-    warnIfWeekNotMonday(programName(args), loaded.path, loaded.record, err);
+    loaded.record = named.record;
+    loaded.bytes = named.bytes;
     auto lookup = [&](int16_t code) { return data.employees.byCode(code); };
     // The other locations of the week, read as --verify --all reads them; one that cannot be
     // read cannot be kept clear of either.
