@@ -44,8 +44,9 @@ TEST(WindowPosition, AMovedMessageWindowIsStoredInTheBusinessRecordAndNothingEls
     const std::vector<uint8_t> after = readBytes(dir / "TERVA.BUS");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[kMessageWindowWord], entryRow);  // the frame's top one row lower than it was drawn
-    for (size_t i = 0; i < after.size(); ++i)
-        if (i != kMessageWindowWord && i != kMessageWindowWord + 1) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (i != kMessageWindowWord && i != kMessageWindowWord + 1) { EXPECT_EQ(after[i], before[i]) << "byte " << i; }
+    }
 }
 
 }  // namespace
