@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "demo_data_set.h"
 #include "fuzz_check.h"
 #include "shell/command_line_modes.h"
-#include "shell/demo_data.h"
 #include "shell/program_args.h"
 
 namespace {
@@ -27,30 +27,17 @@ namespace fs = std::filesystem;
 
 const char* const kFiles[] = {"TERVA.BUS", "TERVA.EMP", "TERVA.KEY", "TERVA.HOL", "STORE.LOC", "CAFE.LOC"};
 
-struct DataSet {
-    fs::path work;
-    std::map<std::string, std::vector<char>> files;
+struct DataSet : DemoDataSet {
     std::string monday;  // the demo week, for --week
 };
 
 // The demo data set, made once and kept in memory.
 const DataSet& dataSet() {
     static const DataSet set = [] {
-        DataSet made;
-        char pattern[] = "/tmp/terva-fuzz-cli-XXXXXX";
-        const char* directory = mkdtemp(pattern);
-        if (!directory) std::abort();
-        const fs::path demo = fs::path(directory) / "demo";
-        if (!shell::makeDemoData(demo.string()).empty()) std::abort();
-        for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            made.files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
-        }
-        made.work = fs::path(directory) / "work";
-        setenv("TERVA", made.work.c_str(), 1);
+        DataSet made{makeDemoDataSet("/tmp/terva-fuzz-cli-XXXXXX"), {}};
         // The demo week as the export of the demo's own locations gives it.
-        fs::current_path(demo);
-        setenv("TERVA", demo.c_str(), 1);
+        fs::current_path(made.demo);
+        setenv("TERVA", made.demo.c_str(), 1);
         shell::ProgramArgs args;
         args.action = shell::ProgramAction::Export;
         args.exportFormat = "csv";
@@ -63,11 +50,6 @@ const DataSet& dataSet() {
         return made;
     }();
     return set;
-}
-
-void writeFile(const fs::path& path, const char* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(size));
 }
 
 bool documented(int status) { return status == 0 || status == 1 || status == 3; }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "demo_data_set.h"
 #include "fuzz_check.h"
-#include "shell/demo_data.h"
 #include "shell/program.h"
 #include "terminal/headless_backend.h"
 #include "terminal/keys.h"
@@ -26,25 +26,10 @@ namespace fs = std::filesystem;
 
 const char* const kFiles[] = {"TERVA.BUS", "TERVA.EMP", "TERVA.KEY", "TERVA.HOL", "TERVA.MAC", "STORE.LOC", "STORE.BAK"};
 
-struct DataSet {
-    fs::path work;
-    std::map<std::string, std::vector<char>> files;
-};
-
 // The demo data set, made once and kept in memory.
-const DataSet& dataSet() {
-    static const DataSet set = [] {
-        DataSet made;
-        char pattern[] = "/tmp/terva-fuzz-program-XXXXXX";
-        const char* directory = mkdtemp(pattern);
-        if (!directory) std::abort();
-        const fs::path demo = fs::path(directory) / "demo";
-        if (!shell::makeDemoData(demo.string()).empty()) std::abort();
-        for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            made.files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
-        }
-        made.work = fs::path(directory) / "work";
+const DemoDataSet& dataSet() {
+    static const DemoDataSet set = [] {
+        DemoDataSet made = makeDemoDataSet("/tmp/terva-fuzz-program-XXXXXX");
         unsetenv("TERVA");
         unsetenv("PROMPT");
         return made;
@@ -52,16 +37,11 @@ const DataSet& dataSet() {
     return set;
 }
 
-void writeFile(const fs::path& path, const char* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(size));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    const DataSet& set = dataSet();
+    const DemoDataSet& set = dataSet();
     std::error_code ignored;
     fs::remove_all(set.work, ignored);
     fs::create_directories(set.work);

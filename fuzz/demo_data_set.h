@@ -1,0 +1,41 @@
+// The demo data set the whole-program targets lay out for each input: made once in a fresh
+// directory, its files kept in memory.
+#pragma once
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/demo_data.h"
+
+struct DemoDataSet {
+    std::filesystem::path demo;  // the demo as made
+    std::filesystem::path work;  // where a target lays out the files for each input
+    std::map<std::string, std::vector<char>> files;
+};
+
+// pattern is a mkdtemp pattern ("/tmp/terva-fuzz-...-XXXXXX").
+inline DemoDataSet makeDemoDataSet(std::string pattern) {
+    namespace fs = std::filesystem;
+    DemoDataSet made;
+    const char* directory = mkdtemp(pattern.data());
+    if (!directory) std::abort();
+    made.demo = fs::path(directory) / "demo";
+    if (!shell::makeDemoData(made.demo.string()).empty()) std::abort();
+    for (const fs::directory_entry& entry : fs::directory_iterator(made.demo)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        made.files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    made.work = fs::path(directory) / "work";
+    return made;
+}
+
+inline void writeFile(const std::filesystem::path& path, const char* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+}
