@@ -103,7 +103,16 @@ std::vector<kit::KeyWord> gridClicks(const kit::InputEvent& event) {
     if (!event.isClick()) return {};
     const std::optional<GridCell> cell = cellAt(event.mouse.row, event.mouse.col, g.cursor.pageStart, g.perPage);
     if (!cell) return {};
-    return keysToReach(g.cursor, *cell);
+    std::vector<kit::KeyWord> keys;
+    for (CellKey k : keysToReach(g.cursor, *cell)) {
+        switch (k) {
+            case CellKey::Up: keys.push_back(key::Up); break;
+            case CellKey::Down: keys.push_back(key::Down); break;
+            case CellKey::Tab: keys.push_back(key::Tab); break;
+            case CellKey::ShiftTab: keys.push_back(key::ShiftTab); break;
+        }
+    }
+    return keys;
 }
 
 bool endsLoop(kit::KeyWord k) { return k == key::Esc || k == key::Alt('X') || k == key::Alt('N') || k == key::Alt('P'); }

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "base/text.h"
+#include "records/colour_roles.h"
 #include "timeutil/times.h"
-#include "ui/colour_roles.h"
 
 namespace schedule {
 
@@ -67,13 +67,13 @@ std::optional<GridCell> cellAt(int row, int col, int pageStart, int perPage) {
     return std::nullopt;
 }
 
-std::vector<kit::KeyWord> keysToReach(const GridCursor& from, GridCell to) {
-    std::vector<kit::KeyWord> keys;
+std::vector<CellKey> keysToReach(const GridCursor& from, GridCell to) {
+    std::vector<CellKey> keys;
     const int field = from.field < 0 ? kJobField : from.field;
-    for (int line = from.line; line < to.line; ++line) keys.push_back(kit::key::Down);
-    for (int line = from.line; line > to.line; --line) keys.push_back(kit::key::Up);
-    for (int f = field; f < to.field; ++f) keys.push_back(kit::key::Tab);
-    for (int f = field; f > to.field; --f) keys.push_back(kit::key::ShiftTab);
+    for (int line = from.line; line < to.line; ++line) keys.push_back(CellKey::Down);
+    for (int line = from.line; line > to.line; --line) keys.push_back(CellKey::Up);
+    for (int f = field; f < to.field; ++f) keys.push_back(CellKey::Tab);
+    for (int f = field; f > to.field; --f) keys.push_back(CellKey::ShiftTab);
     return keys;
 }
 
@@ -204,11 +204,11 @@ FrameLayout frameLayout(const records::LocationRecord& location, const std::stri
                         int screenRows, int screenCols) {
     FrameLayout frame;
     const std::string name = location.locationName.empty() ? std::string(records::kNoLocationName) : location.locationName;
-    frame.texts.push_back({5, 2, kit::centre(name, 78), ui::role::Prompt});
-    frame.texts.push_back({5, 2, firstDate, ui::role::Prompt});
-    frame.texts.push_back({5, 72, lastDate, ui::role::Prompt});
+    frame.texts.push_back({5, 2, kit::centre(name, 78), records::role::Prompt});
+    frame.texts.push_back({5, 2, firstDate, records::role::Prompt});
+    frame.texts.push_back({5, 72, lastDate, records::role::Prompt});
     for (std::size_t d = 0; d < kDayNames.size(); ++d)
-        frame.texts.push_back({6, 34 + 7 * static_cast<int>(d), kDayNames[d], ui::role::MenuItem});
+        frame.texts.push_back({6, 34 + 7 * static_cast<int>(d), kDayNames[d], records::role::MenuItem});
     const int bottom = screenRows - 2;
     for (int col = 31; col <= 73; col += 7) frame.runs.push_back({true, col, kFirstGridRow, bottom, 186});
     const int perPage = linesPerPage(screenRows);
@@ -223,14 +223,14 @@ std::vector<PlacedText> pageLayout(const records::LocationRecord& location, int 
     for (int p = 1; p <= perPage && first + p - 1 <= kLines; ++p) {
         const records::ScheduleLine& line = location.line(first + p - 1);
         const int top = 2 * p + 5;
-        texts.push_back({top, 4, jobCellText(location, line), ui::role::Prompt});
+        texts.push_back({top, 4, jobCellText(location, line), records::role::Prompt});
         std::string name = line.employeeCode == records::kNoEmployee || !nameOf ? std::string(kNoEmployeeName)
                                                                                 : nameOf(line.employeeCode);
-        texts.push_back({top + 1, 2, std::move(name), ui::role::Text});
+        texts.push_back({top + 1, 2, std::move(name), records::role::Text});
         for (int day = 1; day <= records::kDaysPerWeek; ++day) {
             const int col = kFieldColumns[static_cast<std::size_t>(day)];
-            texts.push_back({top, col, timeutil::displayTime(line.start(day), displayMode), ui::role::TimeCell});
-            texts.push_back({top + 1, col, timeutil::displayTime(line.end(day), displayMode), ui::role::TimeCell});
+            texts.push_back({top, col, timeutil::displayTime(line.start(day), displayMode), records::role::TimeCell});
+            texts.push_back({top + 1, col, timeutil::displayTime(line.end(day), displayMode), records::role::TimeCell});
         }
     }
     return texts;

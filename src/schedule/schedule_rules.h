@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "records/location_record.h"
-#include "terminal/keys.h"
 
 namespace schedule {
 
@@ -74,8 +73,9 @@ struct GridCell {
 std::optional<GridCell> cellAt(int row, int col, int pageStart, int perPage);
 // The cell editor's keys that take the cursor from the field being edited to the cell: Up or
 // Down to its line (the field kept), then Tab or Shift-Tab along the line. Each key accepts the
-// cell it leaves, as typed.
-std::vector<kit::KeyWord> keysToReach(const GridCursor& from, GridCell to);
+// cell it leaves, as typed. The grid's screen types them as the keys of the same names.
+enum class CellKey : uint8_t { Up, Down, Tab, ShiftTab };
+std::vector<CellKey> keysToReach(const GridCursor& from, GridCell to);
 
 // What the text of a cell reads as.
 // The job field: a decimal number 0 to 30; anything else (not a number, out of range) nothing.

@@ -9,6 +9,7 @@ namespace {
 using namespace scheduletest;
 using filestest::kSnapshot;
 using schedule::GridCursor;
+using schedule::CellKey;
 using schedule::GridMove;
 namespace key = kit::key;
 kit::KeyWord ch(char c) { return kit::charKey(static_cast<uint8_t>(c)); }
@@ -376,9 +377,9 @@ TEST(ScheduleMouse, TheCellAtAScreenPlaceAndTheKeysThatReachIt) {
     for (const Row& r : rows) EXPECT_EQ(schedule::cellAt(r.row, r.col, r.pageStart, 8), r.want) << r.what;
 
     EXPECT_EQ(schedule::keysToReach(GridCursor{3, 4, 1}, GridCell{1, 6}),
-              (std::vector<kit::KeyWord>{key::Up, key::Up, key::Tab, key::Tab}));
+              (std::vector<CellKey>{CellKey::Up, CellKey::Up, CellKey::Tab, CellKey::Tab}));
     EXPECT_EQ(schedule::keysToReach(GridCursor{1, 3, 1}, GridCell{2, 1}),
-              (std::vector<kit::KeyWord>{key::Down, key::ShiftTab, key::ShiftTab}));
+              (std::vector<CellKey>{CellKey::Down, CellKey::ShiftTab, CellKey::ShiftTab}));
     EXPECT_TRUE(schedule::keysToReach(GridCursor{1, 0, 1}, GridCell{1, 0}).empty());
 }
 
