@@ -7,24 +7,12 @@
 #include <vector>
 
 #include "checking/error_review.h"
+#include "checking/week_verification.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
 #include "timeutil/dates.h"
 
 namespace checking {
-
-// Which locations a verification takes: always the loaded one; with checkAll also every other
-// location file of the week whose week starts from `from` to six days later.
-struct VerifyRequest {
-    bool checkAll = false;
-    timeutil::DateNumber from = timeutil::kNoDate;
-};
-
-struct VerifyOutcome {
-    std::vector<records::ErrorRecord> errors;  // in the order found
-    std::vector<std::string> unreadable;       // other location files that hold no whole record
-    std::vector<std::string> causes;           // per error, its second line or "" (Verifier::causes)
-};
 
 // The check without dialogue and without work files, for callers that verify before they do
 // something else (schedule printing): the error records in the order the command would write

@@ -9,13 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "checking/verification.h"
 #include "checking/verify_rules.h"
 #include "checking/week_locations.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
+#include "records/work_records.h"
+#include "timeutil/dates.h"
 
 namespace checking {
+
+// Which locations a verification takes: always the loaded one; with checkAll also every other
+// location file of the week whose week starts from `from` to six days later.
+struct VerifyRequest {
+    bool checkAll = false;
+    timeutil::DateNumber from = timeutil::kNoDate;
+};
+
+struct VerifyOutcome {
+    std::vector<records::ErrorRecord> errors;  // in the order found
+    std::vector<std::string> unreadable;       // other location files that hold no whole record
+    std::vector<std::string> causes;           // per error, its second line or "" (Verifier::causes)
+};
 
 // Where a verification's findings go besides the answer.
 struct VerifySinks {
