@@ -1,7 +1,7 @@
 #include "checking/automation.h"
 
 #include "checking/automation_rules.h"
-#include "checking/employee_index.h"
+#include "checking/program_employees.h"
 #include "checking/verification.h"
 #include "checking/week_locations.h"
 #include "checking/work_files.h"
@@ -88,7 +88,7 @@ AutomateOutcome automateWithoutDialogue(const AutomateRequest& request) {
     file.close();
     ui::AbortHookScope hook([] { summaryFile().close(); });
     if (!createWorkFile(file, kSummaryFileName, records::kBookingSummarySize)) return outcome;
-    EmployeeIndex employees;
+    ProgramEmployeeIndex employees;
     employees.load();
     SummaryStore store;
     Scheduler scheduler(files::business(), employees, [](int day, uint16_t week) { return files::isHoliday(day, week); },
@@ -120,7 +120,7 @@ bool runAutomation() {
         ui::closeDialog();
         return false;
     }
-    EmployeeIndex employees;
+    ProgramEmployeeIndex employees;
     SummaryStore store;
     Scheduler scheduler(files::business(), employees, [](int day, uint16_t week) { return files::isHoliday(day, week); },
                         files::location().record, store);

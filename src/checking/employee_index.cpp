@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "files/employee_file.h"
-#include "ui/file_error_handler.h"
-
 namespace checking {
 
 namespace {
@@ -166,13 +163,6 @@ files::ReadOutcome EmployeeIndex::wholeDamage(const std::string& keyPath, const 
                                   std::to_string(key.recordNumber) + " code " + std::to_string(employee.employeeCode));
     }
     return std::nullopt;
-}
-
-void EmployeeIndex::load() {
-    // Like every employee operation, this ends a lock the user holds from the employee view, so
-    // the program is never kept out of its own files.
-    files::unlockEmployeeFiles();
-    load(files::keyFilePath(), files::employeeFilePath(), fileErrorWindow_, Checks::AsStored);
 }
 
 void EmployeeIndex::assign(std::vector<records::KeyRecord> keys, std::span<const records::EmployeeRecord> employees) {

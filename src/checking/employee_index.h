@@ -16,7 +16,6 @@
 #include "platform/file_failure.h"
 #include "platform/record_file.h"
 #include "records/employee_record.h"
-#include "ui/file_error_handler.h"
 
 namespace checking {
 
@@ -32,8 +31,6 @@ public:
     // Opens and reads both files; the policy must outlive the index. Empty when they were read.
     files::ReadOutcome load(const std::string& keyPath, const std::string& employeePath, platform::FailurePolicy& policy,
                             Checks checks);
-    // The program's load: the data directory's files, failures in the file error window.
-    void load();
     // The same from records in memory (the benchmark and the tests): key i and employee n.
     void assign(std::vector<records::KeyRecord> keys, std::span<const records::EmployeeRecord> employees);
 
@@ -51,7 +48,6 @@ public:
     int32_t firstKeyPosition(int16_t code) const;
 
 private:
-    ui::FileErrorWindow fileErrorWindow_;  // the program's policy, for load()
     platform::FailurePolicy* policy_ = nullptr;
     platform::RecordFile keyFile_;
     platform::RecordFile employeeFile_;

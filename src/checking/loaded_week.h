@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/employee_index.h"
+#include "checking/program_employees.h"
 #include "checking/verify_rules.h"
 #include "checking/week_verification.h"
 #include "records/employee_record.h"
@@ -27,7 +27,7 @@ public:
     const std::string& loadedFileName() const { return loadedFileName_; }
 
 private:
-    EmployeeIndex index_;
+    ProgramEmployeeIndex index_;
     OtherLocations others_;
     std::vector<records::EmployeeRecord> employees_;
     std::string loadedFileName_;

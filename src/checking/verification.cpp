@@ -4,7 +4,7 @@
 #include <cctype>
 #include <functional>
 
-#include "checking/employee_index.h"
+#include "checking/program_employees.h"
 #include "checking/error_review.h"
 #include "checking/verify_rules.h"
 #include "checking/week_verification.h"
@@ -48,7 +48,7 @@ struct HolidaysLoaded {
 
 VerifyOutcome verify(const VerifyRequest& request, const VerifySinks& sinks) {
     const files::LoadedLocation& loaded = files::location();
-    EmployeeIndex employees;
+    ProgramEmployeeIndex employees;
     employees.load();
     HolidaysLoaded holidays;
     WeekVerificationInputs inputs{files::business(),

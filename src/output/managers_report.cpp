@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
-#include "checking/employee_index.h"
+#include "checking/program_employees.h"
 #include "files/business_file.h"
 #include "files/location_file.h"
 #include "output/device.h"
@@ -134,7 +134,7 @@ void managersReport() {
     }
     std::vector<std::string> lines;
     {
-        checking::EmployeeIndex employees;
+        checking::ProgramEmployeeIndex employees;
         employees.load();
         lines = reportLines(totals, timeutil::today(), files::datePicture(), [&](int16_t code) -> std::optional<std::string> {
             const records::EmployeeRecord* employee = employees.byCode(code);

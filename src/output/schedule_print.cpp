@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "checking/employee_index.h"
+#include "checking/program_employees.h"
 #include "checking/error_review.h"
 #include "checking/verification.h"
 #include "checking/week_locations.h"
@@ -186,7 +186,7 @@ bool printSchedule(bool verify, PrintSteps& steps) {
     openOutputDevice(settings.wide ? PageWidth::Wide : PageWidth::Normal);
     printSetupLine();
 
-    checking::EmployeeIndex employees;
+    checking::ProgramEmployeeIndex employees;
     employees.load();
     const ui::PromptPlace place = ui::promptPlace(3);
     while (!state.stop) {
