@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "checking/automation_rules.h"
-#include "checking/employee_index.h"
+#include "rules/automation_rules.h"
+#include "store/employee_index.h"
 #include "planning/optimiser.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"

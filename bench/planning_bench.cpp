@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "checking/week_verification.h"
-#include "files/record_read.h"
+#include "rules/week_verification.h"
+#include "store/record_read.h"
 #include "platform/file_failure.h"
 #include "planning/candidate_rules.h"
 #include "planning/week_copy.h"

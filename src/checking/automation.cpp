@@ -1,9 +1,9 @@
 #include "checking/automation.h"
 
-#include "checking/automation_rules.h"
+#include "rules/automation_rules.h"
 #include "checking/program_employees.h"
 #include "checking/verification.h"
-#include "checking/week_locations.h"
+#include "store/week_locations.h"
 #include "checking/work_files.h"
 #include "files/business_file.h"
 #include "files/holidays.h"

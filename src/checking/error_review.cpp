@@ -1,7 +1,7 @@
 #include "checking/error_review.h"
 
 #include "checking/verification.h"
-#include "checking/verify_rules.h"
+#include "rules/verify_rules.h"
 #include "checking/work_files.h"
 #include "platform/record_file.h"
 #include "schedule/schedule_grid.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "checking/program_employees.h"
-#include "checking/verify_rules.h"
-#include "checking/week_verification.h"
+#include "rules/verify_rules.h"
+#include "rules/week_verification.h"
 #include "records/employee_record.h"
 
 namespace checking {

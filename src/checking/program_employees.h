@@ -2,7 +2,7 @@
 // the file error window.
 #pragma once
 
-#include "checking/employee_index.h"
+#include "store/employee_index.h"
 #include "ui/file_error_handler.h"
 
 namespace checking {

@@ -6,9 +6,9 @@
 
 #include "checking/program_employees.h"
 #include "checking/error_review.h"
-#include "checking/verify_rules.h"
-#include "checking/week_verification.h"
-#include "checking/week_locations.h"
+#include "rules/verify_rules.h"
+#include "rules/week_verification.h"
+#include "store/week_locations.h"
 #include "checking/work_files.h"
 #include "files/business_file.h"
 #include "files/holidays.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "checking/error_review.h"
-#include "checking/week_verification.h"
+#include "rules/week_verification.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
 #include "timeutil/dates.h"

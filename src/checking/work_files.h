@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/automation_rules.h"
+#include "rules/automation_rules.h"
 #include "platform/record_file.h"
 #include "records/work_records.h"
 

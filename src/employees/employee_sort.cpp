@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "employees/sort_orders.h"
+#include "rules/sort_orders.h"
 #include "files/employee_file.h"
 
 namespace employees {

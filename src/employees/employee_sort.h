@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "employees/sort_engine.h"
+#include "rules/sort_engine.h"
 #include "files/employee_pack.h"
 
 namespace employees {

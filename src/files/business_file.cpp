@@ -6,7 +6,7 @@
 
 #include "files/employee_file.h"
 #include "files/record_open.h"
-#include "files/record_read.h"
+#include "store/record_read.h"
 #include "files/run_state.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"

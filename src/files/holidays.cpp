@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files/business_file.h"
-#include "files/record_read.h"
+#include "store/record_read.h"
 #include "files/run_state.h"
 #include "platform/record_file.h"
 #include "ui/error_box.h"

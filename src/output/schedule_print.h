@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/employee_index.h"
+#include "store/employee_index.h"
 #include "checking/error_review.h"
 #include "records/location_record.h"
 

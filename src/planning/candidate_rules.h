@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checking/verify_rules.h"
-#include "checking/week_verification.h"
+#include "rules/verify_rules.h"
+#include "rules/week_verification.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <set>
 
-#include "checking/verify_rules.h"
+#include "rules/verify_rules.h"
 #include "planning/json_writer.h"
 #include "planning/optimiser_solver.h"
 #include "timeutil/days.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "checking/week_locations.h"
+#include "store/week_locations.h"
 #include "records/location_name.h"
 #include "timeutil/dates.h"
 #include "timeutil/times.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/week_verification.h"
+#include "rules/week_verification.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
 #include "records/work_records.h"

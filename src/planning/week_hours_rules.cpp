@@ -4,7 +4,7 @@
 #include <map>
 
 #include "base/text.h"
-#include "checking/verify_rules.h"
+#include "rules/verify_rules.h"
 #include "planning/candidate_rules.h"
 #include "timeutil/days.h"
 #include "timeutil/times.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/week_verification.h"
+#include "rules/week_verification.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
 

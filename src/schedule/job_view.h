@@ -3,7 +3,7 @@
 // business record. The view draws into off-screen page ui::kJobPage, whose row 1, column 1
 // is the view area's top-left cell.
 #pragma once
-#include "schedule/job_rules.h"
+#include "rules/job_rules.h"
 #include "ui/view_screen.h"
 
 namespace schedule {

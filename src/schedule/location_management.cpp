@@ -10,7 +10,7 @@
 #include "platform/record_file.h"
 #include "records/location_record.h"
 #include "schedule/job_view.h"
-#include "schedule/schedule_rules.h"
+#include "rules/schedule_rules.h"
 #include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"

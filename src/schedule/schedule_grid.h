@@ -12,7 +12,7 @@
 
 #include "records/employee_record.h"
 #include "schedule/line_choice.h"
-#include "schedule/schedule_rules.h"
+#include "rules/schedule_rules.h"
 #include "terminal/screen.h"
 #include "ui/view_screen.h"
 

@@ -12,15 +12,15 @@
 #include <functional>
 #include <map>
 
-#include "checking/verify_rules.h"
-#include "checking/week_locations.h"
-#include "checking/week_verification.h"
+#include "rules/verify_rules.h"
+#include "store/week_locations.h"
+#include "rules/week_verification.h"
 #include "files/employee_pack.h"
 #include "timeutil/dates.h"
-#include "output/csv_export.h"
-#include "output/ical_export.h"
-#include "output/json_export.h"
-#include "output/week_bookings.h"
+#include "rules/csv_export.h"
+#include "rules/ical_export.h"
+#include "planning/json_export.h"
+#include "rules/week_bookings.h"
 #include "platform/file_failure.h"
 #include "platform/directory.h"
 #include "records/location_name.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "checking/employee_index.h"
-#include "checking/week_locations.h"
-#include "files/record_read.h"
+#include "store/employee_index.h"
+#include "store/week_locations.h"
+#include "store/record_read.h"
 #include "records/location_record.h"
 #include "records/work_records.h"
 #include "timeutil/dates.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "files/record_read.h"
+#include "store/record_read.h"
 #include "platform/file_failure.h"
 #include "files/location_file.h"
 #include "widgets/window.h"

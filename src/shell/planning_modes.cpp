@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "checking/week_locations.h"
-#include "checking/week_verification.h"
-#include "files/batch_write.h"
+#include "store/week_locations.h"
+#include "rules/week_verification.h"
+#include "store/batch_write.h"
 #include "files/employee_pack.h"
 #include "base/cp437.h"
 #include "timeutil/dates.h"

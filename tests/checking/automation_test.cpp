@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "checking/automation.h"
-#include "checking/week_fixtures.h"
+#include "rules/week_fixtures.h"
 #include "files/files_fixture.h"
 #include "support/employee_database.h"
 

@@ -4,8 +4,8 @@
 
 #include "checking/error_review.h"
 #include "checking/verification.h"
-#include "checking/verify_rules.h"
-#include "checking/week_fixtures.h"
+#include "rules/verify_rules.h"
+#include "rules/week_fixtures.h"
 #include "files/files_fixture.h"
 #include "ui/colour_roles.h"
 #include "ui/help_topics.h"

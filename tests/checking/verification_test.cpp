@@ -4,8 +4,8 @@
 
 #include "checking/error_review.h"
 #include "checking/verification.h"
-#include "checking/week_fixtures.h"
-#include "checking/week_locations.h"
+#include "rules/week_fixtures.h"
+#include "store/week_locations.h"
 #include "files/files_fixture.h"
 #include "records/holiday_record.h"
 #include "support/employee_database.h"

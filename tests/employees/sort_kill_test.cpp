@@ -7,7 +7,7 @@
 
 #include "employees/employee_sort.h"
 #include "employees/employees_fixture.h"
-#include "employees/sort_orders.h"
+#include "rules/sort_orders.h"
 
 namespace {
 

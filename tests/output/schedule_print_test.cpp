@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "output/journal.h"
-#include "output/schedule_page.h"
+#include "rules/schedule_page.h"
 #include "output/schedule_print.h"
 #include "output_fixture.h"
 #include "ui/program_end.h"

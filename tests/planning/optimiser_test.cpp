@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "checking/automation_rules.h"
-#include "checking/employee_index.h"
-#include "checking/verify_rules.h"
-#include "checking/week_fixtures.h"
+#include "rules/automation_rules.h"
+#include "store/employee_index.h"
+#include "rules/verify_rules.h"
+#include "rules/week_fixtures.h"
 #include "planning/optimiser_reference.h"
 #include "timeutil/times.h"
 

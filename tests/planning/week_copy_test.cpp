@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checking/week_fixtures.h"
-#include "checking/week_verification.h"
+#include "rules/week_fixtures.h"
+#include "rules/week_verification.h"
 #include "planning/week_copy.h"
 #include "support/file_bytes.h"
 #include "timeutil/dates.h"

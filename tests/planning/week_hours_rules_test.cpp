@@ -2,7 +2,7 @@
 // with no availability and a code no employee holds.
 #include <gtest/gtest.h>
 
-#include "checking/week_fixtures.h"
+#include "rules/week_fixtures.h"
 #include "planning/week_hours_rules.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "employees/employee_form.h"
 #include "schedule/schedule_fixture.h"
-#include "schedule/schedule_rules.h"
+#include "rules/schedule_rules.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "output/csv_export.h"
-#include "output/ical_export.h"
-#include "output/week_bookings.h"
+#include "rules/csv_export.h"
+#include "rules/ical_export.h"
+#include "rules/week_bookings.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "checking/employee_index.h"
-#include "checking/verify_rules.h"
-#include "checking/week_fixtures.h"
-#include "checking/reference_checks.h"
+#include "store/employee_index.h"
+#include "rules/verify_rules.h"
+#include "rules/week_fixtures.h"
+#include "rules/reference_checks.h"
 #include "records/holiday_record.h"
 
 using checking::BookingStore;

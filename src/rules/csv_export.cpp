@@ -1,4 +1,4 @@
-#include "output/csv_export.h"
+#include "rules/csv_export.h"
 
 #include "base/text.h"
 #include "timeutil/dates.h"

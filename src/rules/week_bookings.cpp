@@ -1,4 +1,4 @@
-#include "output/week_bookings.h"
+#include "rules/week_bookings.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "schedule/job_rules.h"
+#include "rules/job_rules.h"
 
 #include <algorithm>
 

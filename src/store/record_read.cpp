@@ -1,4 +1,4 @@
-#include "files/record_read.h"
+#include "store/record_read.h"
 
 #include <array>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "output/week_bookings.h"
+#include "rules/week_bookings.h"
 
 namespace output {
 

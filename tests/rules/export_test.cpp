@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "output/csv_export.h"
-#include "output/ical_export.h"
-#include "output/week_bookings.h"
+#include "rules/csv_export.h"
+#include "rules/ical_export.h"
+#include "rules/week_bookings.h"
 #include "records/location_record.h"
 #include "timeutil/dates.h"
 

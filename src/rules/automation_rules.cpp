@@ -1,4 +1,4 @@
-#include "checking/automation_rules.h"
+#include "rules/automation_rules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "schedule/schedule_rules.h"
+#include "rules/schedule_rules.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "checking/week_locations.h"
+#include "store/week_locations.h"
 
 #include <filesystem>
 #include <system_error>

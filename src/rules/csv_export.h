@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/week_bookings.h"
+#include "rules/week_bookings.h"
 
 namespace output {
 

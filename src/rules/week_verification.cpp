@@ -1,6 +1,6 @@
-#include "checking/week_verification.h"
+#include "rules/week_verification.h"
 
-#include "checking/week_locations.h"
+#include "store/week_locations.h"
 
 namespace checking {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "checking/automation_rules.h"
-#include "checking/week_fixtures.h"
+#include "rules/automation_rules.h"
+#include "rules/week_fixtures.h"
 #include "records/holiday_record.h"
 
 using checking::Scheduler;
@@ -249,7 +249,7 @@ TEST(AutomationRules, HasOverlapLetsTouchingIntervalsPassAndCutsAtTheEarliestSta
     EXPECT_TRUE(checking::hasOverlap(day, "10:15a", "04:00p", 2, state));  // starts inside a booking
 }
 
-#include "checking/reference_automation.h"
+#include "rules/reference_automation.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checking/verify_rules.h"
-#include "checking/week_locations.h"
+#include "rules/verify_rules.h"
+#include "store/week_locations.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
 #include "records/work_records.h"

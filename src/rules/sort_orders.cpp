@@ -1,9 +1,9 @@
-#include "employees/sort_orders.h"
+#include "rules/sort_orders.h"
 
 #include <algorithm>
 
 #include "base/text.h"
-#include "employees/sort_engine.h"
+#include "rules/sort_engine.h"
 #include "timeutil/times.h"
 
 namespace employees {

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "employees/sort_engine.h"
-#include "employees/sort_orders.h"
+#include "rules/sort_engine.h"
+#include "rules/sort_orders.h"
 #include "timeutil/times.h"
 
 namespace {

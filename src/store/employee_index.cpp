@@ -1,4 +1,4 @@
-#include "checking/employee_index.h"
+#include "store/employee_index.h"
 
 #include <algorithm>
 

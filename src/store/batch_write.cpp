@@ -1,4 +1,4 @@
-#include "files/batch_write.h"
+#include "store/batch_write.h"
 
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "checking/employee_index.h"
+#include "store/employee_index.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
 #include "records/work_records.h"

@@ -1,4 +1,4 @@
-#include "checking/verify_rules.h"
+#include "rules/verify_rules.h"
 
 #include <algorithm>
 #include <cstdlib>

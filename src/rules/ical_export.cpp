@@ -1,4 +1,4 @@
-#include "output/ical_export.h"
+#include "rules/ical_export.h"
 
 #include <libical/ical.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "output/schedule_page.h"
+#include "rules/schedule_page.h"
 
 #include "base/text.h"
 #include "timeutil/dates.h"

@@ -1,4 +1,4 @@
-#include "output/json_export.h"
+#include "planning/json_export.h"
 
 #include <cstdio>
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/record_read.h"
+#include "store/record_read.h"
 #include "platform/file_failure.h"
 #include "platform/record_file.h"
 #include "records/employee_record.h"
