@@ -20,6 +20,7 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "platform/directory.h"
+#include "support/scratch_directory.h"
 #include "platform/record_file.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
@@ -91,7 +92,8 @@ records::LocationRecord locationToSchedule() {
 }
 
 struct DataSet {
-    std::filesystem::path dir;
+    ScratchDirectory scratch{"terva-check-bench"};
+    std::filesystem::path dir = scratch.path();
     records::LocationRecord loaded;
     records::LocationRecord toSchedule;
 };
@@ -101,9 +103,7 @@ DataSet& dataSet(int locations, int employees) {
     static std::map<std::pair<int, int>, DataSet> made;
     auto found = made.find({locations, employees});
     if (found != made.end()) return found->second;
-    char pattern[] = "/tmp/terva-check-bench-XXXXXX";
     DataSet set;
-    set.dir = mkdtemp(pattern);
     records::BusinessRecord business;
     business.businessStart = clock(8);
     business.businessEnd = clock(18);

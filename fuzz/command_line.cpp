@@ -34,7 +34,7 @@ struct DataSet : DemoDataSet {
 // The demo data set, made once and kept in memory.
 const DataSet& dataSet() {
     static const DataSet set = [] {
-        DataSet made{makeDemoDataSet("/tmp/terva-fuzz-cli-XXXXXX"), {}};
+        DataSet made{makeDemoDataSet("terva-fuzz-cli"), {}};
         // The demo week as the export of the demo's own locations gives it.
         fs::current_path(made.demo);
         setenv("TERVA", made.demo.c_str(), 1);

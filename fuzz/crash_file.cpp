@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "support/scratch_directory.h"
 #include "records/location_record.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
@@ -17,11 +18,8 @@
 namespace {
 
 const std::string& workDirectory() {
-    static const std::string directory = [] {
-        char pattern[] = "/tmp/terva-fuzz-crash-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/";
-    }();
+    static const ScratchDirectory scratch("terva-fuzz-crash");
+    static const std::string directory = scratch.path().string() + "/";
     return directory;
 }
 

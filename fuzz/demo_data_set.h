@@ -1,7 +1,6 @@
 // The demo data set the whole-program targets lay out for each input: made once in a fresh
 // directory, its files kept in memory.
 #pragma once
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,26 +11,26 @@
 #include <vector>
 
 #include "shell/demo_data.h"
+#include "support/scratch_directory.h"
 
 struct DemoDataSet {
+    ScratchDirectory directory;  // holds both, removed at exit
     std::filesystem::path demo;  // the demo as made
     std::filesystem::path work;  // where a target lays out the files for each input
     std::map<std::string, std::vector<char>> files;
 };
 
-// pattern is a mkdtemp pattern ("/tmp/terva-fuzz-...-XXXXXX").
-inline DemoDataSet makeDemoDataSet(std::string pattern) {
+// prefix names the directory ("terva-fuzz-program").
+inline DemoDataSet makeDemoDataSet(const std::string& prefix) {
     namespace fs = std::filesystem;
-    DemoDataSet made;
-    const char* directory = mkdtemp(pattern.data());
-    if (!directory) std::abort();
-    made.demo = fs::path(directory) / "demo";
+    DemoDataSet made{ScratchDirectory(prefix), {}, {}, {}};
+    made.demo = made.directory.path() / "demo";
     if (!shell::makeDemoData(made.demo.string()).empty()) std::abort();
     for (const fs::directory_entry& entry : fs::directory_iterator(made.demo)) {
         std::ifstream in(entry.path(), std::ios::binary);
         made.files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
     }
-    made.work = fs::path(directory) / "work";
+    made.work = made.directory.path() / "work";
     return made;
 }
 

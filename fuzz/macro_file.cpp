@@ -9,16 +9,14 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/scratch_directory.h"
 #include "terminal/macros.h"
 
 namespace {
 
 const std::string& workDirectory() {
-    static const std::string directory = [] {
-        char pattern[] = "/tmp/terva-fuzz-macro-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/";
-    }();
+    static const ScratchDirectory scratch("terva-fuzz-macro");
+    static const std::string directory = scratch.path().string() + "/";
     return directory;
 }
 

@@ -29,7 +29,7 @@ const char* const kFiles[] = {"TERVA.BUS", "TERVA.EMP", "TERVA.KEY", "TERVA.HOL"
 // The demo data set, made once and kept in memory.
 const DemoDataSet& dataSet() {
     static const DemoDataSet set = [] {
-        DemoDataSet made = makeDemoDataSet("/tmp/terva-fuzz-program-XXXXXX");
+        DemoDataSet made = makeDemoDataSet("terva-fuzz-program");
         unsetenv("TERVA");
         unsetenv("PROMPT");
         return made;
