@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "files/employee_pack.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
 #include "timeutil/dates.h"
@@ -68,7 +69,7 @@ void exportWeek(benchmark::State& state, const char* format) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::ostringstream out, err;
-        int status = shell::runExportMode(args, out, err);
+        int status = shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen);
         if (status != 0) state.SkipWithError(err.str().c_str());
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);

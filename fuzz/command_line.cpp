@@ -18,6 +18,7 @@
 
 #include "demo_data_set.h"
 #include "fuzz_check.h"
+#include "files/employee_pack.h"
 #include "shell/command_line_modes.h"
 #include "shell/program_args.h"
 
@@ -43,7 +44,7 @@ const DataSet& dataSet() {
         args.exportFormat = "csv";
         args.locations = {"STORE"};
         std::ostringstream out, err;
-        if (shell::runExportMode(args, out, err) != 0) std::abort();
+        if (shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen) != 0) std::abort();
         const std::string csv = out.str();
         made.monday = csv.substr(csv.find('\n') + 1, 10);
         setenv("TERVA", made.work.c_str(), 1);
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     verify.verifyAll = true;
     verify.locations = {"STORE"};
     std::ostringstream out, err;
-    const int verified = shell::runVerifyMode(verify, out, err);
+    const int verified = shell::runVerifyMode(verify, out, err, files::recoverInterruptedPackWithoutScreen);
     FUZZ_EXPECT(documented(verified));
     FUZZ_EXPECT(verified != 3 || !err.str().empty());
 
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     exported.exportFormat = "csv";
     exported.week = set.monday;
     std::ostringstream csv, csvErr;
-    const int status = shell::runExportMode(exported, csv, csvErr);
+    const int status = shell::runExportMode(exported, csv, csvErr, files::recoverInterruptedPackWithoutScreen);
     FUZZ_EXPECT(documented(status) && status != 1);
     FUZZ_EXPECT(status != 3 || !csvErr.str().empty());
     fs::current_path(previous);

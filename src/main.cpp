@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "files/employee_pack.h"
 #include "terminal/terminal_backend.h"
 #include "shell/command_line_modes.h"
 #include "shell/planning_modes.h"
@@ -71,11 +72,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     case shell::ProgramAction::Export:
-        return shell::runExportMode(args, std::cout, std::cerr);
+        return shell::runExportMode(args, std::cout, std::cerr, files::recoverInterruptedPackWithoutScreen);
     case shell::ProgramAction::Verify:
-        return shell::runVerifyMode(args, std::cout, std::cerr);
+        return shell::runVerifyMode(args, std::cout, std::cerr, files::recoverInterruptedPackWithoutScreen);
     case shell::ProgramAction::Optimise:
-        return shell::runOptimiseMode(args, std::cout, std::cerr);
+        return shell::runOptimiseMode(args, std::cout, std::cerr, files::recoverInterruptedPackWithoutScreen);
     case shell::ProgramAction::Candidates:
         return shell::runCandidatesMode(args, std::cout, std::cerr);
     case shell::ProgramAction::Hours:

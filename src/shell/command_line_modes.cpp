@@ -15,7 +15,6 @@
 #include "rules/verify_rules.h"
 #include "store/week_locations.h"
 #include "rules/week_verification.h"
-#include "files/employee_pack.h"
 #include "timeutil/dates.h"
 #include "rules/csv_export.h"
 #include "rules/ical_export.h"
@@ -340,11 +339,11 @@ std::string verificationErrorLine(const records::ErrorRecord& error) {
     return error.locationFile + ", " + line + ", " + day + ": " + message;
 }
 
-int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
     // A pack stopped between its renames leaves the new keys beside the old employees: read as
     // they are, every key would name the wrong record.
-    if (std::optional<std::string> trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
+    if (std::optional<std::string> trouble = completePack(dataDirectory)) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }
@@ -447,11 +446,11 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err)
     return week.problems ? mode_status::FileProblem : mode_status::Ok;
 }
 
-int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
     // A pack stopped between its renames leaves the new keys beside the old employees: read as
     // they are, every key would name the wrong record.
-    if (std::optional<std::string> trouble = files::recoverInterruptedPackWithoutScreen(dataDirectory)) {
+    if (std::optional<std::string> trouble = completePack(dataDirectory)) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }

@@ -3,6 +3,8 @@
 // sharing modes that keep writers out while they read, write problems to standard error and
 // answer the process status.
 #pragma once
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,8 +71,14 @@ std::string dataFilePathIn(const std::string& dataDirectory, const std::string& 
 files::ReadOutcome loadEmployees(const std::string& dataDirectory, checking::EmployeeIndex& employees,
                                  platform::FailurePolicy& policy);
 
-int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
-int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+// Completes, in a data directory, a pack of the employee files that was stopped between its
+// renames, without a screen: a problem text for standard error, or nothing when the pair is
+// whole. The modes that read employees run it first; the pack that knows how is the caller's to
+// give (files::recoverInterruptedPackWithoutScreen).
+using PackCompletion = std::function<std::optional<std::string>(const std::string& dataDirectory)>;
+
+int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack);
+int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack);
 
 
 }  // namespace shell

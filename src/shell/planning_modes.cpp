@@ -9,8 +9,8 @@
 #include "store/week_locations.h"
 #include "rules/week_verification.h"
 #include "store/batch_write.h"
-#include "files/employee_pack.h"
 #include "base/cp437.h"
+#include "base/text.h"
 #include "timeutil/dates.h"
 #include "planning/candidate_rules.h"
 #include "planning/json_documents.h"
@@ -23,7 +23,6 @@
 #include "records/location_name.h"
 #include "shell/command_line_modes.h"
 #include "shell/default_business.h"
-#include "shell/week_copy_command.h"
 
 namespace shell {
 
@@ -254,6 +253,24 @@ int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
     return finish(args, out, err, problems ? mode_status::FileProblem : mode_status::Ok);
 }
 
+std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const std::string& datePicture) {
+    std::vector<std::string> lines;
+    for (const planning::PlannedWeek& week : plan.weeks) {
+        std::string head = week.fileName + "  week of " +
+                           (week.record.weekStartDate == 0 ? std::string("no date")
+                                                        : kit::trim(timeutil::dateToString(week.record.weekStartDate, datePicture)));
+        const std::size_t count = week.conflicts.size();
+        head += count == 0 ? ": no conflicts" : ": " + std::to_string(count) + (count == 1 ? " conflict" : " conflicts");
+        // Not "replaced": the program asks before it replaces a file, the command line never does.
+        if (week.exists) head += " (a file of that name is there)";
+        lines.push_back(head);
+        for (const records::ErrorRecord& error : week.conflicts) lines.push_back("  " + verificationErrorLine(error));
+        for (const std::string& name : week.unreadable) lines.push_back("  " + name + ": cannot be read, left out");
+    }
+    if (!plan.refusal.empty()) lines.push_back(plan.refusal);
+    return lines;
+}
+
 std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors) {
     planning::JsonWriter json;
     json.beginObject().key("location").value(kit::cp437ToUtf8(locationFile)).key("errors").beginArray();
@@ -266,10 +283,10 @@ std::string verificationJson(const std::string& locationFile, std::span<const re
     return json.text();
 }
 
-int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) {
+int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack) {
     // A pack stopped between its renames leaves keys that name the wrong employees: a schedule
     // written from them would book the wrong people.
-    if (std::optional<std::string> trouble = files::recoverInterruptedPackWithoutScreen(dataDirectoryFromEnvironment())) {
+    if (std::optional<std::string> trouble = completePack(dataDirectoryFromEnvironment())) {
         err << programName(args) << ": " << *trouble << "\n";
         return mode_status::FileProblem;
     }

@@ -5,8 +5,11 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "planning/week_copy.h"
 #include "records/work_records.h"
+#include "shell/command_line_modes.h"
 #include "shell/program_args.h"
 
 namespace shell {
@@ -20,7 +23,11 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
 // --optimise: the report on out (text or JSON), the location file(s) saved unless --dry-run;
 // Ok when every needed job-day is covered, ErrorsFound when not.
-int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err);
+int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack);
+
+// The plan's lines as --copy-week prints them and the window lists them: per week its file, its
+// start and how many conflicts, then one line per conflict (and per file that could not be read).
+std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const std::string& datePicture);
 
 // {"location", "errors": [{"location_file", "line" (null for the whole location or code V),
 // "job" (code V only), "day" (null for none), "code", "message"}]}

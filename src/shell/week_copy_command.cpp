@@ -8,7 +8,7 @@
 #include "files/business_file.h"
 #include "files/location_file.h"
 #include "platform/record_file.h"
-#include "shell/command_line_modes.h"
+#include "shell/planning_modes.h"
 #include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
@@ -41,24 +41,6 @@ int askWeekCount() {
 }
 
 }  // namespace
-
-std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const std::string& datePicture) {
-    std::vector<std::string> lines;
-    for (const planning::PlannedWeek& week : plan.weeks) {
-        std::string head = week.fileName + "  week of " +
-                           (week.record.weekStartDate == 0 ? std::string("no date")
-                                                        : kit::trim(timeutil::dateToString(week.record.weekStartDate, datePicture)));
-        const std::size_t count = week.conflicts.size();
-        head += count == 0 ? ": no conflicts" : ": " + std::to_string(count) + (count == 1 ? " conflict" : " conflicts");
-        // Not "replaced": the program asks before it replaces a file, the command line never does.
-        if (week.exists) head += " (a file of that name is there)";
-        lines.push_back(head);
-        for (const records::ErrorRecord& error : week.conflicts) lines.push_back("  " + verificationErrorLine(error));
-        for (const std::string& name : week.unreadable) lines.push_back("  " + name + ": cannot be read, left out");
-    }
-    if (!plan.refusal.empty()) lines.push_back(plan.refusal);
-    return lines;
-}
 
 planning::WeekCopyPlan planLoadedWeekCopies(int weeks) {
     checking::LoadedWeek read;  // the employees and the holidays, as the verification reads them

@@ -9,10 +9,6 @@
 
 namespace shell {
 
-// The plan's lines as the window lists them: per week its file, its start and how many
-// conflicts, then one line per conflict (and per file that could not be read).
-std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const std::string& datePicture);
-
 // The plan for the loaded location, read as the verification reads the week's other files.
 planning::WeekCopyPlan planLoadedWeekCopies(int weeks);
 

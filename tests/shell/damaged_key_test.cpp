@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_harness.h"
+#include "files/employee_pack.h"
 #include "records/employee_record.h"
 #include "shell/command_line_modes.h"
 #include "shell/demo_data.h"
@@ -47,7 +48,7 @@ TEST(DamagedKeyFile, TheCommandLineNamesItOnStandardErrorWithStatusThree) {
     shell::ProgramArgs args;
     args.locations = {"STORE"};
     std::ostringstream out, err;
-    EXPECT_EQ(shell::runVerifyMode(args, out, err), shell::mode_status::FileProblem);
+    EXPECT_EQ(shell::runVerifyMode(args, out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::FileProblem);
     unsetenv("TERVA");
     EXPECT_EQ(err.str(), "tervalonplan: " + (dir / "TERVA.KEY").string() +
                              ": damaged: key " + std::to_string(damagedKey) +

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/employee_pack.h"
 #include "rules/csv_export.h"
 #include "rules/ical_export.h"
 #include "rules/week_bookings.h"
@@ -132,7 +133,7 @@ TEST_F(ExportMode, StreamedOutputIsTheWholeDocumentByteForByte) {
         SCOPED_TRACE(std::string(c.format) + " " + c.zone + " employee " + std::to_string(c.employee));
         setenv("TZ", c.zone, 1);
         std::ostringstream out, err;
-        ASSERT_EQ(shell::runExportMode(exportArgs(c.format, c.employee), out, err), shell::mode_status::Ok) << err.str();
+        ASSERT_EQ(shell::runExportMode(exportArgs(c.format, c.employee), out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::Ok) << err.str();
         std::vector<output::WeekBooking> bookings = allBookings(c.employee);
         ASSERT_GT(bookings.size(), 40u);
         std::string whole;
@@ -157,7 +158,7 @@ TEST_F(ExportMode, SplitCalendarsAreEachEmployeesPartOfTheWeek) {
     shell::ProgramArgs args = exportArgs("ical");
     args.splitDirectory = (dir / "calendars").string();
     std::ostringstream out, err;
-    ASSERT_EQ(shell::runExportMode(args, out, err), shell::mode_status::Ok) << err.str();
+    ASSERT_EQ(shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::Ok) << err.str();
     platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;
     ASSERT_FALSE(shell::loadEmployees(dir.string(), employees, policy));
@@ -215,7 +216,7 @@ TEST_F(ExportMode, AFailedWriteIsStatusThreeWithAMessageAndEndsTheExport) {
             LimitedBuffer buffer(limit);
             std::ostream out(&buffer);
             std::ostringstream err;
-            EXPECT_EQ(shell::runExportMode(exportArgs(format), out, err), shell::mode_status::FileProblem);
+            EXPECT_EQ(shell::runExportMode(exportArgs(format), out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::FileProblem);
             EXPECT_NE(err.str().find("the output could not be written"), std::string::npos) << err.str();
             EXPECT_EQ(buffer.taken, limit);
             EXPECT_LE(buffer.writes, 2) << "nothing more is made once the output failed";
@@ -230,7 +231,7 @@ TEST_F(ExportMode, RowsAreWrittenBeforeTheLastLocationIsRead) {
     LimitedBuffer buffer(SIZE_MAX, [&] { std::filesystem::remove(last); });
     std::ostream out(&buffer);
     std::ostringstream err;
-    EXPECT_EQ(shell::runExportMode(exportArgs("csv"), out, err), shell::mode_status::FileProblem);
+    EXPECT_EQ(shell::runExportMode(exportArgs("csv"), out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::FileProblem);
     EXPECT_NE(err.str().find(locationFile(kLocations - 1)), std::string::npos) << err.str();
     EXPECT_GT(buffer.writes, 1);
 }

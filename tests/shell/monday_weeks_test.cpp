@@ -8,6 +8,7 @@
 
 #include "base/bytes.h"
 #include "program_harness.h"
+#include "files/employee_pack.h"
 #include "records/location_record.h"
 #include "shell/command_line_modes.h"
 #include "shell/planning_modes.h"
@@ -105,17 +106,17 @@ TEST_F(MondayWeeks, TheCommandLineWarnsAboutAWeekNotStartingOnMonday) {
         const std::string mode = c.mode;
         int status = 0;  // verification may find errors in a week of default jobs
         if (mode == "verify") {
-            status = shell::runVerifyMode(args, out, err);
+            status = shell::runVerifyMode(args, out, err, files::recoverInterruptedPackWithoutScreen);
         } else if (mode == "hours") {
             status = shell::runHoursMode(args, out, err);
         } else if (mode == "optimise") {
-            status = shell::runOptimiseMode(args, out, err);
+            status = shell::runOptimiseMode(args, out, err, files::recoverInterruptedPackWithoutScreen);
         } else if (mode == "candidates") {
             args.candidateLine = 1;
             status = shell::runCandidatesMode(args, out, err);
         } else {
             args.exportFormat = mode;  // a calendar reads the files twice: still one warning
-            status = shell::runExportMode(args, out, err);
+            status = shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen);
         }
         EXPECT_LE(status, 1) << mode << " " << c.location << ": " << err.str();
         const std::string text = err.str();
