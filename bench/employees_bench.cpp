@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "bench_data.h"
+#include "core/bench_data.h"
 #include "employees/employee_sort.h"
 #include "employees/employee_view.h"
 #include "employees/run_state.h"

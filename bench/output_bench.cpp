@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench_data.h"
+#include "core/bench_data.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"

@@ -10,7 +10,7 @@
 #include <future>
 #include <vector>
 
-#include "bench_data.h"
+#include "core/bench_data.h"
 #include "records/holiday_record.h"
 #include "records/location_record.h"
 #include "shell/program.h"

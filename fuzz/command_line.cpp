@@ -12,21 +12,23 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "demo_data_set.h"
 #include "fuzz_check.h"
-#include "files/employee_pack.h"
-#include "shell/command_line_modes.h"
-#include "shell/program_args.h"
+#include "cli/command_line_modes.h"
+#include "cli/program_args.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* const kFiles[] = {"TERVA.BUS", "TERVA.EMP", "TERVA.KEY", "TERVA.HOL", "STORE.LOC", "CAFE.LOC"};
+// None of them is a pack's new file, so no pack is ever left to complete.
+std::optional<std::string> noPackToComplete(const std::string&) { return std::nullopt; }
 
 struct DataSet : DemoDataSet {
     std::string monday;  // the demo week, for --week
@@ -44,7 +46,7 @@ const DataSet& dataSet() {
         args.exportFormat = "csv";
         args.locations = {"STORE"};
         std::ostringstream out, err;
-        if (shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen) != 0) std::abort();
+        if (shell::runExportMode(args, out, err, noPackToComplete) != 0) std::abort();
         const std::string csv = out.str();
         made.monday = csv.substr(csv.find('\n') + 1, 10);
         setenv("TERVA", made.work.c_str(), 1);
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     verify.verifyAll = true;
     verify.locations = {"STORE"};
     std::ostringstream out, err;
-    const int verified = shell::runVerifyMode(verify, out, err, files::recoverInterruptedPackWithoutScreen);
+    const int verified = shell::runVerifyMode(verify, out, err, noPackToComplete);
     FUZZ_EXPECT(documented(verified));
     FUZZ_EXPECT(verified != 3 || !err.str().empty());
 
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     exported.exportFormat = "csv";
     exported.week = set.monday;
     std::ostringstream csv, csvErr;
-    const int status = shell::runExportMode(exported, csv, csvErr, files::recoverInterruptedPackWithoutScreen);
+    const int status = shell::runExportMode(exported, csv, csvErr, noPackToComplete);
     FUZZ_EXPECT(documented(status) && status != 1);
     FUZZ_EXPECT(status != 3 || !csvErr.str().empty());
     fs::current_path(previous);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "support/scratch_directory.h"
 
 struct DemoDataSet {

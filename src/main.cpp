@@ -5,15 +5,15 @@
 
 #include "files/employee_pack.h"
 #include "terminal/terminal_backend.h"
-#include "shell/command_line_modes.h"
-#include "shell/planning_modes.h"
-#include "shell/default_business.h"
-#include "shell/demo_data.h"
+#include "cli/command_line_modes.h"
+#include "cli/planning_modes.h"
+#include "store/default_business.h"
+#include "cli/demo_data.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
 #include "shell/program.h"
-#include "shell/program_args.h"
-#include "shell/version.h"
+#include "cli/program_args.h"
+#include "cli/version.h"
 #include "ui/file_error_handler.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "shell/business_form.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
-#include "shell/version.h"
+#include "cli/version.h"
 #include "shell/views.h"
 #include "shell/week_copy_command.h"
 #include "ui/help.h"

@@ -14,7 +14,7 @@
 #include "platform/directory.h"
 #include "shell/commands.h"
 #include "shell/crash_restore.h"
-#include "shell/default_business.h"
+#include "store/default_business.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
 #include "shell/main_loop.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/program_args.h"
+#include "cli/program_args.h"
 #include "terminal/backend.h"
 
 namespace shell {

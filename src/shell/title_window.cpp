@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "shell/version.h"
+#include "cli/version.h"
 #include "terminal/backend.h"
 #include "terminal/keyboard.h"
 #include "ui/colour_roles.h"

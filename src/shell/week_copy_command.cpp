@@ -8,7 +8,7 @@
 #include "files/business_file.h"
 #include "files/location_file.h"
 #include "platform/record_file.h"
-#include "shell/planning_modes.h"
+#include "cli/planning_modes.h"
 #include "timeutil/dates.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"

@@ -18,7 +18,7 @@
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
-#include "shell/command_line_modes.h"
+#include "cli/command_line_modes.h"
 #include "support/file_bytes.h"
 #include "timeutil/dates.h"
 #include "ui/state.h"

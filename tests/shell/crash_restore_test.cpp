@@ -7,7 +7,7 @@
 #include "program_harness.h"
 #include "records/location_record.h"
 #include "shell/crash_restore.h"
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "terminal/keys.h"
 
 using namespace shell_test;

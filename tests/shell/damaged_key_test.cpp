@@ -11,8 +11,8 @@
 #include "program_harness.h"
 #include "files/employee_pack.h"
 #include "records/employee_record.h"
-#include "shell/command_line_modes.h"
-#include "shell/demo_data.h"
+#include "cli/command_line_modes.h"
+#include "cli/demo_data.h"
 #include "terminal/keys.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "program_harness.h"
 #include "records/business_record.h"
-#include "shell/default_business.h"
-#include "shell/demo_data.h"
+#include "store/default_business.h"
+#include "cli/demo_data.h"
 #include "shell/exit_report.h"
 #include "terminal/keys.h"
 

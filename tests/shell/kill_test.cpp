@@ -22,7 +22,7 @@
 #include "program_harness.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
-#include "shell/default_business.h"
+#include "store/default_business.h"
 #include "terminal/headless_backend.h"
 #include "terminal/keys.h"
 

@@ -10,8 +10,8 @@
 #include "program_harness.h"
 #include "files/employee_pack.h"
 #include "records/location_record.h"
-#include "shell/command_line_modes.h"
-#include "shell/planning_modes.h"
+#include "cli/command_line_modes.h"
+#include "cli/planning_modes.h"
 #include "terminal/keys.h"
 #include "timeutil/dates.h"
 

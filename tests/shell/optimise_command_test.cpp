@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "records/location_record.h"
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "shell/program_harness.h"
 #include "terminal/keys.h"
 

@@ -1,7 +1,7 @@
 #include "program_harness.h"
 
 #include "records/location_record.h"
-#include "shell/default_business.h"
+#include "store/default_business.h"
 
 namespace shell_test {
 

@@ -9,7 +9,7 @@
 #include "records/location_record.h"
 #include "terminal/keys.h"
 #include "program_harness.h"
-#include "shell/default_business.h"
+#include "store/default_business.h"
 #include "shell/exit_report.h"
 #include "shell/run_state.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "records/location_record.h"
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "shell/program_harness.h"
 #include "terminal/keys.h"
 

@@ -6,7 +6,7 @@
 #include "terminal/keys.h"
 #include "terminal/screen.h"
 #include "program_harness.h"
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "ui/key_help.h"
 #include "ui/colour_roles.h"
 

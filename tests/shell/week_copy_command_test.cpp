@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "records/location_record.h"
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "shell/program_harness.h"
 #include "terminal/keys.h"
 #include "timeutil/dates.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 #include "shell/program_harness.h"
 #include "terminal/keys.h"
 

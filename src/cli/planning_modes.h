@@ -9,8 +9,8 @@
 
 #include "planning/week_copy.h"
 #include "records/work_records.h"
-#include "shell/command_line_modes.h"
-#include "shell/program_args.h"
+#include "cli/command_line_modes.h"
+#include "cli/program_args.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/default_business.h"
+#include "store/default_business.h"
 
 #include <fcntl.h>
 #include <unistd.h>

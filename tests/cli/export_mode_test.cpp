@@ -8,20 +8,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
-#include "files/employee_pack.h"
 #include "rules/csv_export.h"
 #include "rules/ical_export.h"
 #include "rules/week_bookings.h"
 #include "records/business_record.h"
 #include "records/location_record.h"
-#include "shell/command_line_modes.h"
-#include "shell/default_business.h"
+#include "cli/command_line_modes.h"
+#include "store/default_business.h"
 #include "support/employee_database.h"
 #include "support/file_bytes.h"
 #include "timeutil/dates.h"
@@ -29,6 +29,9 @@
 namespace {
 
 const uint16_t kWeek = timeutil::dateFromParts(2026, 12, 28);
+
+// These data directories hold no pack to complete.
+std::optional<std::string> noPackToComplete(const std::string&) { return std::nullopt; }
 
 // Location n: every line booked (a few employees the file does not have), texts that need
 // quoting, escaping and folding, a night shift on every fourth line, a day off here and there.
@@ -133,7 +136,7 @@ TEST_F(ExportMode, StreamedOutputIsTheWholeDocumentByteForByte) {
         SCOPED_TRACE(std::string(c.format) + " " + c.zone + " employee " + std::to_string(c.employee));
         setenv("TZ", c.zone, 1);
         std::ostringstream out, err;
-        ASSERT_EQ(shell::runExportMode(exportArgs(c.format, c.employee), out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::Ok) << err.str();
+        ASSERT_EQ(shell::runExportMode(exportArgs(c.format, c.employee), out, err, noPackToComplete), shell::mode_status::Ok) << err.str();
         std::vector<output::WeekBooking> bookings = allBookings(c.employee);
         ASSERT_GT(bookings.size(), 40u);
         std::string whole;
@@ -158,7 +161,7 @@ TEST_F(ExportMode, SplitCalendarsAreEachEmployeesPartOfTheWeek) {
     shell::ProgramArgs args = exportArgs("ical");
     args.splitDirectory = (dir / "calendars").string();
     std::ostringstream out, err;
-    ASSERT_EQ(shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::Ok) << err.str();
+    ASSERT_EQ(shell::runExportMode(args, out, err, noPackToComplete), shell::mode_status::Ok) << err.str();
     platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;
     ASSERT_FALSE(shell::loadEmployees(dir.string(), employees, policy));
@@ -216,7 +219,7 @@ TEST_F(ExportMode, AFailedWriteIsStatusThreeWithAMessageAndEndsTheExport) {
             LimitedBuffer buffer(limit);
             std::ostream out(&buffer);
             std::ostringstream err;
-            EXPECT_EQ(shell::runExportMode(exportArgs(format), out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::FileProblem);
+            EXPECT_EQ(shell::runExportMode(exportArgs(format), out, err, noPackToComplete), shell::mode_status::FileProblem);
             EXPECT_NE(err.str().find("the output could not be written"), std::string::npos) << err.str();
             EXPECT_EQ(buffer.taken, limit);
             EXPECT_LE(buffer.writes, 2) << "nothing more is made once the output failed";
@@ -231,7 +234,7 @@ TEST_F(ExportMode, RowsAreWrittenBeforeTheLastLocationIsRead) {
     LimitedBuffer buffer(SIZE_MAX, [&] { std::filesystem::remove(last); });
     std::ostream out(&buffer);
     std::ostringstream err;
-    EXPECT_EQ(shell::runExportMode(exportArgs("csv"), out, err, files::recoverInterruptedPackWithoutScreen), shell::mode_status::FileProblem);
+    EXPECT_EQ(shell::runExportMode(exportArgs("csv"), out, err, noPackToComplete), shell::mode_status::FileProblem);
     EXPECT_NE(err.str().find(locationFile(kLocations - 1)), std::string::npos) << err.str();
     EXPECT_GT(buffer.writes, 1);
 }

@@ -1,4 +1,4 @@
-#include "shell/demo_data.h"
+#include "cli/demo_data.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 #include "timeutil/dates.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
-#include "shell/default_business.h"
+#include "store/default_business.h"
 #include "timeutil/durations.h"
 #include "timeutil/times.h"
 

@@ -16,7 +16,7 @@
 #include "records/work_records.h"
 #include "timeutil/dates.h"
 
-#include "shell/program_args.h"
+#include "cli/program_args.h"
 
 namespace shell {
 

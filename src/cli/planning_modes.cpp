@@ -1,4 +1,4 @@
-#include "shell/planning_modes.h"
+#include "cli/planning_modes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,8 +21,8 @@
 #include "platform/file_failure.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
-#include "shell/command_line_modes.h"
-#include "shell/default_business.h"
+#include "cli/command_line_modes.h"
+#include "store/default_business.h"
 
 namespace shell {
 

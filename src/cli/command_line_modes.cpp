@@ -1,4 +1,4 @@
-#include "shell/command_line_modes.h"
+#include "cli/command_line_modes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +23,8 @@
 #include "platform/file_failure.h"
 #include "platform/directory.h"
 #include "records/location_name.h"
-#include "shell/default_business.h"
-#include "shell/planning_modes.h"
+#include "store/default_business.h"
+#include "cli/planning_modes.h"
 #include "timeutil/days.h"
 
 namespace shell {

@@ -9,7 +9,7 @@
 #include "records/business_record.h"
 #include "records/employee_record.h"
 #include "records/location_record.h"
-#include "shell/default_business.h"
+#include "store/default_business.h"
 
 namespace bench_data {
 

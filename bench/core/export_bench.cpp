@@ -18,14 +18,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
-#include "files/employee_pack.h"
 #include "records/location_record.h"
-#include "shell/command_line_modes.h"
+#include "cli/command_line_modes.h"
 #include "timeutil/dates.h"
 
 extern char** environ;
@@ -40,6 +40,9 @@ std::string weekArgument() {
     std::snprintf(week, sizeof week, "%04d-%02d-%02d", start->year, start->month, start->day);
     return week;
 }
+
+// The data set holds no pack's new files, so no pack is left to complete.
+std::optional<std::string> noPackToComplete(const std::string&) { return std::nullopt; }
 
 struct ExportDataSet {
     std::filesystem::path dir;
@@ -69,7 +72,7 @@ void exportWeek(benchmark::State& state, const char* format) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::ostringstream out, err;
-        int status = shell::runExportMode(args, out, err, files::recoverInterruptedPackWithoutScreen);
+        int status = shell::runExportMode(args, out, err, noPackToComplete);
         if (status != 0) state.SkipWithError(err.str().c_str());
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);

@@ -1,8 +1,8 @@
-#include "shell/program_args.h"
+#include "cli/program_args.h"
 
 #include <cstdlib>
 
-#include "shell/version.h"
+#include "cli/version.h"
 
 namespace shell {
 
