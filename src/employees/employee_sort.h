@@ -1,5 +1,5 @@
 // Sorting the employee database: TERVA.KEY reordered by one of the five orders
-// (employees/sort_orders.h); TERVA.EMP is not touched. The new key file is written beside the
+// (rules/sort_orders.h); TERVA.EMP is not touched. The new key file is written beside the
 // old one and renamed into place, so a sort stopped at any point leaves the old order or the
 // new one.
 #pragma once

@@ -2,7 +2,7 @@
 // editing loop over the cells and the cell editor with its keys. It edits the loaded location
 // (files::location()) in memory; saving is the location file's.
 //
-// Field numbers are those of schedule/schedule_rules.h: 0 the job, 1 the employee, 2 x d and
+// Field numbers are those of rules/schedule_rules.h: 0 the job, 1 the employee, 2 x d and
 // 2 x d + 1 the start and end time of day d. The editing loop advances the field before each
 // edit, so scheduleEdit(f, line) begins on field f + 1 (kBeforeFirstField, -1, stands for the
 // position before field 0).
