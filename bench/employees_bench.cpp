@@ -18,6 +18,7 @@
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
+#include "shell/run_state.h"
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
 #include "terminal/screen.h"
@@ -79,8 +80,6 @@ void setUp(kit::HeadlessBackend& backend) {
     kit::installBackend(&backend);
     backend.setKeepTypeAhead(true);
     kit::screen().resize(25, 80);
-    kit::keyboard().reset();
-    ui::resetState();
     std::filesystem::current_path(data().dir);
     ui::session().startupDirectory = data().dir.string() + "/";
     ui::session().dataDirectory = data().dir.string() + "/";
@@ -88,11 +87,11 @@ void setUp(kit::HeadlessBackend& backend) {
     data().restore();
     files::createEmployeeFilesWhenMissing();
     ui::setUpScreen(ui::WindowPositions{});
-    employees::resetState();
 }
 
 void EmployeeViewPage(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend);
     const int perPage = employees::rowsPerPage(25);
     int32_t start = 0;
@@ -107,6 +106,7 @@ BENCHMARK(EmployeeViewPage)->Unit(benchmark::kMicrosecond);
 
 void SortOrder(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend);
     const int order = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -121,6 +121,7 @@ BENCHMARK(SortOrder)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void Pack(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend);
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,6 +138,7 @@ BENCHMARK(Pack)->Unit(benchmark::kMillisecond);
 
 void AddWrite(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend);
     records::EmployeeRecord e = records::newEmployeeRecord();
     e.firstName = "Added";
@@ -158,6 +160,7 @@ BENCHMARK(AddWrite)->Unit(benchmark::kMicrosecond);
 
 void EditWrite(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend);
     files::EmployeeFiles files;
     files.open(true, true, platform::kReadDenyWrite);

@@ -19,6 +19,7 @@
 #include "output/schedule_print.h"
 #include "records/journal_record.h"
 #include "records/location_record.h"
+#include "shell/run_state.h"
 #include "terminal/backend.h"
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
@@ -34,6 +35,7 @@ constexpr timeutil::DateNumber kWeek = 46011;
 // A data directory with the files, made current, and the program's state set up on the
 // headless screen.
 struct PrintDataSet {
+    shell::ProgramState fresh;
     std::filesystem::path dir;
     kit::HeadlessBackend backend{25};
 
@@ -47,9 +49,6 @@ struct PrintDataSet {
         kit::installBackend(&backend);
         backend.setKeepTypeAhead(true);
         kit::screen().resize(25, 80);
-        ui::resetState();
-        files::resetState();
-        output::resetState();
         ui::session().startupDirectory = dir.string() + "/";
         ui::session().dataDirectory = dir.string() + "/";
         files::readBusinessRecord();
@@ -98,8 +97,7 @@ BENCHMARK(PrintWeekModeA)->Unit(benchmark::kMillisecond);
 void ManagersReportOf10000Records(benchmark::State& state) {
     char pattern[] = "/tmp/terva-report-bench-XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);
-    ui::resetState();
-    files::resetState();
+    shell::ProgramState fresh;
     ui::session().dataDirectory = dir.string() + "/";
     std::vector<uint8_t> journal;
     for (int n = 0; journal.size() < 10000 * records::kJournalRecordSize; ++n) {

@@ -17,6 +17,7 @@
 #include "schedule/location_management.h"
 #include "schedule/run_state.h"
 #include "schedule/schedule_grid.h"
+#include "shell/run_state.h"
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
 #include "terminal/screen.h"
@@ -81,14 +82,11 @@ void setUp(kit::HeadlessBackend& backend, int rows, const GridData& data) {
     kit::installBackend(&backend);
     backend.setKeepTypeAhead(true);
     kit::screen().resize(rows, 80);
-    kit::keyboard().reset();
-    ui::resetState();
     ui::session().startupDirectory = data.dir.string() + "/";
     ui::session().dataDirectory = data.dir.string() + "/";
     files::business().datePicture = "mm/dd/yy";
     files::createEmployeeFilesWhenMissing();
     ui::setUpScreen(ui::WindowPositions{});
-    schedule::resetState();
 }
 
 GridData& data() {
@@ -99,6 +97,7 @@ GridData& data() {
 void SchedulePageWithNames(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     kit::HeadlessBackend backend(rows);
+    shell::ProgramState fresh;
     setUp(backend, rows, data());
     schedule::scheduleDrawFrame();
     int first = 1;
@@ -114,6 +113,7 @@ BENCHMARK(SchedulePageWithNames)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond
 
 void LocationPickerOverHundredFiles(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend, 25, data());
     for (auto _ : state) {
         backend.type({kit::key::Esc});
@@ -127,6 +127,7 @@ BENCHMARK(LocationPickerOverHundredFiles)->Unit(benchmark::kMillisecond);
 // scroll through the whole list makes them.
 void LocationEntriesOfHundredFiles(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
+    shell::ProgramState fresh;
     setUp(backend, 25, data());
     const std::string here = data().dir.string() + "/";
     for (auto _ : state)

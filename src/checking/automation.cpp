@@ -2,6 +2,7 @@
 
 #include "rules/automation_rules.h"
 #include "checking/program_employees.h"
+#include "checking/run_state.h"
 #include "checking/verification.h"
 #include "store/week_locations.h"
 #include "checking/work_files.h"
@@ -27,10 +28,7 @@ namespace {
 constexpr const char* kSummaryFileName = "TERVA.TMP";
 constexpr int kStartDateLength = 8;
 
-platform::RecordFile& summaryFile() {
-    static platform::RecordFile file;
-    return file;
-}
+platform::RecordFile& summaryFile() { return runState().summaryFile; }
 
 void clearWindow() {
     if (kit::Window* top = kit::topWindow()) {

@@ -6,6 +6,7 @@
 
 #include "checking/program_employees.h"
 #include "checking/error_review.h"
+#include "checking/run_state.h"
 #include "rules/verify_rules.h"
 #include "rules/week_verification.h"
 #include "store/week_locations.h"
@@ -31,11 +32,8 @@ namespace {
 
 constexpr int kStartDateLength = 8;
 
-// Runs on across the verifications of a run; only its differences matter.
-uint8_t& locationSequenceNumber() {
-    static uint8_t number = 0;
-    return number;
-}
+// Only its differences matter.
+uint8_t& locationSequenceNumber() { return runState().locationSequenceNumber; }
 
 // The holiday list for one verification: loaded at its start, freed however it ends.
 struct HolidaysLoaded {

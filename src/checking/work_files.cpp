@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "checking/run_state.h"
 #include "checking/verification.h"
 #include "ui/file_error_handler.h"
 
@@ -94,9 +95,6 @@ void VerificationFiles::closeAll() {
     errors.close();
 }
 
-VerificationFiles& verificationFiles() {
-    static VerificationFiles files;
-    return files;
-}
+VerificationFiles& verificationFiles() { return runState().verification; }
 
 }  // namespace checking

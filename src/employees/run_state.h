@@ -1,10 +1,11 @@
-// The employees layer's program-wide state in one object: the employee view's state (current
-// position, the page shown, layout, tags) and the last search's matches.
-// employees::resetState() starts a run from the start-up values.
+// The employees layer's state for one run in one object: the employee view's state (current
+// position, the page shown, layout, tags) and the last search's matches. Its owner makes it
+// with a RunStateScope (base/state_scope.h).
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "base/state_scope.h"
 #include "files/employee_file.h"
 
 namespace employees {
@@ -31,7 +32,8 @@ struct RunState {
     std::vector<int32_t> foundList;           // the last search's matches (employee_search.h)
 };
 
-RunState& runState();
-void resetState();
+using RunStateScope = kit::StateScope<RunState>;
+
+inline RunState& runState() { return RunStateScope::current(); }
 
 }  // namespace employees

@@ -1,5 +1,6 @@
 #include "external/environment_copy.h"
 
+#include "external/run_state.h"
 #include "platform/child_process.h"
 
 namespace external {
@@ -38,14 +39,6 @@ const std::vector<std::string>& EnvironmentCopy::strings() {
     return strings_;
 }
 
-void EnvironmentCopy::reset() {
-    made_ = false;
-    strings_.clear();
-}
-
-EnvironmentCopy& environmentCopy() {
-    static EnvironmentCopy copy;
-    return copy;
-}
+EnvironmentCopy& environmentCopy() { return runState().environment; }
 
 }  // namespace external

@@ -17,7 +17,6 @@ public:
     // Every string, "NAME=value", in order.
     const std::vector<std::string>& strings();
     bool made() const { return made_; }
-    void reset();
 
 private:
     void make();

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "external/run_state.h"
 #include "platform/child_process.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
@@ -20,19 +21,10 @@ namespace external {
 
 namespace {
 
-struct ExternalState {
-    std::string programPath;
-};
-
-ExternalState& state() {
-    static ExternalState instance;
-    return instance;
-}
-
 std::string nonEmpty(std::optional<std::string> value) { return value ? *value : std::string(); }
 
 std::string programDirectory() {
-    const std::string& path = state().programPath;
+    const std::string& path = runState().programPath;
     size_t slash = path.rfind('/');
     if (slash != std::string::npos) {
         std::string directory = path.substr(0, slash + 1);
@@ -136,12 +128,7 @@ std::vector<std::string> holidayProgramDirectories() {
     return {platform::currentDirectory(), ui::session().dataDirectory, programDirectory()};
 }
 
-void setProgramPath(const std::string& path) { state().programPath = path; }
-
-void resetExternal() {
-    environmentCopy().reset();
-    state() = {};
-}
+void setProgramPath(const std::string& path) { runState().programPath = path; }
 
 void runExternal(const std::string& program) {
     std::string path;

@@ -42,7 +42,4 @@ std::vector<std::string> holidayProgramDirectories();
 // program is looked for last. A name without a directory stands for the program's real file.
 void setProgramPath(const std::string& path);
 
-// Back to start-up values: no environment copy, no program path.
-void resetExternal();
-
 }  // namespace external

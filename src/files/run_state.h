@@ -1,5 +1,5 @@
-// The files layer's program-wide state in one object, so that a new run (and every test)
-// starts from the start-up values with one assignment: files::resetState().
+// The files layer's state for one run in one object. Its owner makes it with a RunStateScope
+// (base/state_scope.h), so that every run (and every test) starts from the start-up values.
 //
 // A file of this layer that needs state lasting across calls adds a member here (its type
 // declared in its own header) and reaches it through runState(); it keeps no static of its
@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/state_scope.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
@@ -27,9 +28,8 @@ struct RunState {
     std::unique_ptr<EmployeeFiles> employeeLock;  // the employee files the user holds locked
 };
 
-RunState& runState();
+using RunStateScope = kit::StateScope<RunState>;
 
-// runState() = RunState{}.
-void resetState();
+inline RunState& runState() { return RunStateScope::current(); }
 
 }  // namespace files

@@ -2,14 +2,6 @@
 
 namespace output {
 
-RunState& runState() {
-    static RunState instance;
-    return instance;
-}
-
-void resetState() { runState() = RunState{}; }
-
 PrintState& printState() { return runState().print; }
-
 
 }  // namespace output

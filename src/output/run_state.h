@@ -1,7 +1,8 @@
-// The output layer's program-wide state in one object, so that a new run (and every test)
-// starts from the start-up values with one assignment: output::resetState().
+// The output layer's state for one run in one object. Its owner makes it with a RunStateScope
+// (base/state_scope.h); an output device left open is closed when the scope ends.
 #pragma once
 
+#include "base/state_scope.h"
 #include "output/printer.h"
 
 namespace output {
@@ -10,9 +11,8 @@ struct RunState {
     PrintState print;
 };
 
-RunState& runState();
+using RunStateScope = kit::StateScope<RunState>;
 
-// runState() = RunState{} (an output device left open is closed).
-void resetState();
+inline RunState& runState() { return RunStateScope::current(); }
 
 }  // namespace output

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/posix_file.h"
+#include "platform/run_state.h"
 #include "platform/share_lock.h"
 
 namespace platform {
@@ -63,16 +64,10 @@ Result pathErrorResult(const std::string& path, int error, bool reading) {
 }
 
 namespace {
-DenialDetail& denial() {
-    static DenialDetail instance;
-    return instance;
-}
+DenialDetail& denial() { return runState().denial; }
+std::string& fullPath() { return runState().diskFullPath; }
 
-std::string& fullPath() {
-    static std::string instance;
-    return instance;
-}
-
+// The kill tests' count belongs to the process: set before a run, it counts across it.
 long killPoint = 0;
 long operationCount = 0;
 }  // namespace

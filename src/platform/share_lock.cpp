@@ -28,6 +28,8 @@
 
 #include <cerrno>
 
+#include "platform/run_state.h"
+
 namespace platform {
 
 namespace {
@@ -37,12 +39,7 @@ constexpr off_t kBase = off_t(1) << 62;
 constexpr off_t kHoldsRead = kBase + 0, kHoldsWrite = kBase + 1;
 constexpr off_t kDeniesRead = kBase + 2, kDeniesWrite = kBase + 3;
 
-// The one piece of sharing state of the process, as DOS keeps the extended error of the
-// last call.
-struct SharingErrorState {
-    bool lastCallRefused = false;
-    std::string refusedPath;  // the file of the last refused call
-} sharingError;
+SharingErrorState& sharingError() { return runState().sharing; }
 
 enum class LockStep { Done, Conflict, Unsupported };
 
@@ -126,10 +123,10 @@ ShareOutcome claimShare(int fd, const ShareRequest& request) {
 }
 
 void noteShareOutcome(bool refused, const std::string& path) {
-    sharingError.lastCallRefused = refused;
-    if (refused) sharingError.refusedPath = path;
+    sharingError().lastCallRefused = refused;
+    if (refused) sharingError().refusedPath = path;
 }
-bool lastShareRefused() { return sharingError.lastCallRefused; }
-const std::string& lastRefusedPath() { return sharingError.refusedPath; }
+bool lastShareRefused() { return sharingError().lastCallRefused; }
+const std::string& lastRefusedPath() { return sharingError().refusedPath; }
 
 }  // namespace platform

@@ -1,9 +1,10 @@
-// The schedule layer's program-wide state in one object, so that a new run (and every test)
-// starts from the start-up values with one assignment: schedule::resetState().
+// The schedule layer's state for one run in one object. Its owner makes it with a RunStateScope
+// (base/state_scope.h), so that every run (and every test) starts from the start-up values.
 // gridState(), jobViewState(), and pickerDirectory() are views into it.
 #pragma once
 #include <string>
 
+#include "base/state_scope.h"
 #include "schedule/job_view.h"
 #include "schedule/schedule_grid.h"
 
@@ -15,9 +16,8 @@ struct RunState {
     std::string pickerDirectory;  // the location picker's, kept from one pick to the next
 };
 
-RunState& runState();
+using RunStateScope = kit::StateScope<RunState>;
 
-// runState() = RunState{}.
-void resetState();
+inline RunState& runState() { return RunStateScope::current(); }
 
 }  // namespace schedule

@@ -159,7 +159,11 @@ ProgramOutcome exitHandler(int code, uint32_t errorAddress) {
 }
 
 ProgramOutcome runProgram(const ProgramArgs& args, const BackendProvider& provider) {
-    resetRunState();
+    ProgramState state;
+    // The crash file's copy of the location and its second directory are the process's (a fatal
+    // signal's handler reads them, at any moment); each run starts them empty.
+    crashSnapshot().clear();
+    setCrashFallbackDirectory("");
     ProgramBackend backend(provider);
     kit::installBackend(&backend);
     std::unique_ptr<kit::Menu> menu;

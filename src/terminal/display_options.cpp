@@ -1,4 +1,5 @@
 #include "terminal/display_options.h"
+#include "terminal/run_state.h"
 
 namespace kit {
 
@@ -25,10 +26,7 @@ uint8_t monochromeAttribute(uint8_t colourAttr) {
     return static_cast<uint8_t>(((fg & 0x08) ? 0x0F : 0x07) | blink);
 }
 
-DisplayOptions& displayOptions() {
-    static DisplayOptions options;
-    return options;
-}
+DisplayOptions& displayOptions() { return terminalState().display; }
 
 uint8_t mapColour(uint8_t attr) { return displayOptions().monochrome ? monochromeAttribute(attr) : attr; }
 

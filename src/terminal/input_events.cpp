@@ -2,19 +2,13 @@
 
 #include <deque>
 
+#include "terminal/run_state.h"
+
 namespace kit {
 
 namespace {
 
-struct InputState {
-    std::deque<InputEvent> queued;
-    std::vector<InputHandler> targets;  // innermost last; an empty slot is a target gone
-};
-
-InputState& state() {
-    static InputState instance;
-    return instance;
-}
+InputQueue& state() { return terminalState().input; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "terminal/backend.h"
 #include "terminal/input_events.h"
 #include "terminal/macros.h"
+#include "terminal/run_state.h"
 #include "terminal/screen.h"
 
 namespace kit {
@@ -94,9 +95,6 @@ void Keyboard::reset() {
     idleHook_ = nullptr;
 }
 
-Keyboard& keyboard() {
-    static Keyboard instance;
-    return instance;
-}
+Keyboard& keyboard() { return terminalState().keyboard; }
 
 }  // namespace kit

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/run_state.h"
+
 namespace kit {
 
 int MacroEngine::find(KeyWord key) const {
@@ -99,9 +101,6 @@ void MacroEngine::reset() {
     stopPlayback();
 }
 
-MacroEngine& macros() {
-    static MacroEngine engine;
-    return engine;
-}
+MacroEngine& macros() { return terminalState().macros; }
 
 }  // namespace kit

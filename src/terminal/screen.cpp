@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/run_state.h"
+
 namespace kit {
 
 Screen::Screen(int rows, int cols) { resize(rows, cols); }
@@ -71,9 +73,6 @@ std::string Screen::rowText(int row, int col, int count) const {
     return text;
 }
 
-Screen& screen() {
-    static Screen real;
-    return real;
-}
+Screen& screen() { return terminalState().screen; }
 
 }  // namespace kit

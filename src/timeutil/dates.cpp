@@ -6,15 +6,14 @@
 #include <ctime>
 #include <vector>
 
+#include "timeutil/run_state.h"
+
 namespace timeutil {
 
 namespace {
 
 // The clock of the program; tests replace it to fix "today".
-NowSource& nowSource() {
-    static NowSource source;
-    return source;
-}
+NowSource& nowSource() { return runState().now; }
 
 LocalDateTime systemNow() {
     std::time_t t = std::time(nullptr);

@@ -28,7 +28,7 @@ struct Colours {
 Colours& colours();
 inline uint8_t colour(int role) { return colours().colour(role); }
 
-// Back to the start-up values (resetState() does this too).
+// Back to the start-up values, which a fresh ui state starts with.
 void resetColours();
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "terminal/keyboard.h"
 #include "ui/colour_roles.h"
 #include "ui/error_box.h"
+#include "ui/run_state.h"
 #include "ui/view_screen.h"
 #include "widgets/virtual_screen.h"
 
@@ -15,23 +16,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kDialogs = 5;
-
-struct DialogWindows {
-    std::array<kit::Window, kDialogs> windows;
-    bool made = false;
-    PositionStore* positionStore = nullptr;
-    // The key-help line of the view below, kept while dialogs are up: a view's keys do nothing
-    // in a dialog, so the line is blank until the last dialog closes.
-    kit::SavedRect keyHelpBeneath;
-};
-
-DialogWindows& store() {
-    // The window stack must outlive the dialog windows: a window's destructor takes it off.
-    kit::windows();
-    static DialogWindows instance;
-    return instance;
-}
+DialogWindows& store() { return runState().dialogs; }
 
 size_t indexOf(Dialog dialog) { return static_cast<size_t>(dialog); }
 

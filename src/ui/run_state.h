@@ -1,19 +1,20 @@
-// The ui layer's program-wide state in one object, so that a new run (and every test) starts
-// from the start-up values with one assignment: ui::resetState() is runState() = RunState{}.
+// The ui layer's state for one run in one object. Its owner makes it with a RunStateScope
+// (base/state_scope.h), after the widgets' state, so that the dialog windows leave the window
+// stack before it ends.
 //
 // A file of this layer that needs state lasting across calls adds a member here (its type
 // declared in its own header, or here when no other file needs it) and reaches it through
 // runState(); it keeps no static of its own. The accessors the layer already offers
 // (session(), colours(), entryOptions(), viewScreenState(), ...) are views into this object.
-//
-// Left out on purpose: the dialog windows (kit windows on the kit's window stack, made again by
-// setUpScreen at every start-up).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 
+#include "base/state_scope.h"
 #include "terminal/screen.h"
 #include "ui/colour_roles.h"
+#include "ui/dialogs.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
@@ -39,7 +40,19 @@ struct MacroRunState {
     bool installed = false;         // installMacroSupport ran: Ctrl-Enter in a field toggles recording
 };
 
+// The dialogs' windows, made by setUpScreen at every start-up.
+struct DialogWindows {
+    static constexpr int kDialogs = 5;
+    std::array<kit::Window, kDialogs> windows;
+    bool made = false;
+    PositionStore* positionStore = nullptr;
+    // The key-help line of the view below, kept while dialogs are up: a view's keys do nothing
+    // in a dialog, so the line is blank until the last dialog closes.
+    kit::SavedRect keyHelpBeneath;
+};
+
 struct RunState {
+    DialogWindows dialogs;
     Session session;
     uint16_t helpTopic = 0;
     Colours colours;
@@ -52,6 +65,8 @@ struct RunState {
     ViewScreenState views;
 };
 
-RunState& runState();
+using RunStateScope = kit::StateScope<RunState>;
+
+inline RunState& runState() { return RunStateScope::current(); }
 
 }  // namespace ui

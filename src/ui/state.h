@@ -45,9 +45,4 @@ private:
     uint16_t saved_;
 };
 
-// Puts the whole of ui::RunState (ui/run_state.h) back to its start-up values: the session,
-// the help topic, the colours, the file-operation address, the hooks, the entry switches, the
-// help and macro state and what the views share (tests, and a second run in one process).
-void resetState();
-
 }  // namespace ui

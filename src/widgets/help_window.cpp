@@ -8,6 +8,7 @@
 #include "terminal/keys.h"
 #include "terminal/screen.h"
 #include "widgets/pick_list.h"
+#include "widgets/run_state.h"
 #include "widgets/window.h"
 
 namespace kit {
@@ -419,9 +420,6 @@ HelpOutcome HelpSystem::showIndex() {
     return HelpOutcome::NoMemory;
 }
 
-HelpSystem& help() {
-    static HelpSystem instance;
-    return instance;
-}
+HelpSystem& help() { return widgetState().help; }
 
 }  // namespace kit

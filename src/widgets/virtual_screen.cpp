@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "widgets/run_state.h"
+
 namespace kit {
 
 namespace {
@@ -55,9 +57,6 @@ bool VirtualScreens::copyToWindow(int number, int srcRow, int srcCol, const Wind
                       window.insideRight());
 }
 
-VirtualScreens& virtualScreens() {
-    static VirtualScreens instance;
-    return instance;
-}
+VirtualScreens& virtualScreens() { return widgetState().virtualScreens; }
 
 }  // namespace kit

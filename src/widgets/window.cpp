@@ -6,6 +6,7 @@
 #include "terminal/backend.h"
 #include "terminal/display_options.h"
 #include "terminal/keyboard.h"
+#include "widgets/run_state.h"
 
 namespace kit {
 
@@ -153,11 +154,7 @@ void Window::placeCursor(int row, int col) { screen().setCursor(insideTop() + ro
 
 // ---- WindowStack ----
 
-WindowStack& windows() {
-    // Never destroyed, so that windows living in static objects can still leave it at exit.
-    static WindowStack* stack = new WindowStack;
-    return *stack;
-}
+WindowStack& windows() { return widgetState().windows; }
 
 bool WindowStack::isOnStack(const Window& window) const {
     return std::find(stack_.begin(), stack_.end(), &window) != stack_.end();

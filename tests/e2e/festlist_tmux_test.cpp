@@ -10,6 +10,7 @@
 #include "files/holidays.h"
 #include "timeutil/dates.h"
 #include "tmux_session.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(FestlistInTmux, AddsAndDeletesHolidaysThatThePlanningProgramReads) {
     ASSERT_TRUE(tmux.waitForText(" 2/29   (leap years only)")) << tmux.dump();
     ASSERT_TRUE(waitForBytes({0x66, 0x01, 0xFF, 0xFF})) << tmux.dump();
 
-    ui::resetState();
+    ui::RunStateScope uiState;
     ui::session().dataDirectory = dir.string() + "/";
     files::loadHolidays();
     EXPECT_TRUE(files::isHoliday(3, timeutil::dateFromParts(2024, 12, 23)));  // 25 December

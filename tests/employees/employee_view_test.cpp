@@ -25,7 +25,6 @@ class EmployeeViewTest : public EmployeesFixture {
 protected:
     void SetUp() override {
         EmployeesFixture::SetUp();
-        employees::resetState();
         ui::session().currentView = ui::View::Employee;
     }
     void TearDown() override {

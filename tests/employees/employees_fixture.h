@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "employees/run_state.h"
 #include "files/employee_file.h"
 #include "files/files_fixture.h"
 #include "support/idle_program_actions.h"
@@ -33,6 +34,7 @@ inline records::EmployeeRecord makeEmployee(const std::string& first, const std:
 
 class EmployeesFixture : public filestest::FilesFixture {
 protected:
+    employees::RunStateScope employeesState;
     test_support::IdleProgramActions actions;  // what the view is given
     void writeDatabase(const std::vector<records::EmployeeRecord>& employees, const std::vector<records::KeyRecord>& keys) {
         std::vector<uint8_t> emp, key;

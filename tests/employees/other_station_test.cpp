@@ -66,7 +66,6 @@ class OtherStationTest : public EmployeesFixture {
 protected:
     void SetUp() override {
         EmployeesFixture::SetUp();
-        employees::resetState();
         ui::session().currentView = ui::View::Employee;
     }
     void TearDown() override {

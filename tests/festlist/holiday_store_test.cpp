@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "files/holidays.h"
+#include "files/run_state.h"
 #include "holiday_store.h"
 #include "platform/record_file.h"
 #include "timeutil/dates.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +26,12 @@ namespace {
 
 class HolidayStore : public ::testing::Test {
 protected:
+    ui::RunStateScope uiState;
+    files::RunStateScope filesState;
+
     void SetUp() override {
         char pattern[] = "/tmp/terva-festlist-XXXXXX";
         dir = mkdtemp(pattern);
-        ui::resetState();
         ui::session().dataDirectory = dir.string() + "/";
         ui::session().startupDirectory = dir.string() + "/";
         path = (dir / "TERVA.HOL").string();

@@ -19,6 +19,7 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/run_state.h"
+#include "platform/run_state.h"
 #include "terminal/display_options.h"
 #include "timeutil/dates.h"
 #include "terminal/headless_backend.h"
@@ -30,6 +31,7 @@
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
+#include "ui/run_state.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
@@ -60,6 +62,10 @@ inline void makeReadOnly(const std::filesystem::path& path) {
 
 class FilesFixture : public ::testing::Test {
 protected:
+    platform::RunStateScope platformState;
+    test_support::FreshKit freshKit;
+    ui::RunStateScope uiState;
+    files::RunStateScope filesState;
     kit::HeadlessBackend backend{25};
     std::filesystem::path dir;
     std::filesystem::path previousDir;
@@ -76,13 +82,11 @@ protected:
         test_support::setUpKit(backend);
         backend.setIdleLimitMs(2000);
         timeutil::setNowSource([] { return timeutil::LocalDateTime{{2026, 12, 22}, 10, 0, 0}; });
-        ui::resetState();
         ui::Session& session = ui::session();
         session.startupDirectory = dir.string() + "/";
         session.dataDirectory = dir.string() + "/";
         session.abortAvailable = true;
         kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
-        files::resetState();
         files::business().datePicture = "mm/dd/yy";
         files::business().versionTag = {'2', '0', '0'};
         ui::setUpScreen(ui::WindowPositions{});

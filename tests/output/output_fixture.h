@@ -95,6 +95,7 @@ struct TestPrintSteps : output::VerifiedPrintSteps {
 
 class OutputFixture : public filestest::FilesFixture {
 protected:
+    output::RunStateScope outputState;
     BlankScheduleView scheduleView;
     test_support::IdleProgramActions actions;
     checking::GridReview review{scheduleView, actions};
@@ -115,14 +116,12 @@ protected:
         files::location().path = (dir / "HARBOUR.LOC").string();
         files::location().loaded = true;
         writeBytes(files::location().path, filestest::asVector(records::encodeLocationRecord(files::location().record)));
-        output::resetState();
         // The page tests compare lines in the order the location holds them.
         steps.sortWith = [](records::LocationRecord&) { return true; };
     }
 
     void TearDown() override {
         unsetenv("TERVA_PRN");
-        output::resetState();
         FilesFixture::TearDown();
     }
 

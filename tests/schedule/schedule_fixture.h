@@ -13,6 +13,7 @@ namespace scheduletest {
 
 class ScheduleFixture : public filestest::FilesFixture {
 protected:
+    schedule::RunStateScope scheduleState;
     test_support::IdleProgramActions actions;
 
     void SetUp() override {
@@ -24,7 +25,6 @@ protected:
         records::markDeleted(keys[3]);
         employee_test::writeDatabase(dir, staff, keys);
         files::createEmployeeFilesWhenMissing();
-        schedule::resetState();
         files::LoadedLocation& loaded = files::location();
         loaded.record = records::newLocationRecord();
         loaded.record.locationName = "Main store";
@@ -33,10 +33,6 @@ protected:
         loaded.record.jobs[1].endTime = "05:00p";
         loaded.path = file("STORE.LOC").string();
         loaded.loaded = true;
-    }
-    void TearDown() override {
-        schedule::resetState();
-        FilesFixture::TearDown();
     }
 
     records::LocationRecord& record() { return files::location().record; }

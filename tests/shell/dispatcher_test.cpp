@@ -71,7 +71,7 @@ TEST(Dispatcher, AChangedScheduleIsDrawnNowOrMarkedForARedraw) {
         void run() override {}
         int page() const override { return 0; }
     };
-    shell::resetRunState();
+    shell::ProgramState fresh;
     int draws = 0;
     shell::installView(ui::View::Schedule, std::make_unique<CountingView>(draws));
     ui::session().currentView = ui::View::Schedule;
@@ -82,5 +82,4 @@ TEST(Dispatcher, AChangedScheduleIsDrawnNowOrMarkedForARedraw) {
     shell::showScheduleChange();
     EXPECT_EQ(draws, 1);
     EXPECT_TRUE(ui::session().redrawPending);
-    shell::resetRunState();
 }

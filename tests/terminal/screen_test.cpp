@@ -6,6 +6,7 @@
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
 #include "terminal/macros.h"
+#include "terminal/run_state.h"
 #include "terminal/screen.h"
 
 using namespace kit;
@@ -33,10 +34,9 @@ TEST(Screen, SaveAndRestoreGiveBackTheExactCells) {
 }
 
 TEST(Keyboard, MacroKeysPlayBackWithoutNestingAndAreRecorded) {
+    TerminalStateScope fresh;
     HeadlessBackend headless;
     installBackend(&headless);
-    macros().reset();
-    keyboard().reset();
     macros().define(key::AltF(2), {charKey('a'), key::AltF(2), charKey('b')}, "ab");
     headless.type({key::AltF(2), charKey('z')});
     macros().startRecording();
@@ -52,10 +52,9 @@ TEST(Keyboard, MacroKeysPlayBackWithoutNestingAndAreRecorded) {
 // A recording that opened help with F1 and closed it with Esc plays back the same way: the
 // hot key is recorded too, and a played-back hot key runs its handler.
 TEST(Keyboard, HotKeysAreRecordedAndPlayBackThroughTheirHandler) {
+    TerminalStateScope fresh;
     HeadlessBackend headless;
     installBackend(&headless);
-    macros().reset();
-    keyboard().reset();
     std::vector<KeyWord> readInHandler;
     keyboard().setHotKey(key::F(1), [&] { readInHandler.push_back(readKey()); });
     headless.type({key::F(1), key::Esc, charKey('x')});
@@ -70,15 +69,14 @@ TEST(Keyboard, HotKeysAreRecordedAndPlayBackThroughTheirHandler) {
     headless.type(key::AltF(2));
     EXPECT_EQ(readKey(), charKey('x')) << "the Esc went to the handler, not to the caller";
     EXPECT_EQ(readInHandler, std::vector<KeyWord>{key::Esc});
-    keyboard().reset();
     installBackend(nullptr);
 }
 
 // A hot key's handler may take itself away (help before a shell) while it runs.
 TEST(Keyboard, AHotKeyHandlerMayClearItself) {
+    TerminalStateScope fresh;
     HeadlessBackend headless;
     installBackend(&headless);
-    keyboard().reset();
     std::string seen;
     const std::string note(100, 'n');  // a capture that lives in the handler's own storage
     keyboard().setHotKey(key::F(1), [&seen, note] {
@@ -88,6 +86,5 @@ TEST(Keyboard, AHotKeyHandlerMayClearItself) {
     headless.type({key::F(1), key::F(1)});
     EXPECT_EQ(readKey(), key::F(1)) << "the second F1 is no hot key any more";
     EXPECT_EQ(seen, std::string(100, 'n'));
-    keyboard().reset();
     installBackend(nullptr);
 }

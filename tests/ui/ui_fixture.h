@@ -1,5 +1,5 @@
 // A fixture for the ui services on the headless back-end: a 25-row screen with the dialog
-// windows made, every program-wide ui object at its start-up values, an ender that throws
+// windows made, the kit's and the ui's state made fresh for the test, an ender that throws
 // instead of ending the test program, and a hot key that takes a snapshot of the screen while
 // a dialog waits for its key.
 #pragma once
@@ -20,6 +20,7 @@
 #include "ui/entry_fields.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
+#include "ui/run_state.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
@@ -35,6 +36,8 @@ constexpr kit::KeyWord kSnapshot = kit::key::F11;
 
 class UiFixture : public ::testing::Test {
 protected:
+    test_support::FreshKit freshKit;
+    ui::RunStateScope uiState;
     kit::HeadlessBackend backend{25};
     std::vector<kit::Screen> snapshots;
     std::vector<uint16_t> snapshotTopics;
@@ -42,7 +45,6 @@ protected:
 
     void SetUp() override {
         test_support::setUpKit(backend);
-        ui::resetState();
         kit::keyboard().setHotKey(kSnapshot, [this] {
             snapshots.push_back(kit::screen());
             snapshotTopics.push_back(ui::currentHelpTopic());

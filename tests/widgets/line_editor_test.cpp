@@ -16,6 +16,7 @@ namespace {
 
 class LineEditorTest : public ::testing::Test {
 protected:
+    test_support::FreshKit freshKit;
     void SetUp() override {
         test_support::setUpKit(headless);
     }

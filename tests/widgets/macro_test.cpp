@@ -49,6 +49,7 @@ TEST(KeyName, Names) {
 
 class MacroTest : public ::testing::Test {
 protected:
+    test_support::FreshKit freshKit;
     void SetUp() override {
         test_support::setUpKit(headless);
         char pattern[] = "/tmp/terva-macro-XXXXXX";
@@ -57,7 +58,6 @@ protected:
     }
     void TearDown() override {
         installBackend(nullptr);
-        macros().reset();
         std::error_code ignored;
         fs::permissions(dir, fs::perms::owner_all, ignored);
         fs::remove_all(dir, ignored);

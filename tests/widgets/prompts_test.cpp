@@ -19,15 +19,13 @@ KeyWord ch(char c) { return charKey(static_cast<uint8_t>(c)); }
 
 class PromptsTest : public ::testing::Test {
 protected:
+    test_support::FreshKit freshKit;
     void SetUp() override {
         test_support::setUpKit(headless);
         // F12 is typed where a test wants to see the screen as it is at that moment.
         keyboard().setHotKey(key::F12, [this] { snapshots.push_back(screen().rowText(field.row)); });
     }
-    void TearDown() override {
-        keyboard().reset();
-        installBackend(nullptr);
-    }
+    void TearDown() override { installBackend(nullptr); }
 
     void type(const std::vector<KeyWord>& keys) {
         for (KeyWord k : keys) headless.type(k);

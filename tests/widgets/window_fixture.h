@@ -19,6 +19,7 @@
 
 class WindowFixture : public ::testing::Test {
 protected:
+    test_support::FreshKit freshKit;
     kit::HeadlessBackend headless;
 
     void SetUp() override {
@@ -27,7 +28,6 @@ protected:
     }
 
     void TearDown() override {
-        kit::displayOptions() = kit::DisplayOptions{};
         test_support::tearDownKit();
         EXPECT_TRUE(checks.empty()) << "a screen check was never reached";
     }

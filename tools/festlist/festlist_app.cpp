@@ -4,10 +4,13 @@
 
 #include "base/text.h"
 #include "files/business_file.h"
+#include "files/run_state.h"
 #include "holiday_book.h"
 #include "holiday_store.h"
 #include "platform/directory.h"
+#include "platform/run_state.h"
 #include "terminal/keyboard.h"
+#include "terminal/run_state.h"
 #include "terminal/screen.h"
 #include "timeutil/dates.h"
 #include "ui/colour_roles.h"
@@ -20,9 +23,11 @@
 #include "ui/help_topics.h"
 #include "ui/key_help.h"
 #include "ui/program_end.h"
+#include "ui/run_state.h"
 #include "ui/state.h"
 #include "widgets/help_window.h"
 #include "widgets/pick_list.h"
+#include "widgets/run_state.h"
 #include "widgets/window.h"
 
 namespace festlist {
@@ -312,6 +317,15 @@ ui::WindowPositions windowPositions() {
             word(b.messageWindowPosition)};
 }
 
+// What the program keeps while it runs, made fresh for the run.
+struct RunState {
+    platform::RunStateScope platform;
+    kit::TerminalStateScope terminal;
+    kit::WidgetStateScope widgets;
+    ui::RunStateScope ui;
+    files::RunStateScope files;
+};
+
 }  // namespace
 
 std::string dataDirectory() {
@@ -323,7 +337,7 @@ std::string dataDirectory() {
 }
 
 int runFestlist() {
-    ui::resetState();
+    RunState state;
     ui::Session& session = ui::session();
     session.startupDirectory = platform::currentDirectory();
     session.dataDirectory = dataDirectory();
