@@ -29,6 +29,8 @@ private:
     std::atomic<bool> valid_{false};
 };
 
+// The process's one snapshot, outside every run's state: a fatal signal's handler reads it at
+// any moment, so it is never made or destroyed while the process lives. A run starts it clear.
 CrashSnapshot& crashSnapshot();
 
 // What the emergency path calls to give the terminal back (set by main: the terminal
