@@ -65,9 +65,9 @@ std::vector<std::string> reportLines(const planning::OptimiseReport& report, con
         at = end == std::string::npos ? text.size() : end + 1;
     }
     lines.push_back("");
-    lines.push_back("Fairness: the least sum of squared differences between each");
-    lines.push_back("employee's week hours and their share of the week's work in");
-    lines.push_back("proportion to the hours they are available.");
+    lines.push_back("Fairness: the least sum of the differences, more or fewer hours");
+    lines.push_back("alike, between each employee's week hours and their share of the");
+    lines.push_back("week's work in proportion to the hours they are available.");
     lines.push_back("");
     lines.push_back("Y puts the new lines in the schedule and saves it; N leaves it.");
     return lines;

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "rules/verify_rules.h"
 #include "planning/json_writer.h"
@@ -118,8 +119,8 @@ struct Model {
         const JobDay& d = jobDays[std::size_t(c.jobDay)];
         return (d.end - d.start) / 60;
     }
-    // The measure of goal 2 for one employee, in hours squared.
-    static double squaredHours(int minutes, double due) { return (minutes - due) * (minutes - due) / 3600.0; }
+    // How far one employee's hours are from their due, in hours.
+    static double differenceHours(int minutes, double due) { return std::abs(minutes - due) / 60.0; }
     std::map<std::tuple<int, int, int>, int> lineOf;  // (location, job, staff) -> line column
 };
 
@@ -134,9 +135,10 @@ HoursRange spreadOf(const std::vector<int>& participants, const std::vector<int>
     return spread;
 }
 
-double unfairness(const Model& model, const std::vector<int>& minutes) {
+// The measure of goal 2: the sum of the employees' differences from their due, in hours.
+double shareDifferences(const Model& model, const std::vector<int>& minutes) {
     double sum = 0;
-    for (int s : model.participants) sum += Model::squaredHours(minutes[std::size_t(s)], model.due[std::size_t(s)]);
+    for (int s : model.participants) sum += Model::differenceHours(minutes[std::size_t(s)], model.due[std::size_t(s)]);
     return sum;
 }
 
@@ -425,8 +427,8 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     // Every row so far holds the candidates of one day only.
     const std::size_t dayRowCount = program.rows.size();
     // Lines: one for each employee on a job of a location, at most 60 a location. A line is
-    // taken when any of its days is (one row a line: a row a day weakens nothing the search
-    // needs and makes the relaxation far slower on a large week).
+    // taken when any of its days is: one row a line while only the limit needs them (the
+    // relaxation stays fast on a large week), one row a day when the lines are counted.
     std::vector<int> lineColumnOf(static_cast<std::size_t>(candidateCount));
     std::vector<IntegerProgram::Row> lineRows;
     bool linesCanBind = false;  // whether some location has more than 60 lines and job-days to fill
@@ -465,6 +467,10 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     auto addLineRows = [&] {
         for (IntegerProgram::Row& row : lineRows) program.addRow(std::move(row));
         lineRows.clear();
+    };
+    auto addLineRowsPerDay = [&] {
+        addLineRows();
+        for (int c = 0; c < candidateCount; ++c) program.addRow({{{c, 1}, {lineColumnOf[std::size_t(c)], -1}}, -kUnbounded, 0});
     };
     if (linesCanBind) addLineRows();
 
@@ -609,14 +615,16 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         for (auto& column : program.columns) column.cost = 0;
         program.maximise = false;
         // Each one's hours are their bookings elsewhere and a whole number of steps (the
-        // greatest common divisor of the job lengths); the square of the difference from their
-        // due is drawn through its values at whole steps, which the search branches on.
+        // greatest common divisor of the job lengths), which the search branches on. Their
+        // difference from their due, in hours, is at least the distance either way and at least
+        // the line through the whole steps either side of the due (the closest the hours can
+        // come), which makes the relaxation's bound close to the best schedule's.
         std::vector<std::vector<std::pair<int, int>>> workOf(staffCount);
         for (int c = 0; c < candidateCount; ++c) {
             const Candidate& candidate = model.candidates[std::size_t(c)];
             workOf[std::size_t(candidate.staff)].push_back({c, model.lengthOf(candidate)});
         }
-        IntegerProgram::Row keepFairness;
+        IntegerProgram::Row keepDifferences;
         for (int s : model.participants) {
             const double due = model.due[std::size_t(s)];
             const int fixed = model.fixedMinutes[std::size_t(s)];
@@ -632,28 +640,34 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             steps.lower = steps.upper = 0;
             program.addRow(std::move(steps));
             solution.push_back(double((hours - fixed) / model.step));
-            const int costColumn = program.addColumn({0, kUnbounded, 1, false});
-            keepFairness.terms.push_back({costColumn, 1});
-            auto cost = [&](int k) { return model.squaredHours(fixed + k * model.step, due); };
-            for (int k = 0; k < most; ++k) {
-                // cost >= cost(k) + (cost(k + 1) - cost(k)) * (steps - k)
-                const double slope = cost(k + 1) - cost(k);
-                program.addRow({{{costColumn, 1}, {stepColumn, -slope}}, cost(k) - slope * k, kUnbounded});
+            auto differenceAt = [&](int k) { return Model::differenceHours(fixed + k * model.step, due); };
+            const int differenceColumn = program.addColumn({0, kUnbounded, 1, false});
+            const double perStep = model.step / 60.0;
+            program.addRow({{{differenceColumn, 1}, {stepColumn, -perStep}}, (fixed - due) / 60.0, kUnbounded});
+            program.addRow({{{differenceColumn, 1}, {stepColumn, perStep}}, (due - fixed) / 60.0, kUnbounded});
+            if (most >= 1) {
+                const int below = std::clamp(int(std::floor((due - fixed) / model.step)), 0, most - 1);
+                const double slope = differenceAt(below + 1) - differenceAt(below);
+                program.addRow({{{differenceColumn, 1}, {stepColumn, -slope}}, differenceAt(below) - slope * below, kUnbounded});
             }
-            solution.push_back(cost((hours - fixed) / model.step));
+            keepDifferences.terms.push_back({differenceColumn, 1});
+            solution.push_back(differenceAt((hours - fixed) / model.step));
         }
         SolveOutcome second = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(coveredSoFar, report.coverageBound));
         if (second.found) solution = second.values;
         proven = proven && second.proven;
         stopped = stopped || second.stopped;
-        double fairness = 0;
-        for (const auto& [column, one] : keepFairness.terms) fairness += solution[std::size_t(column)];
+        // The sum as the assignments give it (the search's own columns may sit above it).
+        std::vector<int> minutes = model.fixedMinutes;
+        for (int c = 0; c < candidateCount; ++c)
+            if (solution[std::size_t(c)] > 0.5) minutes[std::size_t(model.candidates[std::size_t(c)].staff)] += model.lengthOf(model.candidates[std::size_t(c)]);
+        const double differences = shareDifferences(model, minutes);
 
         // Stage 3: the fewest lines, then the fewest job-days taken from whom the schedule had.
         if (!stopped && remaining() > 0) {
-            keepFairness.upper = fairness + 1e-6 * (1 + fairness) + 1e-4;
-            program.addRow(std::move(keepFairness));
-            addLineRows();
+            keepDifferences.upper = differences + 1e-6 * (1 + differences) + 1e-5;
+            program.addRow(std::move(keepDifferences));
+            addLineRowsPerDay();
             for (auto& column : program.columns) column.cost = 0;
             int kept = 0;
             for (const Candidate& candidate : model.candidates) kept += model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff;
@@ -742,7 +756,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         for (int i = 1; i <= records::kScheduleLineCount; ++i) report.linesChanged += !(old.line(i) == fresh.line(i));
     }
     report.spreadAfter = spreadOf(model.participants, minutesAfter);
-    report.unfairness = unfairness(model, minutesAfter);
+    report.shareDifferences = shareDifferences(model, minutesAfter);
     report.provenOptimal = proven && !stopped;
     report.stoppedEarly = stopped;
     if (report.provenOptimal) report.coverageBound = report.coveredAfter;
@@ -782,7 +796,7 @@ std::string reportJson(const OptimiseReport& r, std::span<const std::string> loc
     json.key("covered_after").value(r.coveredAfter);
     json.key("fewest_minutes_before").value(r.spreadBefore.fewestMinutes).key("most_minutes_before").value(r.spreadBefore.mostMinutes);
     json.key("fewest_minutes_after").value(r.spreadAfter.fewestMinutes).key("most_minutes_after").value(r.spreadAfter.mostMinutes);
-    json.key("unfairness_hours_squared").decimal(r.unfairness);
+    json.key("share_differences_hours").decimal(r.shareDifferences);
     json.key("lines_used").value(r.linesUsed).key("lines_changed").value(r.linesChanged);
     json.key("proven_optimal").value(r.provenOptimal).key("coverage_proven").value(r.coverageProven).key("stopped_early").value(r.stoppedEarly);
     json.key("coverage_bound").value(r.coverageBound).key("milliseconds").value(r.milliseconds);

@@ -4,8 +4,8 @@
 // block, days off, holidays, the job's preference level, no overlap with any other booking of the
 // week, at most 60 lines a location, one employee a line). Goals in strict order:
 //   1. the most job-days covered;
-//   2. the fairest spread of weekly hours: the least sum, over the employees who could work,
-//      of the squared differences between each one's hours (bookings elsewhere in the week
+//   2. the fairest spread of weekly hours: the least sum, over the employees who could work, of
+//      the differences (either way) between each one's hours (bookings elsewhere in the week
 //      included) and their share of the week's work (every needed job-day and those bookings)
 //      in proportion to the hours they are available;
 //   3. the fewest lines (the same employee on a job across days);
@@ -66,8 +66,9 @@ struct OptimiseReport {
     int coveredAfter = 0;
     HoursRange spreadBefore;
     HoursRange spreadAfter;
-    // The fairness measure of goal 2 for the new schedule, in hours squared.
-    double unfairness = 0;
+    // The measure of goal 2 for the new schedule: the sum of the differences between the
+    // employees' hours and their shares, in hours.
+    double shareDifferences = 0;
     int linesUsed = 0;
     int linesChanged = 0;      // grid lines that differ from the schedule as it was
     bool provenOptimal = false;  // every goal proven best

@@ -1,5 +1,5 @@
 // A small integer program (columns with bounds and costs, rows of terms between bounds) and its
-// solution by the GLPK branch and cut under a time budget, with a start solution, progress and
+// solution by the COIN-OR branch and cut under a time budget, with a start solution, progress and
 // a stop test. The optimiser builds its stages on it; nothing here knows the records.
 #pragma once
 #include <functional>

@@ -81,7 +81,7 @@ TEST_F(OptimiseCli, DryRunReportsAsJsonAndWritesNothing) {
     std::fclose(file);
     const Result parsed = run("python3 -c \"import json,sys; d=json.load(open(sys.argv[1])); "
                               "print(d['locations'], d['covered_before'], d['covered_after'] == d['needed_job_days'], "
-                              "d['proven_optimal'], d['lines_changed'] > 0, type(d['unfairness_hours_squared']).__name__)\" '" +
+                              "d['proven_optimal'], d['lines_changed'] > 0, type(d['share_differences_hours']).__name__)\" '" +
                               report + "'");
     EXPECT_EQ(parsed.status, 0);
     EXPECT_EQ(parsed.out, "['STORE.LOC'] 0 True True True float\n");

@@ -43,7 +43,7 @@ struct Week {
 
 struct Best {
     int covered = -1;
-    double unfairness = 0;
+    double shareDifferences = 0;  // hours
 };
 
 inline Best bruteForce(const Week& week) {
@@ -128,8 +128,8 @@ inline Best bruteForce(const Week& week) {
     std::vector<std::vector<Booking>> booked(n);
     Best best;
     int covered = 0;
-    // Squared hours off each one's due: the week's work (every needed job-day and the bookings
-    // elsewhere of those who can work) in proportion to availability.
+    // Hours off each one's due, either way: the week's work (every needed job-day and the
+    // bookings elsewhere of those who can work) in proportion to availability.
     double work = 0;
     for (const Need& need : needs) work += need.end - need.start;
     for (std::size_t s = 0; s < n; ++s)
@@ -139,16 +139,16 @@ inline Best bruteForce(const Week& week) {
         for (std::size_t s = 0; s < n; ++s)
             if (participates[s]) {
                 const double share = totalAvailable > 0 ? double(available[s]) / double(totalAvailable) : 1.0 / participants;
-                const double off = (minutes[s] - share * work) / 60.0;
-                sum += off * off;
+                sum += std::fabs(minutes[s] - share * work) / 60.0;
             }
         return sum;
     };
     auto search = [&](auto&& self, std::size_t k) -> void {
         if (covered + int(needs.size() - k) < best.covered) return;
         if (k == needs.size()) {
-            const double unfairness = score();
-            if (covered > best.covered || (covered == best.covered && unfairness < best.unfairness - 1e-9)) best = {covered, unfairness};
+            const double differences = score();
+            if (covered > best.covered || (covered == best.covered && differences < best.shareDifferences - 1e-9))
+                best = {covered, differences};
             return;
         }
         const Need& need = needs[k];

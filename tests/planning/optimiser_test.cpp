@@ -116,7 +116,7 @@ TEST(Optimiser, CoverageAndSpreadEqualTryingEveryAssignment) {
                          c.closedDays + ", seed " + std::to_string(seed));
             ASSERT_TRUE(result.report.provenOptimal);
             EXPECT_EQ(result.report.coveredAfter, best.covered);
-            EXPECT_NEAR(result.report.unfairness, best.unfairness, 0.01);
+            EXPECT_NEAR(result.report.shareDifferences, best.shareDifferences, 0.01);
             EXPECT_EQ(employeeErrors(week, result.locations.front()), "");
         }
 }

@@ -19,7 +19,7 @@ done <<'CASES'
 ^probe demo     pkgconfig libical |no probe for pkg-config module libical
 ^probe demo     header    ncursesw/curses.h |no probe for find_package(Curses)
 ^probe tests    header    gtest/gtest.h |no probe for find_package(GTest)
-^probe demo     header    glpk.h |no probe for library glpk (find_library)
+^probe demo     pkgconfig cbc |no probe for pkg-config module cbc
 ^probe tests    terminfo  vte-256color |no probe for terminfo entry vte-256color
 ^probe tests    program   tmux |no probe for program tmux
 ^probe tests    program   python3 |no probe for program python3
@@ -31,7 +31,7 @@ CASES
 mkdir -p "$work/tree"
 cp "$source_dir/CMakeLists.txt" "$work/tree/"
 cp -r "$source_dir/tests" "$work/tree/tests"
-printf '%s\n' 'pkg_check_modules(CBC REQUIRED IMPORTED_TARGET cbc>=2.10 coinutils)' 'find_package(Boost REQUIRED)' \
+printf '%s\n' 'pkg_check_modules(HIGHS REQUIRED IMPORTED_TARGET highs>=1.5 coinutils)' 'find_package(Boost REQUIRED)' \
   'find_path(CLP_INCLUDE_DIR NAMES coin/ClpSimplex.hpp REQUIRED)' 'find_library(CLP_LIBRARY Clp REQUIRED)' \
   'find_program(TERVA_DOT dot REQUIRED)' 'find_program(TERVA_OPTIONAL_TOOL optional-tool)' >>"$work/tree/CMakeLists.txt"
 printf '%s\n' 'void planted() { std::system("strace -f -o trace true"); setenv("TERM", "alacritty", 1); }' \
@@ -39,7 +39,7 @@ printf '%s\n' 'void planted() { std::system("strace -f -o trace true"); setenv("
 if output=$("$source_dir/scripts/setup" --check "$work/tree" 2>&1); then
   echo "passed a tree with new dependencies: $output"; status=1
 fi
-for expected in "no probe for pkg-config module cbc" "no probe for pkg-config module coinutils" \
+for expected in "no probe for pkg-config module highs" "no probe for pkg-config module coinutils" \
                 "no probe for find_package(Boost)" "no probe for header coin/ClpSimplex.hpp (find_path)" \
                 "no probe for library Clp (find_library)" "no probe for program dot (find_program)" \
                 "no probe for program strace" \
