@@ -22,6 +22,7 @@
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
 #include "terminal/screen.h"
+#include "ui/file_error_handler.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 
@@ -85,7 +86,8 @@ void setUp(kit::HeadlessBackend& backend) {
     ui::session().dataDirectory = data().dir.string() + "/";
     files::business().datePicture = "mm/dd/yy";
     data().restore();
-    files::createEmployeeFilesWhenMissing();
+    ui::FileErrorWindow fileErrors;
+    files::createEmployeeFilesWhenMissing(fileErrors);
     ui::setUpScreen(ui::WindowPositions{});
 }
 
@@ -127,7 +129,8 @@ void Pack(benchmark::State& state) {
         state.PauseTiming();
         data().restore();
         state.ResumeTiming();
-        files::EmployeeFiles files;
+        ui::FileErrorWindow fileErrors;
+        files::EmployeeFiles files(fileErrors);
         files.open(true, true, platform::kReadWriteDenyAll);
         if (files::rewriteEmployeeFiles(files, true) != files::RewriteResult::Done) state.SkipWithError("pack failed");
         files.close();
@@ -152,7 +155,8 @@ void AddWrite(benchmark::State& state) {
             appended = 0;
             state.ResumeTiming();
         }
-        files::appendEmployee(e);
+        ui::FileErrorWindow fileErrors;
+        files::appendEmployee(e, fileErrors);
     }
     kit::installBackend(nullptr);
 }
@@ -162,7 +166,8 @@ void EditWrite(benchmark::State& state) {
     kit::HeadlessBackend backend(25);
     shell::ProgramState fresh;
     setUp(backend);
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadDenyWrite);
     records::KeyRecord key;
     files.readKey(key, true, 500);
@@ -171,7 +176,8 @@ void EditWrite(benchmark::State& state) {
     files.close();
     for (auto _ : state) {
         e.city = e.city == "A" ? "B" : "A";
-        files::rewriteEmployee(e, key, 500);
+        ui::FileErrorWindow fileErrors;
+        files::rewriteEmployee(e, key, 500, fileErrors);
     }
     kit::installBackend(nullptr);
 }

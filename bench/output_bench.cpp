@@ -24,6 +24,7 @@
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
 #include "terminal/screen.h"
+#include "ui/file_error_handler.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 #include "widgets/window.h"
@@ -52,7 +53,8 @@ struct PrintDataSet {
         ui::session().startupDirectory = dir.string() + "/";
         ui::session().dataDirectory = dir.string() + "/";
         files::readBusinessRecord();
-        files::createEmployeeFilesWhenMissing();
+        ui::FileErrorWindow fileErrors;
+        files::createEmployeeFilesWhenMissing(fileErrors);
         ui::setUpScreen(ui::WindowPositions{});
         files::location().record = bench_data::fullLocation(0, kWeek);
         files::location().path = (dir / "LOC0.LOC").string();

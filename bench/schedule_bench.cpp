@@ -21,6 +21,7 @@
 #include "terminal/headless_backend.h"
 #include "terminal/keyboard.h"
 #include "terminal/screen.h"
+#include "ui/file_error_handler.h"
 #include "ui/screen_setup.h"
 #include "ui/state.h"
 
@@ -85,7 +86,8 @@ void setUp(kit::HeadlessBackend& backend, int rows, const GridData& data) {
     ui::session().startupDirectory = data.dir.string() + "/";
     ui::session().dataDirectory = data.dir.string() + "/";
     files::business().datePicture = "mm/dd/yy";
-    files::createEmployeeFilesWhenMissing();
+    ui::FileErrorWindow fileErrors;
+    files::createEmployeeFilesWhenMissing(fileErrors);
     ui::setUpScreen(ui::WindowPositions{});
 }
 

@@ -10,6 +10,7 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/record_open.h"
+#include "schedule/holiday_list.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -37,16 +38,8 @@ void clearWindow() {
     }
 }
 
-// The holiday list for one pass.
-struct PassHolidays {
-    PassHolidays() { files::loadHolidays(); }
-    ~PassHolidays() { files::freeHolidays(); }
-    PassHolidays(const PassHolidays&) = delete;
-    PassHolidays& operator=(const PassHolidays&) = delete;
-};
-
 bool runPass(Scheduler& scheduler, SummaryStore& store, bool partTime) {
-    PassHolidays holidays;
+    schedule::HolidaysLoaded holidays;  // for the pass
     const bool done = scheduler.fillPass(partTime);
     writeSummaries(summaryFile(), store);
     return done;

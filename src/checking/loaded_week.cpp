@@ -5,6 +5,7 @@
 #include "checking/verification.h"
 #include "files/business_file.h"
 #include "files/holidays.h"
+#include "schedule/holiday_list.h"
 #include "files/location_file.h"
 #include "ui/state.h"
 
@@ -12,7 +13,7 @@ namespace checking {
 
 LoadedWeek::LoadedWeek() : loadedFileName_(checking::loadedFileName()) {
     index_.load();
-    files::loadHolidays();
+    schedule::loadHolidays();
     const files::LoadedLocation& loaded = files::location();
     const WeekVerificationInputs inputs{files::business(), loaded.record,   loaded.path, loadedFileName_,
                                         ui::session().dataDirectory, lookup(), holiday(), readOtherLocation};

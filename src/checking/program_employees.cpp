@@ -7,7 +7,7 @@ namespace checking {
 void ProgramEmployeeIndex::load() {
     // Like every employee operation, this ends a lock the user holds from the employee view, so
     // the program is never kept out of its own files.
-    files::unlockEmployeeFiles();
+    files::unlockEmployeeFiles(fileErrorWindow_);
     EmployeeIndex::load(files::keyFilePath(), files::employeeFilePath(), fileErrorWindow_, Checks::AsStored);
 }
 

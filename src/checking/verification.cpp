@@ -15,7 +15,7 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/record_open.h"
-#include "widgets/window.h"
+#include "schedule/holiday_list.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -25,6 +25,7 @@
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
+#include "widgets/window.h"
 
 namespace checking {
 
@@ -35,20 +36,13 @@ constexpr int kStartDateLength = 8;
 // Only its differences matter.
 uint8_t& locationSequenceNumber() { return runState().locationSequenceNumber; }
 
-// The holiday list for one verification: loaded at its start, freed however it ends.
-struct HolidaysLoaded {
-    HolidaysLoaded() { files::loadHolidays(); }
-    ~HolidaysLoaded() { files::freeHolidays(); }
-    HolidaysLoaded(const HolidaysLoaded&) = delete;
-    HolidaysLoaded& operator=(const HolidaysLoaded&) = delete;
-};
 
 
 VerifyOutcome verify(const VerifyRequest& request, const VerifySinks& sinks) {
     const files::LoadedLocation& loaded = files::location();
     ProgramEmployeeIndex employees;
     employees.load();
-    HolidaysLoaded holidays;
+    schedule::HolidaysLoaded holidays;  // for the verification
     WeekVerificationInputs inputs{files::business(),
                                   loaded.record,
                                   loaded.path,

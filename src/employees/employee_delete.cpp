@@ -9,6 +9,7 @@
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 #include "widgets/window.h"
@@ -46,7 +47,8 @@ bool tagsStillShown(files::EmployeeFiles& files) {
 bool deleteOne(int32_t keyPosition, const files::ShownKey& shown) {
     if (keyPosition < 0) return true;
     {
-        files::EmployeeFiles files;
+        ui::FileErrorWindow fileErrors;
+        files::EmployeeFiles files(fileErrors);
         files.open(false, true, platform::kReadDenyWrite);
         records::KeyRecord key;
         const bool still = files::readShownKey(files, keyPosition, shown, key);
@@ -62,17 +64,20 @@ bool deleteOne(int32_t keyPosition, const files::ShownKey& shown) {
     }
     if (!confirm("Delete employee", "Confirm delete Y/N", 'N', ui::topic::DeletingEmployee)) return true;
     // Checked again with the write: the question may have waited while another station sorted.
-    if (!files::markEmployeeDeleted(keyPosition, shown)) {
+    ui::FileErrorWindow fileErrors;
+    if (!files::markEmployeeDeleted(keyPosition, shown, fileErrors)) {
         employeeFileChangedElsewhere();
         return false;
     }
+    employeesWritten();
     writeLayoutOneTail(layoutOneTail({}, true));
     return true;
 }
 
 bool deleteTagged() {
     if (!confirm("Delete employees", "Confirm delete all tagged (Y/N) ", 'N', ui::topic::TaggingEmployees)) return false;
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, platform::kReadWriteDenyAll);
     if (!tagsStillShown(files)) {
         files.close();
@@ -85,6 +90,7 @@ bool deleteTagged() {
         if (key.deleted != 0) continue;  // its stored code stays as it is
         records::markDeleted(key);
         files.writeKey(key, true, tag.position);
+        employeesWritten();
     }
     files.close();
     endTagging();
@@ -101,6 +107,7 @@ std::optional<records::EmployeeRecord> restoreIn(files::EmployeeFiles& files, in
     if (key.deleted == 0) return std::nullopt;
     records::markRestored(key);
     files.writeKey(key, true, keyPosition);
+    employeesWritten();
     records::EmployeeRecord employee;
     files.readEmployee(employee, true, key.recordNumber);
     return employee;
@@ -110,7 +117,8 @@ std::optional<records::EmployeeRecord> restoreIn(files::EmployeeFiles& files, in
 
 bool restoreOne(int32_t keyPosition, const files::ShownKey& shown, bool withMessages) {
     if (keyPosition < 0) return true;
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, platform::kReadWriteDenyAll);
     files.open(true, false, platform::kReadDenyNone);
     records::KeyRecord key;
@@ -131,7 +139,8 @@ bool restoreOne(int32_t keyPosition, const files::ShownKey& shown, bool withMess
 
 bool restoreTagged() {
     if (!confirm("Restore employees", "Confirm restore all tagged (Y/N) ", 'Y', ui::topic::TaggingEmployees)) return false;
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, platform::kReadWriteDenyAll);
     files.open(true, false, platform::kReadDenyNone);
     if (!tagsStillShown(files)) {

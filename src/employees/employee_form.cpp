@@ -16,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 #include "widgets/prompts.h"
@@ -251,7 +252,8 @@ constexpr int kCodeField = 13;
 
 // The code as the key file holds codes now, another station's additions included.
 bool codeRefused(int16_t code, int16_t ownCode) {
-    const char* message = employeeCodeProblem(code, ownCode, files::employeeCodesInUse());
+    ui::FileErrorWindow fileErrors;
+    const char* message = employeeCodeProblem(code, ownCode, files::employeeCodesInUse(fileErrors));
     if (message) ui::errorBox(message);
     return message != nullptr;
 }
@@ -430,7 +432,8 @@ int addEmployees(bool several) {
     int added = 0;
     for (;;) {
         records::EmployeeRecord employee = records::newEmployeeRecord();
-        employee.employeeCode = suggestedEmployeeCode(files::employeeRecordCount(), files::employeeCodesInUse());
+        ui::FileErrorWindow fileErrors;
+        employee.employeeCode = suggestedEmployeeCode(files::employeeRecordCount(), files::employeeCodesInUse(fileErrors));
         bool accepted = false;
         {
             ui::HelpTopicScope topic(ui::topic::EditingEmployee);
@@ -439,13 +442,15 @@ int addEmployees(bool several) {
         if (!accepted) break;
         employee.fullName = files::buildFullName(employee);
         computeDayTotals(employee);
-        files::appendEmployee(employee);
+        files::appendEmployee(employee, fileErrors);
+        employeesWritten();
         ++added;
         if (!several) break;
     }
     ui::closeDialog();
     if (added > 0) {
-        files::EmployeeFiles files;
+        ui::FileErrorWindow fileErrors;
+        files::EmployeeFiles files(fileErrors);
         files.open(true, false, platform::kReadDenyNone);
         files::employeeRecordCount() = files.employeeRecords();
         files.close();
@@ -454,7 +459,8 @@ int addEmployees(bool several) {
 }
 
 bool editEmployee(int32_t keyPosition, const std::optional<files::ShownKey>& shown) {
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadDenyWrite);
     records::KeyRecord key;
     bool still = keyPosition >= 0 && keyPosition < files.keyRecords();
@@ -486,10 +492,11 @@ bool editEmployee(int32_t keyPosition, const std::optional<files::ShownKey>& sho
     employee.fullName = files::buildFullName(employee);
     computeDayTotals(employee);
     // Another station may have reordered the file while the form was open.
-    if (!files::rewriteEmployee(employee, key, keyPosition)) {
+    if (!files::rewriteEmployee(employee, key, keyPosition, fileErrors)) {
         employeeFileChangedElsewhere();
         return false;
     }
+    employeesWritten();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 
@@ -37,7 +38,8 @@ int foundScreenRow(int match) { return ui::dialogWindow(ui::Dialog::Information)
 void highlightFound(int match, uint8_t attr) { kit::screen().changeAttribute(kBarWidth, foundScreenRow(match), kBarColumn, attr); }
 
 records::KeyRecord readKeyAt(int32_t position, uint8_t sharingMode) {
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, sharingMode);
     records::KeyRecord chosen;
     files.readKey(chosen, true, position);
@@ -76,7 +78,8 @@ int search(const SearchCriteria& criteria) {
     std::vector<int32_t>& found = foundList();
     found.clear();
     const std::size_t limit = static_cast<std::size_t>(matchLimit(ui::session().screenRows()));
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, platform::kReadDenyWrite);
     const int32_t count = files.keyRecords();
     for (int32_t position = 0; position < count; ++position) {
@@ -97,7 +100,8 @@ int search(const SearchCriteria& criteria) {
 void showFoundRow(int32_t recordNumber, int matchNumber, bool deleted) {
     records::EmployeeRecord employee;
     {
-        files::EmployeeFiles files;
+        ui::FileErrorWindow fileErrors;
+        files::EmployeeFiles files(fileErrors);
         files.open(true, false, platform::kReadDenyWrite);
         // A key whose record number lies past TERVA.EMP shows an empty row rather than stopping
         // the search on a short read.
@@ -256,7 +260,8 @@ NamePick pickEmployeeByName(std::string_view pattern, records::EmployeeRecord& e
     }
     const records::KeyRecord chosen = readKeyAt(foundList()[static_cast<std::size_t>(pick - 1)], platform::kReadDenyNone);
     foundList().clear();
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, false, platform::kReadDenyNone);
     if (chosen.recordNumber >= 0 && chosen.recordNumber < files.employeeRecords()) {
         files.readEmployee(employee, true, chosen.recordNumber);

@@ -4,13 +4,16 @@
 
 #include "rules/sort_orders.h"
 #include "files/employee_file.h"
+#include "ui/file_error_handler.h"
+#include "ui/state.h"
 
 namespace employees {
 
 SortStatus sortKeyFile(int order, const files::PackProbe& probe) {
     // The sorted keys must be those of the employee file that stays.
-    files::recoverInterruptedPack();
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::recoverInterruptedPack(fileErrors);
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, platform::kReadWriteDenyAll);
     const int32_t count = files.keyRecords();
     // The engine's maximum is 16 bits; a larger file is too many records for it.
@@ -33,9 +36,12 @@ SortStatus sortKeyFile(int order, const files::PackProbe& probe) {
             records::KeyRecord key;
             while (e.take(key)) sorted.push_back(key);
         });
-    if (status == SortStatus::Success && files::replaceKeyFile(files, sorted, probe) != files::RewriteResult::Done) {
-        files.close();
-        return SortStatus::OutOfMemory;
+    if (status == SortStatus::Success) {
+        if (files::replaceKeyFile(files, sorted, probe) != files::RewriteResult::Done) {
+            files.close();
+            return SortStatus::OutOfMemory;
+        }
+        ui::session().redrawPending = true;  // the grid shows names in the key file's order
     }
     files.close();
     return status;

@@ -8,11 +8,11 @@
 #include "base/text.h"
 #include "employees/employee_delete.h"
 #include "employees/employee_form.h"
+#include "employees/employee_pack_window.h"
 #include "employees/employee_search.h"
 #include "employees/employee_sort.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
-#include "files/employee_pack.h"
 #include "terminal/input_events.h"
 #include "terminal/keyboard.h"
 #include "terminal/screen.h"
@@ -22,6 +22,7 @@
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/key_help.h"
 #include "ui/state.h"
@@ -114,7 +115,8 @@ void drawPage(int32_t start) {
             page->fastWrite(layoutHeading(layout), 1, 5, ui::colour(ui::role::Prompt));
         }
     }
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadDenyWrite);
     files.seekKey(start);
     records::KeyRecord key;
@@ -154,7 +156,8 @@ struct RowRead {
 
 RowRead readRow(int32_t position) {
     RowRead r;
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadDenyWrite);
     files.readKey(r.key, true, position);
     files.readEmployee(r.employee, true, r.key.recordNumber);
@@ -177,7 +180,8 @@ files::ShownKey shownAt(int32_t position) {
 }
 
 void rereadPage() {
-    files::rereadEmployeeRecordCount();
+    ui::FileErrorWindow fileErrors;
+    files::rereadEmployeeRecordCount(fileErrors);
     EmployeeViewState& v = viewState();
     // The tags name positions of the order that is gone.
     v.tags.clear();
@@ -204,6 +208,8 @@ void employeeFileChangedElsewhere() {
     ui::wideErrorBox("Employee file was changed at another station");
     rereadPage();
 }
+
+void employeesWritten() { ui::session().redrawPending = true; }
 
 void redrawCurrentRow(uint8_t attr) {
     EmployeeViewState& v = viewState();
@@ -276,7 +282,8 @@ void drawFirstPage() {
 }
 
 void showTimes(int32_t keyPosition) {
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadDenyNone);
     records::KeyRecord key;
     files.readKey(key, true, keyPosition);
@@ -444,7 +451,7 @@ void sortEmployeesCommand(int order) {
 
 void packEmployeesCommand() {
     if (refuseEmpty()) return;
-    if (files::packEmployeeFile(true) == files::PackOutcome::Packed) resetToFirstPage();
+    if (packEmployeeFile(true) == PackOutcome::Packed) resetToFirstPage();
 }
 
 // ---- The view ------------------------------------------------------------------------------
@@ -467,7 +474,8 @@ public:
         EmployeeViewState& v = viewState();
         // The file may have changed under the view (another copy, a pack): the count and the
         // page are read afresh and the bar kept on an employee that is there.
-        files::rereadEmployeeRecordCount();
+        ui::FileErrorWindow fileErrors;
+        files::rereadEmployeeRecordCount(fileErrors);
         if (v.currentPosition >= employeeCount()) v.currentPosition = employeeCount() - 1;
         if (v.currentPosition < 0 && employeeCount() > 0) v.currentPosition = 0;
         v.currentRow = kFirstDataRow + (v.currentPosition - pageStartOf(std::max(v.currentPosition, 0), rows()));
@@ -537,10 +545,12 @@ private:
         } else if (k == key::Alt('P')) {
             actions_.printEmployeeList();
         } else if (k == key::Alt('T')) {
-            files::lockEmployeeFiles();
+            ui::FileErrorWindow fileErrors;
+            files::lockEmployeeFiles(fileErrors);
             ui::errorBox("Files have been locked.....Press <Esc>");
         } else if (k == key::Alt('Y')) {
-            files::unlockEmployeeFiles();
+            ui::FileErrorWindow fileErrors;
+            files::unlockEmployeeFiles(fileErrors);
             ui::errorBox("Files have been unlocked...Press <Esc>");
         } else if (!navigate(k)) {
             ui::beep();

@@ -73,6 +73,9 @@ files::ShownKey shownAt(int32_t position);
 void rereadPage();
 // "Employee file was changed at another station", then rereadPage.
 void employeeFileChangedElsewhere();
+// After this station wrote the employee files: the schedule grid, which shows names from them,
+// is due for a redraw.
+void employeesWritten();
 
 // Sorting and packing reorder the file: page 0 is drawn, the bar goes to row 7 and position 0;
 // when the view is current the page is shown.

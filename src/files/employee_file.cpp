@@ -6,49 +6,48 @@
 #include "files/record_open.h"
 #include "files/run_state.h"
 #include "platform/directory.h"
-#include "ui/error_box.h"
-#include "ui/file_error_handler.h"
-#include "ui/state.h"
 
 namespace files {
 
 namespace {
+
+using platform::Operation;
 
 constexpr int kEmployeeBytes = static_cast<int>(records::kEmployeeRecordSize);
 constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
 
 bool writes(uint8_t sharingMode) { return (sharingMode & 0x0F) != 0; }
 
-// Opens one file; a write open of a ReadOnly file offers to reset the attribute.
-void openRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode) {
-    if (file.isOpen()) ui::retry([&] { return file.close(); });
-    if (writes(sharingMode)) {
-        const std::string paths[] = {path};
-        ui::ResetAttributeHookScope resetHook([paths] { ui::resetAttributes(paths); });
-        ui::retry([&] { return file.open(path, recordSize, sharingMode); });
-    } else {
-        ui::retry([&] { return file.open(path, recordSize, sharingMode); });
-    }
+// Opens one file; a write open of a ReadOnly file may have its attribute reset.
+void openRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode,
+                    platform::FailurePolicy& policy) {
+    if (file.isOpen()) platform::mustSucceed(policy, Operation::Close, file.path(), [&] { return file.close(); });
+    platform::mustSucceed(policy, Operation::Open, path, [&] { return file.open(path, recordSize, sharingMode); },
+                          writes(sharingMode) ? platform::AttributeReset::Offered : platform::AttributeReset::NotOffered);
 }
 
-int32_t recordsOf(platform::RecordFile& file) {
+void closeRecordFile(platform::RecordFile& file, platform::FailurePolicy& policy) {
+    if (file.isOpen()) platform::mustSucceed(policy, Operation::Close, file.path(), [&] { return file.close(); });
+}
+
+int32_t recordsOf(platform::RecordFile& file, platform::FailurePolicy& policy) {
     int32_t records = 0;
-    ui::retry([&] { return file.size(records); });
+    platform::mustSucceed(policy, Operation::Size, file.path(), [&] { return file.size(records); });
     return records;
 }
 
 // Opens the file, or creates it empty when it is not there at all.
-int32_t openOrCreate(const std::string& path, int recordSize) {
+int32_t openOrCreate(const std::string& path, int recordSize, platform::FailurePolicy& policy) {
     platform::RecordFile file;
-    ui::FileErrorWindow window;
-    openOrCreateRecordFile(file, path, recordSize, platform::kReadDenyNone, window);
-    const int32_t records = recordsOf(file);
-    ui::retry([&] { return file.close(); });
+    platform::Result failure = platform::result::Ok;
+    openOrCreateRecordFile(file, path, recordSize, platform::kReadDenyNone, policy, platform::AttributeReset::NotOffered,
+                           &failure);
+    if (failure != platform::result::Ok) throw platform::GivenUp(platform::FileFailure{failure, Operation::Open, path});
+    const int32_t records = recordsOf(file, policy);
+    closeRecordFile(file, policy);
     return records;
 }
 
-// The grid shows names from these files: any change makes it due for a redraw.
-void gridNamesChanged() { ui::session().redrawPending = true; }
 }  // namespace
 
 int32_t& employeeRecordCount() { return runState().employeeRecordCount; }
@@ -57,24 +56,24 @@ std::string employeeFilePath() { return dataFilePath("TERVA.EMP"); }
 std::string keyFilePath() { return dataFilePath("TERVA.KEY"); }
 
 void EmployeeFiles::open(bool employees, bool keys, uint8_t sharingMode) {
-    if (employeeFilesLocked() && this != runState().employeeLock.get()) unlockEmployeeFiles();
-    if (employees) openRecordFile(employees_, employeeFilePath(), kEmployeeBytes, sharingMode);
-    if (keys) openRecordFile(keys_, keyFilePath(), kKeyBytes, sharingMode);
+    if (employeeFilesLocked()) unlockEmployeeFiles(*policy_);
+    if (employees) openRecordFile(employees_, employeeFilePath(), kEmployeeBytes, sharingMode, *policy_);
+    if (keys) openRecordFile(keys_, keyFilePath(), kKeyBytes, sharingMode, *policy_);
 }
 
 void EmployeeFiles::close(bool employees, bool keys) {
-    if (employees && employees_.isOpen()) ui::retry([&] { return employees_.close(); });
-    if (keys && keys_.isOpen()) ui::retry([&] { return keys_.close(); });
+    if (employees) closeRecordFile(employees_, *policy_);
+    if (keys) closeRecordFile(keys_, *policy_);
 }
 
 void EmployeeFiles::seekEmployee(int32_t position) {
-    ui::retry([&] { return employees_.seek(position); });
+    platform::mustSucceed(*policy_, Operation::Seek, employees_.path(), [&] { return employees_.seek(position); });
 }
 
 void EmployeeFiles::readEmployee(records::EmployeeRecord& record, bool seekFirst, int32_t position) {
     if (seekFirst) seekEmployee(position);
     records::EmployeeBytes bytes{};
-    ui::retry([&] { return employees_.read(bytes); });
+    platform::mustSucceed(*policy_, Operation::Read, employees_.path(), [&] { return employees_.read(bytes); });
     record = records::decodeEmployeeRecord(bytes);
     records::blankReservedText(record);
 }
@@ -88,78 +87,79 @@ bool EmployeeFiles::tryReadEmployee(records::EmployeeRecord& record, int32_t pos
 }
 
 void EmployeeFiles::writeEmployee(const records::EmployeeRecord& record, bool seekFirst, int32_t position) {
-    gridNamesChanged();
     if (seekFirst) seekEmployee(position);
     records::EmployeeRecord copy = record;
     records::blankReservedText(copy);
     const records::EmployeeBytes bytes = records::encodeEmployeeRecord(copy);
-    ui::retry([&] { return employees_.write(bytes); });
+    platform::mustSucceed(*policy_, Operation::Write, employees_.path(), [&] { return employees_.write(bytes); });
 }
 
 void EmployeeFiles::seekKey(int32_t position) {
-    ui::retry([&] { return keys_.seek(position); });
+    platform::mustSucceed(*policy_, Operation::Seek, keys_.path(), [&] { return keys_.seek(position); });
 }
 
 void EmployeeFiles::readKey(records::KeyRecord& record, bool seekFirst, int32_t position) {
     if (seekFirst) seekKey(position);
     records::KeyBytes bytes{};
-    ui::retry([&] { return keys_.read(bytes); });
+    platform::mustSucceed(*policy_, Operation::Read, keys_.path(), [&] { return keys_.read(bytes); });
     record = records::decodeKeyRecord(bytes);
     records::blankFiller(record);
 }
 
 void EmployeeFiles::writeKey(const records::KeyRecord& record, bool seekFirst, int32_t position) {
-    gridNamesChanged();
     if (seekFirst) seekKey(position);
     records::KeyRecord copy = record;
     records::blankFiller(copy);
     const records::KeyBytes bytes = records::encodeKeyRecord(copy);
-    ui::retry([&] { return keys_.write(bytes); });
+    platform::mustSucceed(*policy_, Operation::Write, keys_.path(), [&] { return keys_.write(bytes); });
 }
 
 bool EmployeeFiles::endOfKeyFile() { return keys_.position() >= keyRecords(); }
 
-int32_t EmployeeFiles::employeeRecords() { return recordsOf(employees_); }
-int32_t EmployeeFiles::keyRecords() { return recordsOf(keys_); }
+int32_t EmployeeFiles::employeeRecords() { return recordsOf(employees_, *policy_); }
+int32_t EmployeeFiles::keyRecords() { return recordsOf(keys_, *policy_); }
 
 void EmployeeFiles::truncateEmployees() {
-    ui::retry([&] { return employees_.truncate(); });
+    platform::mustSucceed(*policy_, Operation::Truncate, employees_.path(), [&] { return employees_.truncate(); });
 }
 
 void EmployeeFiles::adopt(bool employees, platform::RecordFile&& file) {
-    gridNamesChanged();  // a pack or a sort replaced a file
     platform::RecordFile& held = employees ? employees_ : keys_;
-    if (held.isOpen()) ui::retry([&] { return held.close(); });
+    closeRecordFile(held, *policy_);
     held = std::move(file);
 }
 
 void EmployeeFiles::truncateKeys() {
-    ui::retry([&] { return keys_.truncate(); });
+    platform::mustSucceed(*policy_, Operation::Truncate, keys_.path(), [&] { return keys_.truncate(); });
 }
 
-void lockEmployeeFiles() {
-    std::unique_ptr<EmployeeFiles>& lock = runState().employeeLock;
-    if (!lock) lock = std::make_unique<EmployeeFiles>();
-    lock->open(true, true, platform::kReadWriteDenyAll);
+void lockEmployeeFiles(platform::FailurePolicy& policy) {
+    std::unique_ptr<EmployeeLock>& lock = runState().employeeLock;
+    if (!lock) lock = std::make_unique<EmployeeLock>();
+    openRecordFile(lock->employees, employeeFilePath(), kEmployeeBytes, platform::kReadWriteDenyAll, policy);
+    openRecordFile(lock->keys, keyFilePath(), kKeyBytes, platform::kReadWriteDenyAll, policy);
 }
 
-void unlockEmployeeFiles() {
-    if (runState().employeeLock) runState().employeeLock->close();
+void unlockEmployeeFiles(platform::FailurePolicy& policy) {
+    if (EmployeeLock* lock = runState().employeeLock.get()) {
+        closeRecordFile(lock->employees, policy);
+        closeRecordFile(lock->keys, policy);
+    }
 }
 
 bool employeeFilesLocked() {
-    const EmployeeFiles* lock = runState().employeeLock.get();
-    return lock && (lock->employeesOpen() || lock->keysOpen());
+    const EmployeeLock* lock = runState().employeeLock.get();
+    return lock && (lock->employees.isOpen() || lock->keys.isOpen());
 }
 
-void createEmployeeFilesWhenMissing() {
-    recoverInterruptedPack();
-    employeeRecordCount() = openOrCreate(employeeFilePath(), kEmployeeBytes);
-    openOrCreate(keyFilePath(), kKeyBytes);
+void createEmployeeFilesWhenMissing(platform::FailurePolicy& policy) {
+    recoverInterruptedPack(policy);
+    employeeRecordCount() = openOrCreate(employeeFilePath(), kEmployeeBytes, policy);
+    openOrCreate(keyFilePath(), kKeyBytes, policy);
 }
 
-bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee) {
-    EmployeeFiles files;
+bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee, platform::FailurePolicy& policy) {
+    EmployeeFiles files(policy);
     files.open(true, true, platform::kReadDenyWrite);
     bool found = false;
     records::KeyRecord key;
@@ -178,9 +178,9 @@ bool findEmployeeByCode(int16_t code, records::EmployeeRecord& employee) {
     return found;
 }
 
-EmployeeCodesInUse employeeCodesInUse() {
+EmployeeCodesInUse employeeCodesInUse(platform::FailurePolicy& policy) {
     EmployeeCodesInUse inUse{};
-    EmployeeFiles files;
+    EmployeeFiles files(policy);
     files.open(false, true, platform::kReadDenyWrite);
     files.seekKey(0);
     records::KeyRecord key;
@@ -194,8 +194,8 @@ EmployeeCodesInUse employeeCodesInUse() {
     return inUse;
 }
 
-int32_t appendEmployee(records::EmployeeRecord& employee) {
-    EmployeeFiles files;
+int32_t appendEmployee(records::EmployeeRecord& employee, platform::FailurePolicy& policy) {
+    EmployeeFiles files(policy);
     files.open(true, true, platform::kReadWriteDenyAll);
     const int32_t recordNumber = files.employeeRecords();
     const int32_t keyPosition = files.keyRecords();
@@ -223,8 +223,9 @@ bool readShownKey(EmployeeFiles& files, int32_t keyPosition, const ShownKey& sho
     return shown.matches(key);
 }
 
-bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition) {
-    EmployeeFiles files;
+bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition,
+                     platform::FailurePolicy& policy) {
+    EmployeeFiles files(policy);
     files.open(false, true, platform::kReadWriteDenyAll);
     records::KeyRecord there;
     if (!readShownKey(files, keyPosition, ShownKey::of(key), there)) return false;
@@ -247,8 +248,8 @@ bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key,
 namespace {
 
 std::optional<records::KeyRecord> changeKey(int32_t keyPosition, const std::optional<ShownKey>& shown,
-                                            void (*change)(records::KeyRecord&)) {
-    EmployeeFiles files;
+                                            void (*change)(records::KeyRecord&), platform::FailurePolicy& policy) {
+    EmployeeFiles files(policy);
     files.open(false, true, platform::kReadWriteDenyAll);
     records::KeyRecord key;
     if (shown) {
@@ -265,26 +266,32 @@ std::optional<records::KeyRecord> changeKey(int32_t keyPosition, const std::opti
 
 }  // namespace
 
-records::KeyRecord markEmployeeDeleted(int32_t keyPosition) { return *changeKey(keyPosition, std::nullopt, records::markDeleted); }
-records::KeyRecord restoreEmployee(int32_t keyPosition) { return *changeKey(keyPosition, std::nullopt, records::markRestored); }
-std::optional<records::KeyRecord> markEmployeeDeleted(int32_t keyPosition, const ShownKey& shown) {
-    return changeKey(keyPosition, shown, records::markDeleted);
+records::KeyRecord markEmployeeDeleted(int32_t keyPosition, platform::FailurePolicy& policy) {
+    return *changeKey(keyPosition, std::nullopt, records::markDeleted, policy);
 }
-std::optional<records::KeyRecord> restoreEmployee(int32_t keyPosition, const ShownKey& shown) {
-    return changeKey(keyPosition, shown, records::markRestored);
+records::KeyRecord restoreEmployee(int32_t keyPosition, platform::FailurePolicy& policy) {
+    return *changeKey(keyPosition, std::nullopt, records::markRestored, policy);
+}
+std::optional<records::KeyRecord> markEmployeeDeleted(int32_t keyPosition, const ShownKey& shown,
+                                                      platform::FailurePolicy& policy) {
+    return changeKey(keyPosition, shown, records::markDeleted, policy);
+}
+std::optional<records::KeyRecord> restoreEmployee(int32_t keyPosition, const ShownKey& shown,
+                                                  platform::FailurePolicy& policy) {
+    return changeKey(keyPosition, shown, records::markRestored, policy);
 }
 
-void rereadEmployeeRecordCount() {
-    EmployeeFiles files;
+void rereadEmployeeRecordCount(platform::FailurePolicy& policy) {
+    EmployeeFiles files(policy);
     files.open(true, false, platform::kReadDenyNone);
     employeeRecordCount() = files.employeeRecords();
     files.close();
 }
 
-bool compareEmployeeFileSizes() {
+bool employeeFileSizesDiffer(platform::FailurePolicy& policy) {
     for (;;) {
-        recoverInterruptedPack();
-        EmployeeFiles files;
+        recoverInterruptedPack(policy);
+        EmployeeFiles files(policy);
         files.open(true, true, platform::kReadDenyNone);
         const bool differ = files.employeeRecords() != files.keyRecords();
         files.close();
@@ -292,11 +299,8 @@ bool compareEmployeeFileSizes() {
         // A pack stopped between its renames while this copy waited for the files: its new
         // employees complete the pair; a rebuild from the old ones would bring back every
         // employee it erased.
-        if (!packCommitPending()) break;
+        if (!packCommitPending()) return true;
     }
-    ui::errorBox("File error, packing needed....Press <Esc>");
-    rebuildKeyFile();
-    return true;
 }
 
 }  // namespace files

@@ -4,16 +4,6 @@
 #include "platform/directory.h"
 #include "platform/file_failure.h"
 #include "platform/record_file.h"
-#include "terminal/screen.h"
-#include "ui/colour_roles.h"
-#include "ui/confirm.h"
-#include "ui/dialogs.h"
-#include "ui/error_box.h"
-#include "ui/file_error_handler.h"
-#include "ui/help_topics.h"
-#include "ui/program_end.h"
-#include "ui/state.h"
-#include "widgets/window.h"
 
 namespace files {
 
@@ -26,7 +16,8 @@ constexpr int kKeyBytes = static_cast<int>(records::kKeyRecordSize);
 // (a failure, an abort to the main menu) closes and erases them, so the old pair stays alone.
 class NewFile {
 public:
-    NewFile(std::string path, int recordSize) : path_(std::move(path)), recordSize_(recordSize) {}
+    NewFile(std::string path, int recordSize, platform::FailurePolicy& policy)
+        : path_(std::move(path)), recordSize_(recordSize), policy_(policy) {}
     ~NewFile() {
         if (!follow_.empty() && created_) {
             // Its partner is in place already: this one must follow it, or the next start does.
@@ -44,14 +35,14 @@ public:
         return created_;
     }
     void write(std::span<const uint8_t> bytes) {
-        ui::retry([&] { return file_.write(bytes); });
+        platform::mustSucceed(policy_, platform::Operation::Write, path_, [&] { return file_.write(bytes); });
     }
     void flush() {
-        ui::retry([&] { return file_.flush(); });
+        platform::mustSucceed(policy_, platform::Operation::Flush, path_, [&] { return file_.flush(); });
     }
     // Renames the file into place (held open all the while) and hands it over.
     platform::RecordFile commit(const std::string& target) {
-        ui::retry([&] { return platform::replaceFile(path_, target); });
+        platform::mustSucceed(policy_, platform::Operation::Replace, path_, [&] { return platform::replaceFile(path_, target); });
         created_ = false;
         return std::move(file_);
     }
@@ -67,6 +58,7 @@ public:
 private:
     std::string path_;
     int recordSize_;
+    platform::FailurePolicy& policy_;
     platform::RecordFile file_;
     bool created_ = false;
     std::string follow_;
@@ -108,8 +100,8 @@ std::string newEmployeeFilePath() { return dataFilePath("TERVA.EMP.NEW"); }
 std::string newKeyFilePath() { return dataFilePath("TERVA.KEY.NEW"); }
 
 RewriteResult rewriteEmployeeFiles(EmployeeFiles& files, bool packMode, const PackProbe& probe) {
-    NewFile newKeys(newKeyFilePath(), kKeyBytes);
-    NewFile newEmployees(newEmployeeFilePath(), kEmployeeBytes);
+    NewFile newKeys(newKeyFilePath(), kKeyBytes, files.policy());
+    NewFile newEmployees(newEmployeeFilePath(), kEmployeeBytes, files.policy());
     if (!newKeys.create() || (packMode && !newEmployees.create())) return RewriteResult::NoWorkFile;
     if (!liveKeysReadable(files)) return RewriteResult::NotCompleted;
 
@@ -154,7 +146,7 @@ RewriteResult rewriteEmployeeFiles(EmployeeFiles& files, bool packMode, const Pa
 }
 
 RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::KeyRecord>& keys, const PackProbe& probe) {
-    NewFile newKeys(newKeyFilePath(), kKeyBytes);
+    NewFile newKeys(newKeyFilePath(), kKeyBytes, files.policy());
     if (!newKeys.create()) return RewriteResult::NoWorkFile;
     int32_t n = 0;
     for (const records::KeyRecord& key : keys) {
@@ -197,14 +189,14 @@ platform::Result completeCommittedPack(const std::string& newEmployees, const st
 
 }  // namespace
 
-void recoverInterruptedPack() {
+void recoverInterruptedPack(platform::FailurePolicy& policy) {
     const std::string newEmployees = newEmployeeFilePath();
     const std::string newKeys = newKeyFilePath();
     if (commitPending(newEmployees, newKeys)) {
         // The keys were committed: the pair is complete once the employees follow them, for
-        // which the locked window waits as long as the user will.
-        ui::FileErrorWindow window;
-        completeCommittedPack(newEmployees, employeeFilePath(), window);
+        // which the policy waits (the program's locked window, as long as the user will).
+        if (platform::Result r = completeCommittedPack(newEmployees, employeeFilePath(), policy))
+            throw platform::GivenUp(platform::FileFailure{r, platform::Operation::Replace, newEmployees});
         return;
     }
     eraseLeftover(newKeys);
@@ -220,64 +212,6 @@ std::optional<std::string> recoverInterruptedPackWithoutScreen(const std::string
             completeCommittedPack(newEmployees, platform::findFileAnyCase(dataDirectory, "TERVA.EMP"), policy))
         return "TERVA.EMP.NEW: an interrupted pack could not be completed (" + platform::resultText(r) + ")";
     return std::nullopt;
-}
-
-namespace {
-
-// Messages of the pack's window go on its one line, from the third column.
-void toWindowLine() {
-    if (kit::Window* top = kit::topWindow()) kit::screen().setCursor(top->insideTop(), top->insideLeft());
-}
-
-void stopWith(std::string_view message, int colourRole) {
-    toWindowLine();
-    ui::waitForEsc(message, 2, colourRole);
-}
-
-}  // namespace
-
-PackOutcome packEmployeeFile(bool packMode) {
-    ui::HelpTopicScope topic(ui::topic::FilePacking);
-    // Its new files would take the place of an interrupted pack's committed one.
-    recoverInterruptedPack();
-    EmployeeFiles files;
-    files.open(true, true, platform::kReadWriteDenyAll);
-
-    ui::openDialog(ui::Dialog::Message, "Pack employee file");
-    ui::beep();
-    ui::flushKeyboard();
-    toWindowLine();
-    if (!ui::askYesNo("Confirm file packing (Y/N)", 'N')) {
-        ui::closeDialog();
-        files.close();
-        return PackOutcome::Declined;
-    }
-    ui::writeInWindow("File packing in progress...Please wait", 1, 4, ui::colour(ui::role::Prompt));
-
-    if (files.employeeRecords() < files.keyRecords()) {
-        stopWith("Serious employee file error...Press <Esc>", ui::role::Message);
-        ui::endProgram(kSeriousEmployeeFileErrorExitCode);
-    }
-
-    switch (rewriteEmployeeFiles(files, packMode)) {
-        case RewriteResult::Done: break;
-        case RewriteResult::NoWorkFile:
-            ui::closeDialog();
-            files.close();
-            ui::errorBox("Error creating temp file...Press <Esc>");
-            return PackOutcome::NoWorkFile;
-        case RewriteResult::NotCompleted:
-            stopWith("Packing could not complete...Press <Esc>", ui::role::Message);
-            ui::flushKeyboard();
-            ui::closeDialog();
-            files.close();
-            return PackOutcome::NotCompleted;
-    }
-    files.close();
-
-    stopWith("Packing completed.......... Press <Esc>", ui::role::Prompt);
-    ui::closeDialog();
-    return PackOutcome::Packed;
 }
 
 }  // namespace files

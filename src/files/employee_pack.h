@@ -10,7 +10,8 @@
 // A run killed at any point leaves the old pair, or the new key file beside TERVA.EMP.NEW:
 // recoverInterruptedPack, at the next start, puts the employee file in place then, or erases
 // new files that were never committed. So an interrupted pack leaves the old pair or the new
-// pair, never a mix of the two.
+// pair, never a mix of the two. The pack's window is the employee view's
+// (employees/employee_pack_window.h); every file operation here goes to the caller's policy.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -41,9 +42,10 @@ enum class RewriteResult : uint8_t {
     NotCompleted,  // a key could not be followed, or a new record not written: both as they were
 };
 
-// The rewrite itself, without a window. files holds both data files open read/write, deny all;
-// afterwards it holds the new ones the same way (or the old ones, on a failure). The employee
-// record count follows the new TERVA.EMP.
+// The rewrite itself, without a window, under the policy of files. files holds both data files
+// open read/write, deny all; afterwards it holds the new ones the same way (or the old ones, on
+// a failure). The employee record count follows the new TERVA.EMP. Done replaced a file: the
+// names the schedule grid shows may have changed.
 RewriteResult rewriteEmployeeFiles(EmployeeFiles& files, bool packMode, const PackProbe& probe = {});
 
 // The same rewrite for the key file alone, from keys already in the order wanted (the
@@ -54,10 +56,11 @@ RewriteResult replaceKeyFile(EmployeeFiles& files, const std::vector<records::Ke
 
 // Start-up, before the sizes are taken, and before any rewrite: TERVA.EMP.NEW without
 // TERVA.KEY.NEW is a pack that committed its keys and was stopped before its employees: it is
-// put in place. A copy still holding that file is waited for in the locked window (it is in
-// the middle of putting it in place, or was stopped there). New files of a rewrite that never
-// committed are erased; files another copy holds open are left alone.
-void recoverInterruptedPack();
+// put in place. A copy still holding that file is waited for as the policy says (the program's
+// locked window: it is in the middle of putting it in place, or was stopped there); when the
+// policy gives up, platform::GivenUp. New files of a rewrite that never committed are erased;
+// files another copy holds open are left alone.
+void recoverInterruptedPack(platform::FailurePolicy& policy);
 // Whether a committed pack still waits for its employee file to be put in place.
 bool packCommitPending();
 
@@ -65,18 +68,5 @@ bool packCommitPending();
 // holding the file is waited for two seconds. Uncommitted new files are left for the program.
 // Answers a problem text for standard error, or nothing when the pair is whole.
 std::optional<std::string> recoverInterruptedPackWithoutScreen(const std::string& dataDirectory);
-
-enum class PackOutcome : uint8_t {
-    Packed,
-    Declined,      // the user answered N: both files as they were
-    NotCompleted,  // "Packing could not complete": both files as they were
-    NoWorkFile,    // "Error creating temp file": both files as they were
-};
-
-// The pack with its window ("Pack employee file", the confirmation, the messages; help topic
-// 15). A TERVA.EMP shorter than TERVA.KEY ends the program with exit code 29.
-PackOutcome packEmployeeFile(bool packMode);
-// The rebuild mode of packEmployeeFile.
-inline PackOutcome rebuildKeyFile() { return packEmployeeFile(false); }
 
 }  // namespace files

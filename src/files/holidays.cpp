@@ -6,8 +6,6 @@
 #include "store/record_read.h"
 #include "files/run_state.h"
 #include "platform/record_file.h"
-#include "ui/error_box.h"
-#include "ui/file_error_handler.h"
 
 namespace files {
 
@@ -19,18 +17,24 @@ std::vector<records::HolidayKey>& list() { return runState().holidays; }
 
 const std::vector<records::HolidayKey>& holidayList() { return list(); }
 
-void loadHolidays() {
-    if (!list().empty()) return;
-    ui::FileErrorWindow window;
-    const ReadOutcome trouble = readHolidayFile(dataFilePath("TERVA.HOL"), window, list(), HolidayCheck::AsStored);
-    if (!trouble) return;
+HolidayLoad loadHolidays(platform::FailurePolicy& policy) {
+    if (!list().empty()) return HolidayLoad::Loaded;
+    const ReadOutcome trouble = readHolidayFile(dataFilePath("TERVA.HOL"), policy, list(), HolidayCheck::AsStored);
+    if (!trouble) return HolidayLoad::Loaded;
     // The keys read stay when only the close failed.
-    if (!trouble->failure)
-        ui::errorBox("Holiday file is damaged.....Press <Esc>");
-    else if (trouble->failure->operation == platform::Operation::Close)
-        ui::errorBox("Cannot close holiday file....Press <Esc>");
-    else
-        ui::errorBox("Cannot open holiday file....Press <Esc>");
+    if (!trouble->failure) return HolidayLoad::Damaged;
+    if (trouble->failure->operation == platform::Operation::Close) return HolidayLoad::CannotClose;
+    return HolidayLoad::CannotOpen;
+}
+
+std::string_view holidayLoadMessage(HolidayLoad load) {
+    switch (load) {
+        case HolidayLoad::Loaded: break;
+        case HolidayLoad::CannotOpen: return "Cannot open holiday file....Press <Esc>";
+        case HolidayLoad::Damaged: return "Holiday file is damaged.....Press <Esc>";
+        case HolidayLoad::CannotClose: return "Cannot close holiday file....Press <Esc>";
+    }
+    return {};
 }
 
 bool isHoliday(int dayNumber, uint16_t weekStartDate) {

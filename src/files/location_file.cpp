@@ -100,7 +100,11 @@ bool writeBackup(const std::string& locationPath, const records::LocationRecord&
 }
 
 void resetLines(records::LocationRecord& record) {
-    loadHolidays();
+    {
+        ui::FileErrorWindow fileErrors;
+        if (const std::string_view message = holidayLoadMessage(loadHolidays(fileErrors)); !message.empty())
+            ui::errorBox(message);
+    }
     const records::BusinessRecord& shop = business();
     records::resetScheduleLines(record, [&](int day) {
         return records::isClosedDay(shop, day) || isHoliday(day, record.weekStartDate);

@@ -11,7 +11,7 @@ bool isMissing(platform::Result r) {
 }  // namespace
 
 bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path, int recordSize, uint8_t sharingMode,
-                            platform::FailurePolicy& policy, platform::Result* failure) {
+                            platform::FailurePolicy& policy, platform::AttributeReset reset, platform::Result* failure) {
     // A failure is reported at the place that asked for the file, not here.
     const void* site = __builtin_return_address(0);
     if (failure) *failure = platform::result::Ok;
@@ -24,7 +24,7 @@ bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path,
             if (r == platform::result::Ok) return true;
             operation = platform::Operation::Create;
         }
-        if (!policy.retry(platform::FileFailure{r, operation, path, site})) {
+        if (!policy.retry(platform::FileFailure{r, operation, path, site, reset == platform::AttributeReset::Offered})) {
             if (failure) *failure = r;
             return false;
         }

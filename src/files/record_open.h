@@ -14,10 +14,12 @@ namespace files {
 // Opens path with the sharing mode; when the file (or its directory) does not exist, creates it
 // empty with the same sharing instead. Every failure goes to the policy and, when it retries,
 // starts again with the open, so that a file another copy of the program made in the meantime
-// is opened, never emptied. Answers whether the file was created; a failure the policy gave up
-// on is in failure (Ok otherwise), the file then not open.
+// is opened, never emptied. reset says whether the policy may offer to clear a ReadOnly
+// attribute. Answers whether the file was created; a failure the policy gave up on is in failure
+// (Ok otherwise), the file then not open.
 [[gnu::noinline]] bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path, int recordSize,
                                               uint8_t sharingMode, platform::FailurePolicy& policy,
+                                              platform::AttributeReset reset = platform::AttributeReset::NotOffered,
                                               platform::Result* failure = nullptr);
 
 // Opens path with the sharing mode. While another open holds the file locked, the policy may

@@ -25,7 +25,7 @@ struct RunState {
     BusinessSettings businessSettings;
     int32_t employeeRecordCount = 0;
     std::vector<records::HolidayKey> holidays;  // loaded for a while, then freed again
-    std::unique_ptr<EmployeeFiles> employeeLock;  // the employee files the user holds locked
+    std::unique_ptr<EmployeeLock> employeeLock;  // the employee files the user holds locked
 };
 
 using RunStateScope = kit::StateScope<RunState>;

@@ -11,6 +11,7 @@
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/program_end.h"
 #include "ui/state.h"
@@ -78,7 +79,8 @@ void printEmployeeList() {
     openOutputDevice(PageWidth::Normal);
     printSetupLine();
     {
-        files::EmployeeFiles employees;
+        ui::FileErrorWindow fileErrors;
+        files::EmployeeFiles employees(fileErrors);
         employees.open(true, true, platform::kReadDenyNone);
         employees.seekKey(0);
         const uint8_t displayMode = files::business().timeDisplayMode;

@@ -15,6 +15,7 @@
 #include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 #include "ui/window_move.h"
@@ -56,7 +57,8 @@ int64_t freeMemoryKilobytes() {
 
 namespace {
 int32_t employeeFileRecords() {
-    files::EmployeeFiles employees;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles employees(fileErrors);
     employees.open(true, false, platform::kReadDenyNone);
     int32_t count = employees.employeeRecords();
     employees.close();

@@ -71,13 +71,27 @@ bool GiveUpPolicy::retry(const FileFailure& failure) {
     return true;
 }
 
-Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op) {
-    const void* site = __builtin_return_address(0);
+Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op,
+               AttributeReset reset) {
+    return attemptAt(__builtin_return_address(0), policy, operation, path, op, reset);
+}
+
+Result attemptAt(const void* site, FailurePolicy& policy, Operation operation, const std::string& path,
+                 const FileStep& op, AttributeReset reset) {
     for (;;) {
         const Result r = op();
         if (r == result::Ok) return r;
-        if (!policy.retry(FileFailure{r, operation, path, site})) return r;
+        if (!policy.retry(FileFailure{r, operation, path, site, reset == AttributeReset::Offered})) return r;
     }
+}
+
+GivenUp::GivenUp(FileFailure failure) : std::runtime_error(failureText(failure)), failure_(std::move(failure)) {}
+
+void mustSucceed(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op,
+                 AttributeReset reset) {
+    const void* site = __builtin_return_address(0);
+    if (const Result r = attemptAt(site, policy, operation, path, op, reset))
+        throw GivenUp(FileFailure{r, operation, path, site, reset == AttributeReset::Offered});
 }
 
 }  // namespace platform

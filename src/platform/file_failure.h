@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/record_file.h"
@@ -23,7 +24,13 @@ struct FileFailure {
     // The code address the operation was asked for at, for a report that names the place in the
     // program (the screen's file-operation address); null when the caller gave none.
     const void* site = nullptr;
+    // The file is opened or written to change it: a policy that can ask may offer to clear its
+    // ReadOnly attribute (and then have the operation tried again).
+    bool attributesResettable = false;
 };
+
+// Whether a step may offer the reset of the file's ReadOnly attribute.
+enum class AttributeReset : bool { NotOffered, Offered };
 
 // What a result code means, in words ("file not found").
 std::string resultText(Result r);
@@ -55,6 +62,26 @@ private:
 // Runs op until it succeeds or the policy gives up; answers its last result. The caller of
 // attempt is the failure's site.
 using FileStep = std::function<Result()>;
-[[gnu::noinline]] Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op);
+[[gnu::noinline]] Result attempt(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op,
+                                 AttributeReset reset = AttributeReset::NotOffered);
+// The same with the site given.
+Result attemptAt(const void* site, FailurePolicy& policy, Operation operation, const std::string& path,
+                 const FileStep& op, AttributeReset reset = AttributeReset::NotOffered);
+
+// What an operation that cannot go on without its file throws when the policy gave up on it
+// (the steps of an employee operation): the failure reaches the caller all the same.
+class GivenUp : public std::runtime_error {
+public:
+    explicit GivenUp(FileFailure failure);
+    const FileFailure& failure() const { return failure_; }
+
+private:
+    FileFailure failure_;
+};
+
+// attempt for such a step: returns once op succeeded, or throws GivenUp. The caller of
+// mustSucceed is the failure's site.
+[[gnu::noinline]] void mustSucceed(FailurePolicy& policy, Operation operation, const std::string& path, const FileStep& op,
+                                   AttributeReset reset = AttributeReset::NotOffered);
 
 }  // namespace platform

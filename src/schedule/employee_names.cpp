@@ -5,6 +5,7 @@
 
 #include "files/employee_file.h"
 #include "platform/record_file.h"
+#include "ui/file_error_handler.h"
 
 namespace schedule {
 
@@ -16,7 +17,8 @@ std::map<int16_t, std::string> fullNamesOf(std::span<const int16_t> codes) {
         if (code >= 0 && std::find(wanted.begin(), wanted.end(), code) == wanted.end()) wanted.push_back(code);
     if (wanted.empty()) return names;
 
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadDenyWrite);
     const int32_t count = files.keyRecords();
     files.seekKey(0);

@@ -18,6 +18,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/key_help.h"
 #include "ui/state.h"
@@ -166,7 +167,8 @@ void findEmployee() {
     if (!chosen) return;
     GridState& g = gridState();
     {
-        files::EmployeeFiles files;
+        ui::FileErrorWindow fileErrors;
+        files::EmployeeFiles files(fileErrors);
         files.open(true, false, platform::kReadDenyNone);
         if (chosen->key.recordNumber >= 0 && chosen->key.recordNumber < files.employeeRecords())
             files.readEmployee(g.currentEmployee, true, chosen->key.recordNumber);
@@ -196,7 +198,8 @@ void chooseFromCandidates() {
     const int code = chooseForLine(*g.chooser, g.cursor.line, day);
     if (code < 0) return;
     records::EmployeeRecord found;
-    if (!files::findEmployeeByCode(static_cast<int16_t>(code), found)) {
+    ui::FileErrorWindow fileErrors;
+    if (!files::findEmployeeByCode(static_cast<int16_t>(code), found, fileErrors)) {
         ui::errorBox(kInvalidCode);
         return;
     }
@@ -226,7 +229,8 @@ void undoFromGrid() {
     noCurrentEmployee();
     if (field == kEmployeeField && currentLine().employeeCode != records::kNoEmployee) {
         records::EmployeeRecord found;
-        if (files::findEmployeeByCode(currentLine().employeeCode, found)) g.currentEmployee = found;
+        ui::FileErrorWindow fileErrors;
+        if (files::findEmployeeByCode(currentLine().employeeCode, found, fileErrors)) g.currentEmployee = found;
     }
 }
 
@@ -338,7 +342,8 @@ void scheduleEditCell(ui::ProgramActions& actions) {
         noCurrentEmployee();
         if (line.employeeCode != records::kNoEmployee) {
             records::EmployeeRecord found;
-            if (files::findEmployeeByCode(line.employeeCode, found)) g.currentEmployee = found;
+            ui::FileErrorWindow fileErrors;
+            if (files::findEmployeeByCode(line.employeeCode, found, fileErrors)) g.currentEmployee = found;
         }
     }
 
@@ -433,7 +438,8 @@ bool scheduleAcceptCell() {
                 return true;
             }
             records::EmployeeRecord found;
-            if (typed.code >= 0 && typed.code <= INT16_MAX && files::findEmployeeByCode(static_cast<int16_t>(typed.code), found)) {
+            ui::FileErrorWindow fileErrors;
+            if (typed.code >= 0 && typed.code <= INT16_MAX && files::findEmployeeByCode(static_cast<int16_t>(typed.code), found, fileErrors)) {
                 g.currentEmployee = found;
                 line.employeeCode = static_cast<int16_t>(typed.code);
                 showName(g.cursor.line, found.fullName);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "employees/employee_pack_window.h"
 #include "external/run_external.h"
 #include "files/business_file.h"
 #include "files/employee_file.h"
@@ -96,7 +97,8 @@ void employeeModuleStartup() {
     session.dataDirectory = dataDirectoryFromEnvironment();
     setCrashFallbackDirectory(session.dataDirectory);
     if (files::readBusinessRecord() != files::BusinessReadStatus::Ok) endWithCode(exit_code::NoBusinessFile);
-    files::createEmployeeFilesWhenMissing();
+    ui::FileErrorWindow fileErrors;
+    files::createEmployeeFilesWhenMissing(fileErrors);
     session.macroFilePath = session.dataDirectory + "TERVA.MAC";
     ui::installMacroSupport();
     ui::loadMacroFile();
@@ -131,7 +133,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (files::businessSettings().screenRowsCut)
         ui::errorBox("Screen rows cut to terminal...Press <Esc>");
     if (int code = files::checkFileVersions(); code != 0) endWithCode(code);
-    files::compareEmployeeFileSizes();
+    employees::rebuildKeysWhenSizesDiffer();
     ProgramLocationViews views;
     files::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true, "", views);
     offerCrashRestore();

@@ -261,6 +261,9 @@ bool fileErrorHandler(platform::Result r) {
 
 bool FileErrorWindow::retry(const platform::FileFailure& failure) {
     const uint32_t site = failure.site ? programOffset(static_cast<const char*>(failure.site) - 1) : 0;
+    if (!failure.attributesResettable) return !handle(failure.result, site);
+    const std::string paths[] = {failure.path};
+    ResetAttributeHookScope resetHook([paths] { resetAttributes(paths); });
     return !handle(failure.result, site);
 }
 

@@ -15,8 +15,9 @@
 namespace ui {
 
 // The screen program's policy for the store's failures: the handler's window for each, with the
-// place the store was asked at as the file-operation address. Answers true (try again) or does
-// not return.
+// place the store was asked at as the file-operation address. A failure whose attributes are
+// resettable offers "<R> to reset attributes" for its file. Answers true (try again) or does not
+// return.
 class FileErrorWindow final : public platform::FailurePolicy {
 public:
     bool retry(const platform::FileFailure& failure) override;

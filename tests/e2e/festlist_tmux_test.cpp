@@ -80,7 +80,8 @@ TEST_F(FestlistInTmux, AddsAndDeletesHolidaysThatThePlanningProgramReads) {
 
     ui::RunStateScope uiState;
     ui::session().dataDirectory = dir.string() + "/";
-    files::loadHolidays();
+    platform::GiveUpPolicy giveUp;
+    EXPECT_EQ(files::loadHolidays(giveUp), files::HolidayLoad::Loaded);
     EXPECT_TRUE(files::isHoliday(3, timeutil::dateFromParts(2024, 12, 23)));  // 25 December
     files::freeHolidays();
 

@@ -199,7 +199,7 @@ TEST_F(EmployeeFormTest, AddingOneWithMondaysTimesWritesTheRecordAtItsOffsets) {
 }
 
 TEST_F(EmployeeFormTest, InvalidTimesAndDaysOffAreAskedAgain) {
-    files::createEmployeeFilesWhenMissing();
+    files::createEmployeeFilesWhenMissing(fileErrors);
     tabs(14);
     typeText("t");
     type({Enter});
@@ -227,7 +227,7 @@ TEST_F(EmployeeFormTest, InvalidTimesAndDaysOffAreAskedAgain) {
 // "any" typed at Start only is Any in both halves on the screen and in the file, so that job
 // times fit it; off in one half of such a block clears the block.
 TEST_F(EmployeeFormTest, AnyTypedInOneHalfFillsTheBlockAndOffClearsIt) {
-    files::createEmployeeFilesWhenMissing();
+    files::createEmployeeFilesWhenMissing(fileErrors);
     tabs(14);
     typeText("m");
     type({Enter});
@@ -273,7 +273,7 @@ TEST_F(EmployeeFormTest, EditingWritesBothRecordsAndADeletedEmployeeIsRefused) {
     EXPECT_EQ(storedEmployee(2).firstName, "Zed");
     EXPECT_EQ(storedKey(2).name, files::buildFullName(storedEmployee(2)));
 
-    files::markEmployeeDeleted(1);
+    files::markEmployeeDeleted(1, fileErrors);
     const std::vector<uint8_t> before = employeeBytes();
     type({filestest::kSnapshot, Esc});
     EXPECT_FALSE(employees::editEmployee(1));
@@ -283,7 +283,7 @@ TEST_F(EmployeeFormTest, EditingWritesBothRecordsAndADeletedEmployeeIsRefused) {
 
 TEST_F(EmployeeFormTest, ACodeAnotherEmployeeHoldsIsEditedAgainDeletedHoldersIncluded) {
     writeStaff(3);
-    files::markEmployeeDeleted(0);  // code 1
+    files::markEmployeeDeleted(0, fileErrors);  // code 1
     tabs(12);
     type({Backspace});
     typeText("1");
@@ -322,7 +322,7 @@ TEST_F(EmployeeFormTest, ANewEmployeeIsOfferedTheNextCodeNobodyHolds) {
 }
 
 TEST_F(EmployeeFormTest, AddingSeveralStopsAtTheFirstCancelledEntry) {
-    files::createEmployeeFilesWhenMissing();
+    files::createEmployeeFilesWhenMissing(fileErrors);
     typeText("A");
     type({F10});
     typeText("B");

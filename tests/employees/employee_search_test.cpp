@@ -66,7 +66,7 @@ protected:
         std::vector<records::KeyRecord> keys = employee_test::keysOf(staff);
         records::markDeleted(keys[3]);
         employee_test::writeDatabase(dir, staff, keys);
-        files::createEmployeeFilesWhenMissing();
+        files::createEmployeeFilesWhenMissing(fileErrors);
     }
 };
 

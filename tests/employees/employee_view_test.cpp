@@ -28,7 +28,7 @@ protected:
         ui::session().currentView = ui::View::Employee;
     }
     void TearDown() override {
-        files::unlockEmployeeFiles();
+        files::unlockEmployeeFiles(fileErrors);
         EmployeesFixture::TearDown();
     }
     // Runs the view over the keys typed; Esc at the end leaves it.
@@ -99,7 +99,7 @@ TEST_F(EmployeeViewTest, TimesOfTheEmployeeAtKeyPosition300) {
 
 TEST_F(EmployeeViewTest, DeletedShowsOnlyInLayoutOne) {
     writeStaff(3);
-    files::markEmployeeDeleted(1);
+    files::markEmployeeDeleted(1, fileErrors);
     runView({kSnapshot, Right, kSnapshot, Right, kSnapshot});
     ASSERT_EQ(snapshots.size(), 3u);
     EXPECT_EQ(snapshots[0].rowText(8, 67, 10), "Deleted...");
@@ -148,7 +148,7 @@ TEST_F(EmployeeViewTest, DeletingCode7Stores9NegativeAndRestoringBrings7Back) {
 
 TEST_F(EmployeeViewTest, DeletingTaggedSkipsTheDeletedAndRestoringTaggedClearsTheMarks) {
     writeStaff(4);
-    files::markEmployeeDeleted(1);  // code 2 is stored as -4
+    files::markEmployeeDeleted(1, fileErrors);  // code 2 is stored as -4
     const kit::KeyWord space = kit::charKey(' ');
     runView({space, Down, space, Down, space, Del, kit::charKey('Y')});
     EXPECT_EQ(storedCode(0), -3);
@@ -218,7 +218,7 @@ TEST_F(EmployeeViewTest, AltTHoldsTheFilesAgainstAnotherCopyUntilAltYOrTheNextOw
 
     // The program's own next add works, and ends the lock.
     records::EmployeeRecord added = makeEmployee("New", "One", 9, 0);
-    files::appendEmployee(added);
+    files::appendEmployee(added, fileErrors);
     EXPECT_EQ(employeeBytes().size(), 4u * 786);
     EXPECT_FALSE(files::employeeFilesLocked());
     EXPECT_TRUE(otherProcessCanRead(emp));
@@ -234,7 +234,7 @@ namespace {
 
 TEST_F(EmployeeViewTest, EditFoundAskedToRestoreADeletedEmployeeFirst) {
     writeStaff(5);
-    files::markEmployeeDeleted(3);  // "First3"
+    files::markEmployeeDeleted(3, fileErrors);  // "First3"
     employees::drawFirstPage();
     // N: nothing changes.
     typeText("first3");

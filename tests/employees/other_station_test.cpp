@@ -41,7 +41,8 @@ void atAnotherStation(const std::function<void()>& work) {
 
 // The other station's sort: the keys in reverse order, put in place as a sort does it.
 void reverseKeyFile() {
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(false, true, platform::kReadWriteDenyAll);
     std::vector<records::KeyRecord> keys;
     records::KeyRecord key;
@@ -56,7 +57,8 @@ void reverseKeyFile() {
 }
 
 void packAtAnotherStation() {
-    files::EmployeeFiles files;
+    ui::FileErrorWindow fileErrors;
+    files::EmployeeFiles files(fileErrors);
     files.open(true, true, platform::kReadWriteDenyAll);
     if (files::rewriteEmployeeFiles(files, true) != files::RewriteResult::Done) throw 1;
     files.close();
@@ -130,7 +132,7 @@ TEST_F(OtherStationTest, NoChangeGoesThroughAPositionAnotherStationReordered) {
         SCOPED_TRACE(c.label);
         snapshots.clear();
         writeStaff(6);
-        for (int position : c.deleted) files::markEmployeeDeleted(position);
+        for (int position : c.deleted) files::markEmployeeDeleted(position, fileErrors);
         whenTyped(reverseKeyFile);
         const std::vector<std::uint8_t> otherStationsKeys = [&] {
             std::vector<records::KeyRecord> keys;
@@ -176,7 +178,7 @@ TEST_F(OtherStationTest, AfterAnotherStationsPackEndAndEnterStayInsideTheFile) {
         SCOPED_TRACE(c.label);
         snapshots.clear();
         writeStaff(40);  // three pages of 17
-        for (int k = 0; k < 40; k += 3) files::markEmployeeDeleted(k);  // 26 stay: First38 last
+        for (int k = 0; k < 40; k += 3) files::markEmployeeDeleted(k, fileErrors);  // 26 stay: First38 last
         std::initializer_list<kit::KeyWord> keys = {kOtherStation, key::End, kSnapshot, key::Enter, kSnapshot, key::Esc};
         if (c.packedBeforeEntering) {
             atAnotherStation(packAtAnotherStation);

@@ -33,7 +33,7 @@ TEST_F(SortKillTest, KilledWhileWritingTheOldOrderStaysAndOnceRenamedTheNewOne) 
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
-        files::recoverInterruptedPack();
+        files::recoverInterruptedPack(fileErrors);
         EXPECT_FALSE(std::filesystem::exists(file("TERVA.KEY.NEW")));
         const std::vector<uint8_t> after = keyBytes();
         ASSERT_EQ(after.size(), before.size());

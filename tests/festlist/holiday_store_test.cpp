@@ -75,7 +75,8 @@ TEST_F(HolidayStore, ChangesWriteTheKeysThePlanningProgramReads) {
     EXPECT_EQ(changeHolidayFile(path, adding(358)).outcome, ChangeOutcome::Unchanged);
     EXPECT_EQ(bytes(), (std::vector<uint8_t>{0x66, 0x01, 0xFF, 0xFF}));
 
-    files::loadHolidays();
+    platform::GiveUpPolicy giveUp;
+    EXPECT_EQ(files::loadHolidays(giveUp), files::HolidayLoad::Loaded);
     const uint16_t monday23December2024 = timeutil::dateFromParts(2024, 12, 23);
     EXPECT_TRUE(files::isHoliday(3, monday23December2024));
     EXPECT_FALSE(files::isHoliday(4, monday23December2024));

@@ -236,7 +236,7 @@ protected:
         }
         writeBytes(file("TERVA.EMP"), bytes);
         writeBytes(file("TERVA.KEY"), {});
-        files::createEmployeeFilesWhenMissing();
+        files::createEmployeeFilesWhenMissing(fileErrors);
     }
 };
 

@@ -10,7 +10,6 @@
 namespace {
 
 using namespace filestest;
-using kit::key::Esc;
 namespace fs = std::filesystem;
 using record_test::littleEndianAt;
 using record_test::textAt;
@@ -54,7 +53,7 @@ protected:
 };
 
 TEST_F(EmployeeFileTest, MissingFilesAreCreatedEmptyAndOddSizesCountWholeRecords) {
-    files::createEmployeeFilesWhenMissing();
+    files::createEmployeeFilesWhenMissing(fileErrors);
     EXPECT_TRUE(fs::exists(file("TERVA.EMP")));
     EXPECT_TRUE(fs::exists(file("TERVA.KEY")));
     EXPECT_EQ(fs::file_size(file("TERVA.EMP")), 0u);
@@ -62,7 +61,7 @@ TEST_F(EmployeeFileTest, MissingFilesAreCreatedEmptyAndOddSizesCountWholeRecords
 
     std::vector<uint8_t> odd(786 * 2 + 100, 0x20);
     writeBytes(file("TERVA.EMP"), odd);
-    files::createEmployeeFilesWhenMissing();
+    files::createEmployeeFilesWhenMissing(fileErrors);
     EXPECT_EQ(files::employeeRecordCount(), 2);
     EXPECT_EQ(readBytes(file("TERVA.EMP")), odd);  // never emptied
 }
@@ -74,24 +73,24 @@ TEST_F(EmployeeFileTest, FindByCodeTakesTheFirstLiveKeyInKeyOrder) {
     writeDatabase(employees, keys);
 
     records::EmployeeRecord found;
-    ASSERT_TRUE(files::findEmployeeByCode(5, found));
+    ASSERT_TRUE(files::findEmployeeByCode(5, found, fileErrors));
     EXPECT_EQ(found.firstName, "Cy");
-    ASSERT_TRUE(files::findEmployeeByCode(8, found));
+    ASSERT_TRUE(files::findEmployeeByCode(8, found, fileErrors));
     EXPECT_EQ(found.firstName, "Bob");
-    EXPECT_FALSE(files::findEmployeeByCode(9, found));
+    EXPECT_FALSE(files::findEmployeeByCode(9, found, fileErrors));
 
     // Cy deleted: the next key with code 5 is found; the deleted code finds nothing.
-    records::KeyRecord deleted = files::markEmployeeDeleted(0);
+    records::KeyRecord deleted = files::markEmployeeDeleted(0, fileErrors);
     EXPECT_EQ(deleted.code, -7);
-    ASSERT_TRUE(files::findEmployeeByCode(5, found));
+    ASSERT_TRUE(files::findEmployeeByCode(5, found, fileErrors));
     EXPECT_EQ(found.firstName, "Ann");
-    EXPECT_FALSE(files::findEmployeeByCode(-7, found));
+    EXPECT_FALSE(files::findEmployeeByCode(-7, found, fileErrors));
 }
 
 TEST_F(EmployeeFileTest, AnEmptyKeyFileFindsNothing) {
     writeDatabase({}, {});
     records::EmployeeRecord found;
-    EXPECT_FALSE(files::findEmployeeByCode(1, found));
+    EXPECT_FALSE(files::findEmployeeByCode(1, found, fileErrors));
 }
 
 TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
@@ -99,14 +98,14 @@ TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
     writeDatabase(employees, keysOf(employees));
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
 
-    files::markEmployeeDeleted(0);
+    files::markEmployeeDeleted(0, fileErrors);
     std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 37, 2)), -7);
     EXPECT_EQ(key[44], 1);
     EXPECT_EQ(textAt(key, 45), std::string(14, ' '));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 60 + 37, 2)), 8);  // the next key untouched
 
-    records::KeyRecord restored = files::restoreEmployee(0);
+    records::KeyRecord restored = files::restoreEmployee(0, fileErrors);
     EXPECT_EQ(restored.code, 5);
     key = readBytes(file("TERVA.KEY"));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 37, 2)), 5);
@@ -125,7 +124,7 @@ TEST_F(EmployeeFileTest, ReadsBlankTheReservedTextAndTheFillerButKeepTheTag) {
     writeBytes(file("TERVA.EMP"), emp);
     writeBytes(file("TERVA.KEY"), key);
 
-    files::EmployeeFiles db;
+    files::EmployeeFiles db(fileErrors);
     db.open(true, true, platform::kReadDenyNone);
     records::EmployeeRecord e;
     db.readEmployee(e, true, 0);
@@ -142,7 +141,7 @@ TEST_F(EmployeeFileTest, AppendingWritesBothRecordsAndTheCount) {
     writeDatabase(employees, keysOf(employees));
     records::EmployeeRecord added = employee("Dee", "Dunn", 12, 0);
     added.reservedText = "not blank";
-    EXPECT_EQ(files::appendEmployee(added), 3);
+    EXPECT_EQ(files::appendEmployee(added, fileErrors), 3);
     EXPECT_EQ(added.recordNumber, 3);
     EXPECT_EQ(files::employeeRecordCount(), 4);
 
@@ -171,7 +170,7 @@ TEST_F(EmployeeFileTest, RewritingRebuildsTheNameAndWritesBothAtTheirPositions) 
     bob.middleInitial = "Q";
     bob.employeeCode = 21;
     records::KeyRecord bobKey = keys[0];
-    files::rewriteEmployee(bob, bobKey, 0);
+    files::rewriteEmployee(bob, bobKey, 0, fileErrors);
 
     EXPECT_EQ(bob.fullName, "Bob        Q Brewer    ");
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
@@ -191,7 +190,7 @@ TEST_F(EmployeeFileTest, RewritingARecordWithADamagedOwnNumberWritesWhereItsKeyP
     writeDatabase(employees, keys);
     records::EmployeeRecord cy = employees[2];  // as read through its key
     cy.lastName = "Cooper";
-    files::rewriteEmployee(cy, keys[2], 2);
+    files::rewriteEmployee(cy, keys[2], 2, fileErrors);
 
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
     ASSERT_EQ(emp.size(), 786u * 3);
@@ -200,85 +199,84 @@ TEST_F(EmployeeFileTest, RewritingARecordWithADamagedOwnNumberWritesWhereItsKeyP
     EXPECT_EQ(littleEndianAt(emp, 2 * 786 + 157, 4), 2u);  // its own number mended
 }
 
-TEST_F(EmployeeFileTest, EqualSizesNeedNoRebuild) {
-    std::vector<records::EmployeeRecord> employees = threeEmployees();
-    writeDatabase(employees, keysOf(employees));
-    EXPECT_FALSE(files::compareEmployeeFileSizes());
-}
-
-TEST_F(EmployeeFileTest, OneMoreEmployeeRecordRebuildsTheKeysInRecordOrderAllLive) {
+TEST_F(EmployeeFileTest, TheSizeComparisonAnswersWithoutAWindow) {
     std::vector<records::EmployeeRecord> employees = threeEmployees();
     std::vector<records::KeyRecord> keys = keysOf(employees);
-    keys.pop_back();                 // the append stopped before its key
-    employees[2].recordNumber = 0;   // and Cy's own number is damaged: its key points at 2 all the same
-    std::swap(keys[0], keys[1]);     // a sorted key file
-    records::markDeleted(keys[0]);     // Bob was deleted
     writeDatabase(employees, keys);
-    const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
-
-    type({kSnapshot, Esc, kSnapshot, 'Y', kSnapshot, Esc});
-    EXPECT_TRUE(files::compareEmployeeFileSizes());
-    ASSERT_EQ(snapshots.size(), 3u);
-    EXPECT_TRUE(contains(snapshots[0], "File error, packing needed....Press <Esc>"));
-    EXPECT_TRUE(contains(snapshots[1], "Pack employee file"));
-    EXPECT_TRUE(contains(snapshots[1], "Confirm file packing (Y/N)"));
-    EXPECT_TRUE(contains(snapshots[2], "Packing completed.......... Press <Esc>"));
-
+    EXPECT_FALSE(files::employeeFileSizesDiffer(fileErrors));
+    keys.pop_back();  // the append stopped before its key
+    writeDatabase(employees, keys);
     const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
-    ASSERT_EQ(key.size(), 60u * 3);
-    const char* names[] = {"Ann", "Bob", "Cy"};
-    for (std::size_t n = 0; n < 3; ++n) {
-        EXPECT_EQ(textAt(key, 60 * n).substr(0, std::string(names[n]).size()), names[n]) << n;
-        EXPECT_EQ(littleEndianAt(key, 60 * n + 40, 4), n);
-        EXPECT_EQ(key[60 * n + 44], 0);
-        EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 60 * n + 37, 2)), employees[n].employeeCode);
-    }
-    EXPECT_EQ(readBytes(file("TERVA.EMP")), emp);
-    EXPECT_FALSE(fs::exists(file("TERVA.TMP")));
+    EXPECT_TRUE(files::employeeFileSizesDiffer(fileErrors));
     EXPECT_EQ(kit::topWindow(), nullptr);
+    EXPECT_EQ(readBytes(file("TERVA.KEY")), key) << "the rebuild is the caller's";
 }
 
-TEST_F(EmployeeFileTest, DecliningTheRebuildLeavesBothFiles) {
-    std::vector<records::EmployeeRecord> employees = threeEmployees();
-    std::vector<records::KeyRecord> keys = keysOf(employees);
-    keys.pop_back();
-    writeDatabase(employees, keys);
-    const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
-    type({Esc, 'N'});
-    EXPECT_TRUE(files::compareEmployeeFileSizes());
-    EXPECT_EQ(readBytes(file("TERVA.KEY")), key);
-    EXPECT_FALSE(fs::exists(file("TERVA.TMP")));
-}
+}  // namespace
 
-TEST_F(EmployeeFileTest, AKeyFileLongerThanTheEmployeeFileEndsWith29) {
-    std::vector<records::EmployeeRecord> employees = threeEmployees();
-    std::vector<records::KeyRecord> keys = keysOf(employees);
-    employees.pop_back();
-    writeDatabase(employees, keys);
-    type({Esc, 'Y', kSnapshot, Esc});
-    try {
-        files::compareEmployeeFileSizes();
-        FAIL() << "the program should have ended";
-    } catch (const ProgramEnded& ended) {
-        EXPECT_EQ(ended.code, files::kSeriousEmployeeFileErrorExitCode);
+namespace {
+
+// Keeps each failure it hears of and gives up at once, as the command line does.
+class RecordingPolicy final : public platform::FailurePolicy {
+public:
+    std::vector<platform::FileFailure> heard;
+    bool retry(const platform::FileFailure& failure) override {
+        heard.push_back(failure);
+        return false;
     }
-    EXPECT_TRUE(anySnapshotContains("Serious employee file error...Press <Esc>"));
-    EXPECT_EQ(readBytes(file("TERVA.KEY")).size(), 60u * 3);
-    EXPECT_FALSE(fs::exists(file("TERVA.TMP"))) << "no empty work file is left behind";
-}
+};
 
-TEST_F(EmployeeFileTest, AKeyPointingPastTheEmployeesStopsTheRebuildWithBothFilesKept) {
-    std::vector<records::EmployeeRecord> employees = threeEmployees();
-    std::vector<records::KeyRecord> keys = keysOf(employees);
-    keys.pop_back();
-    keys[1].recordNumber = 40;
-    writeDatabase(employees, keys);
-    const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
-    type({Esc, 'Y', kSnapshot, Esc});
-    files::compareEmployeeFileSizes();
-    EXPECT_TRUE(anySnapshotContains("Packing could not complete...Press <Esc>"));
-    EXPECT_EQ(readBytes(file("TERVA.KEY")), key);
-    EXPECT_FALSE(fs::exists(file("TERVA.TMP")));
+TEST_F(EmployeeFileTest, AFailureTheCallersPolicyGivesUpOnReachesTheCallerWithoutAWindow) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool readOnly;  // else the file is removed
+        bool (*operation)(platform::FailurePolicy& policy);
+        bool resettable;  // the open writes: the policy may offer to reset the ReadOnly attribute
+    };
+    const Case cases[] = {
+        {"find in no key file", "TERVA.KEY", false,
+         [](platform::FailurePolicy& policy) {
+             records::EmployeeRecord found;
+             return files::findEmployeeByCode(5, found, policy);
+         },
+         false},
+        {"delete in a ReadOnly key file", "TERVA.KEY", true,
+         [](platform::FailurePolicy& policy) { return files::markEmployeeDeleted(0, policy).deleted != 0; }, true},
+        {"append to a ReadOnly employee file", "TERVA.EMP", true,
+         [](platform::FailurePolicy& policy) {
+             records::EmployeeRecord added = records::newEmployeeRecord();
+             return files::appendEmployee(added, policy) > 0;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<records::EmployeeRecord> employees = threeEmployees();
+        writeDatabase(employees, keysOf(employees));
+        const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
+        if (c.readOnly) {
+            makeReadOnly(file(c.file));
+        } else {
+            fs::remove(file(c.file));
+        }
+        RecordingPolicy policy;
+        try {
+            c.operation(policy);
+            ADD_FAILURE() << "the failure was dropped";
+        } catch (const platform::GivenUp& givenUp) {
+            EXPECT_EQ(givenUp.failure().path, file(c.file).string());
+            EXPECT_EQ(givenUp.failure().operation, platform::Operation::Open);
+        }
+        ASSERT_EQ(policy.heard.size(), 1u);
+        EXPECT_EQ(policy.heard[0].path, file(c.file).string());
+        EXPECT_EQ(policy.heard[0].attributesResettable, c.resettable);
+        EXPECT_EQ(kit::topWindow(), nullptr);
+        if (c.readOnly) {
+            EXPECT_EQ(readBytes(file("TERVA.KEY")), key);
+            fs::permissions(file(c.file), fs::perms::owner_write, fs::perm_options::add);
+        }
+    }
 }
 
 }  // namespace

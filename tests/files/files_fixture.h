@@ -70,6 +70,7 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path previousDir;
     std::vector<kit::Screen> snapshots;
+    ui::FileErrorWindow fileErrors;  // the program's answer to a failed file operation
 
     void SetUp() override {
         char pattern[] = "/tmp/terva-files-XXXXXX";

@@ -8,7 +8,6 @@
 namespace {
 
 using namespace filestest;
-using kit::key::Esc;
 
 class HolidaysTest : public FilesFixture {
 protected:
@@ -21,7 +20,7 @@ protected:
 
 TEST_F(HolidaysTest, Key358MakesTwentyFifthDecemberAHolidayInAnyYear) {
     writeKeys({358});
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     const uint16_t monday2024 = timeutil::dateFromParts(2024, 12, 23);
     EXPECT_TRUE(files::isHoliday(3, monday2024));
     EXPECT_FALSE(files::isHoliday(7, monday2024));  // 29 December
@@ -34,13 +33,13 @@ TEST_F(HolidaysTest, Key358MakesTwentyFifthDecemberAHolidayInAnyYear) {
 TEST_F(HolidaysTest, TwentyNinthFebruaryOnlyWithKey65535AndANoDateWeekHitsIt) {
     const uint16_t monday = timeutil::dateFromParts(2028, 2, 28);  // 29 February is day 2
     writeKeys({59});  // 1 March
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     EXPECT_FALSE(files::isHoliday(2, monday));
     EXPECT_TRUE(files::isHoliday(3, monday));
     files::freeHolidays();
 
     writeKeys({65535});
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     EXPECT_TRUE(files::isHoliday(2, monday));
     EXPECT_FALSE(files::isHoliday(3, monday));
     for (int day = 1; day <= 7; ++day) EXPECT_TRUE(files::isHoliday(day, timeutil::kNoDate)) << day;
@@ -48,43 +47,39 @@ TEST_F(HolidaysTest, TwentyNinthFebruaryOnlyWithKey65535AndANoDateWeekHitsIt) {
 
 TEST_F(HolidaysTest, AnOddLastByteIsNoHolidayAndKeysStayInFileOrder) {
     writeKeys({358, 0, 358}, 1);
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     EXPECT_EQ(files::holidayList(), (std::vector<records::HolidayKey>{358, 0, 358}));
     // A second load while the list holds holidays reads nothing.
     writeKeys({100});
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     EXPECT_EQ(files::holidayList().size(), 3u);
 }
 
-TEST_F(HolidaysTest, AnEmptyFileGivesNoMessageAndAMissingOneSaysSo) {
+TEST_F(HolidaysTest, AnEmptyFileIsLoadedAndAMissingOneCannotBeOpened) {
     writeKeys({});
-    files::loadHolidays();  // no key typed: a message would wait for one
+    EXPECT_EQ(files::loadHolidays(fileErrors), files::HolidayLoad::Loaded);
     EXPECT_TRUE(files::holidayList().empty());
 
     std::filesystem::remove(file("TERVA.HOL"));
-    type({kSnapshot, Esc});
-    files::loadHolidays();
-    EXPECT_TRUE(anySnapshotContains("Cannot open holiday file....Press <Esc>"));
+    EXPECT_EQ(files::loadHolidays(fileErrors), files::HolidayLoad::CannotOpen);
     EXPECT_FALSE(files::isHoliday(1, timeutil::dateFromParts(2026, 12, 21)));
+    EXPECT_EQ(kit::topWindow(), nullptr) << "the store shows nothing";
 }
 
 TEST_F(HolidaysTest, AFileFarLargerThanAnyHolidayFileIsNamedAndNotRead) {
     // 3 GB of nothing (sparse: no disk), and a file one record past the largest there can be.
     for (uintmax_t size : {uintmax_t{3} << 30, uintmax_t{records::kLargestHolidayFileBytes + 2}}) {
         SCOPED_TRACE(size);
-        snapshots.clear();
         writeKeys({358});
         std::filesystem::resize_file(file("TERVA.HOL"), size);
-        type({kSnapshot, Esc});
-        files::loadHolidays();
-        EXPECT_TRUE(anySnapshotContains("Holiday file is damaged.....Press <Esc>"));
+        EXPECT_EQ(files::loadHolidays(fileErrors), files::HolidayLoad::Damaged);
         EXPECT_TRUE(files::holidayList().empty());
     }
     // The largest a holiday file can be is read whole, in file order.
     std::vector<records::HolidayKey> many(records::kLargestHolidayFileBytes / records::kHolidayRecordSize, 0);
     many.back() = 358;
     writeKeys(many);
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     EXPECT_EQ(files::holidayList(), many);
 }
 
@@ -95,7 +90,7 @@ TEST_F(HolidaysTest, ALockedFileGoesToTheHandlerAndIsTriedAgain) {
     // The other program lets go while the user reads the window.
     kit::keyboard().setHotKey(kit::key::F12, [holder] { holder->close(); });
     type({kSnapshot, kit::key::F12, 'R'});
-    files::loadHolidays();
+    files::loadHolidays(fileErrors);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_EQ(files::holidayList(), (std::vector<records::HolidayKey>{358}));
 }

@@ -102,7 +102,7 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             try {
-                files::EmployeeFiles files;
+                files::EmployeeFiles files(fileErrors);
                 files.open(true, true, platform::kReadWriteDenyAll);
                 files::rewriteEmployeeFiles(files, true, [&](files::PackPoint point, int32_t count) {
                     if (killAt && killAt(point, count)) raise(SIGKILL);
@@ -119,7 +119,7 @@ protected:
     // What the next start finds, after its recovery.
     enum class Found { OldPair, NewPair };
     Found checkAfterRecovery(const std::string& label) {
-        files::recoverInterruptedPack();
+        files::recoverInterruptedPack(fileErrors);
         return checkPair(label);
     }
 
@@ -207,8 +207,8 @@ TEST_P(PackKillStartTest, AStartWaitingWhileThePackDiesBetweenItsRenamesComplete
     // At the locked window: a look, the kill, R. Old behaviour then asked for the rebuild.
     type({kSnapshot, kit::key::F12, 'R', kit::key::Esc, 'Y', kit::key::Esc});
     try {
-        files::createEmployeeFilesWhenMissing();
-        files::compareEmployeeFileSizes();
+        files::createEmployeeFilesWhenMissing(fileErrors);
+        files::employeeFileSizesDiffer(fileErrors);
     } catch (const std::exception& e) {
         ADD_FAILURE() << "the start did not go through: " << e.what();
     }

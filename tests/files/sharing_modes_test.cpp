@@ -88,21 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, SharingModeTest,
     ::testing::Values(
         // 64, read only, deny none: start-up checks and plain reads let writers be.
-        SharingCase{"start-up open", "TERVA.EMP", kWriteDenyNone, false, [] { files::createEmployeeFilesWhenMissing(); }},
+        SharingCase{"start-up open", "TERVA.EMP", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::createEmployeeFilesWhenMissing(fileErrors); }},
         SharingCase{"version check", "TERVA.EMP", kWriteDenyNone, false, [] { EXPECT_EQ(files::checkFileVersions(), 0); }},
-        SharingCase{"size comparison", "TERVA.KEY", kWriteDenyNone, false, [] { EXPECT_FALSE(files::compareEmployeeFileSizes()); }},
-        SharingCase{"holidays", "TERVA.HOL", kWriteDenyNone, false, [] { files::loadHolidays(); }},
+        SharingCase{"size comparison", "TERVA.KEY", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; EXPECT_FALSE(files::employeeFileSizesDiffer(fileErrors)); }},
+        SharingCase{"holidays", "TERVA.HOL", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::loadHolidays(fileErrors); }},
         SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [] { files::readBusinessRecord(); }},
         // 32, read only, deny write: readers welcome, writers not.
         SharingCase{"find by code", "TERVA.KEY", platform::kReadDenyNone, false,
-                    [] { records::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e)); }},
-        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [] { records::EmployeeRecord e; files::findEmployeeByCode(6, e); }},
+                    [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e, fileErrors)); }},
+        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e; files::findEmployeeByCode(6, e, fileErrors); }},
         // 18 and 17, others denied: any other open stops them.
-        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [] { records::EmployeeRecord e = someone(9, 0); files::appendEmployee(e); }},
+        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e = someone(9, 0); files::appendEmployee(e, fileErrors); }},
         SharingCase{"rewrite", "TERVA.KEY", platform::kReadDenyNone, true,
-                    [] { records::EmployeeRecord e = someone(5, 0); records::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0); }},
-        SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { files::markEmployeeDeleted(0); }},
-        SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { files::markEmployeeDeleted(0); }},
+                    [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e = someone(5, 0); records::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0, fileErrors); }},
+        SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
+        SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
         SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { files::saveBusinessRecord(); }},
         SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { files::saveLocation(); }},
         // 34, read/write, deny write: other readers may stay, nobody else may write.

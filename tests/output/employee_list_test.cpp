@@ -68,7 +68,7 @@ class EmployeeList : public OutputFixture {};
 
 TEST_F(EmployeeList, YPrintsEveryEmployeeInKeyOrderDeletedOnesIncludedThenAFormFeed) {
     files::business().printerSetup = "\x1b" "E";
-    records::KeyRecord key = files::markEmployeeDeleted(1);  // Carl Dunn
+    records::KeyRecord key = files::markEmployeeDeleted(1, fileErrors);  // Carl Dunn
     type({kSnapshot, 'Y', kSnapshot, Esc});
     output::printEmployeeList();
     const std::vector<std::string> printed = linesOf(readText(printFile));

@@ -109,7 +109,7 @@ protected:
         setenv("TERVA_PRN", printFile.c_str(), 1);
         files::business().businessName = "Quayside Catering";
         files::business().datePicture = "mm/dd/yy";
-        files::createEmployeeFilesWhenMissing();
+        files::createEmployeeFilesWhenMissing(fileErrors);
         addEmployee(7, "Anna", "Berg");
         addEmployee(12, "Carl", "Dunn");
         files::location().record = fixtureLocation();
@@ -125,13 +125,13 @@ protected:
         FilesFixture::TearDown();
     }
 
-    static void addEmployee(int16_t code, const std::string& first, const std::string& last) {
+    void addEmployee(int16_t code, const std::string& first, const std::string& last) {
         records::EmployeeRecord employee = records::newEmployeeRecord();
         employee.firstName = first;
         employee.lastName = last;
         employee.fullName = files::buildFullName(employee);
         employee.employeeCode = code;
-        files::appendEmployee(employee);
+        files::appendEmployee(employee, fileErrors);
     }
 };
 

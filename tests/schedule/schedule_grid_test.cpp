@@ -328,7 +328,7 @@ TEST_F(ScheduleFixture, AfterEmployeesChangeTheGridIsRedrawnWithTheNamesTheFiles
     typeText("Zed");
     type({key::F(10)});
     ASSERT_TRUE(employees::editEmployee(1));
-    files::restoreEmployee(3);
+    files::restoreEmployee(3, fileErrors);
     EXPECT_TRUE(ui::session().redrawPending);
     if (ui::session().redrawPending) schedule::scheduleRedraw();
     EXPECT_EQ(row(8).substr(1, 3), "Zed");
