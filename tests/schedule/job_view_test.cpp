@@ -2,7 +2,6 @@
 
 #include "files/business_file.h"
 #include "records/business_record.h"
-#include "rules/job_rules.h"
 #include "schedule/job_view.h"
 #include "schedule/schedule_fixture.h"
 #include "support/record_test_bytes.h"
