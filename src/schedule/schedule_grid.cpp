@@ -1,6 +1,7 @@
 #include "schedule/schedule_grid.h"
 
 #include <new>
+#include <optional>
 
 #include "base/text.h"
 #include "employees/employee_search.h"
@@ -22,6 +23,7 @@
 #include "ui/help_topics.h"
 #include "ui/key_help.h"
 #include "ui/state.h"
+#include "ui/view_keys.h"
 #include "ui/view_screen.h"
 #include "widgets/line_editor.h"
 
@@ -116,7 +118,6 @@ std::vector<kit::KeyWord> gridClicks(const kit::InputEvent& event) {
     return keys;
 }
 
-bool endsLoop(kit::KeyWord k) { return k == key::Esc || k == key::Alt('X') || k == key::Alt('N') || k == key::Alt('P'); }
 bool skipsAccept(kit::KeyWord k) {
     return k == key::Alt('J') || k == key::Alt('C') || k == key::Alt('W') || k == key::Alt('U') || k == key::F(9) ||
            k == key::AltF(10);
@@ -246,7 +247,6 @@ void rememberLineChange(int lineNumber, const records::ScheduleLine& before) {
 void resetScheduleCursor() {
     GridState& g = gridState();
     g.cursor = GridCursor{};
-    g.done = false;
 }
 
 void scheduleDrawFrame() {
@@ -313,48 +313,115 @@ void scheduleRedraw() {
     session.redrawPending = false;
 }
 
-void scheduleEdit(int field, int line, ui::ProgramActions& actions) {
-    GridState& g = gridState();
-    g.cursor.field = field;
-    g.cursor.line = line < 1 ? 1 : line > records::kScheduleLineCount ? records::kScheduleLineCount : line;
-    if (g.frameCopy.empty()) scheduleRedraw();
-    if (!onPage(g.cursor.line)) scheduleDrawPage(pageStartFor(g.cursor.line, g.perPage));
-    g.done = false;
-    ui::viewEnter(0);
-    while (!g.done) {
-        ui::setCurrentHelpTopic(ui::topic::ScheduleView);
-        if (std::optional<int> page = advanceCursor(g.cursor, g.perPage)) scheduleDrawPage(*page);
-        scheduleEditCell(actions);
-    }
-    ui::viewLeave();
-}
+namespace {
 
-void scheduleEditCell(ui::ProgramActions& actions) {
-    GridState& g = gridState();
-    const int field = g.cursor.field < 0 ? 0 : g.cursor.field;
-    g.cursor.field = field;
-    const int row = fieldRow(pagePosition(g.cursor.line, g.perPage), field);
-    records::ScheduleLine& line = currentLine();
-    g.entryText = cellText(line, field);
-    g.entryEdited = false;
-    clearCellForEntry(row, field);
-    if (field == kEmployeeField) {
-        noCurrentEmployee();
-        if (line.employeeCode != records::kNoEmployee) {
-            records::EmployeeRecord found;
-            ui::FileErrorWindow fileErrors;
-            if (files::findEmployeeByCode(line.employeeCode, found, fileErrors)) g.currentEmployee = found;
+// The grid's side of the views' key loop. A key first reaches the cursor's cell: waitKey runs
+// the cell's entry and stores what was typed (a refused entry is typed again), then the key
+// goes on. Enter, Tab and the cursor keys go to another cell, Alt-N and Alt-P leave for the next
+// or the previous week, Alt-F10 finds an employee; any other key of the grid's edits the same
+// cell again afterwards.
+class GridKeys : public ui::ViewKeys {
+public:
+    explicit GridKeys(ui::ProgramActions& actions) : actions_(actions) {}
+
+    kit::KeyWord waitKey() override {
+        if (cellDone_) {
+            switches_.reset();
+            enterCell();
+            // A cell's entry and the grid's keys on it run in navigation mode, windows fixed.
+            switches_.emplace(true, false);
+            cellDone_ = false;
+        }
+        GridState& g = gridState();
+        for (;;) {
+            before_ = currentLine();
+            const kit::KeyWord k = readCell();
+            if (!skipsAccept(k) && !scheduleAcceptCell()) {
+                g.entryEdited = false;  // typed again after the message, the cell's text is replaced
+                continue;
+            }
+            rememberLineChange(g.cursor.line, before_);
+            return k;
         }
     }
 
-    ui::EntrySwitchesScope switches(true, false);
-    for (;;) {
-        const records::ScheduleLine before = line;
+    bool ownsSharedKey(kit::KeyWord k) const override { return k == key::Tab || k == key::AltF(10); }
+
+    bool ownKey(kit::KeyWord k) override {
+        GridState& g = gridState();
+        if (k == key::Alt('N') || k == key::Alt('P')) {
+            files::requestWeekSwitch(k == key::Alt('N'));
+            --g.cursor.field;
+            return false;
+        }
+        if (k == key::Enter || k == key::Tab) {
+            cellDone_ = true;
+            return true;
+        }
+        if (std::optional<GridMove> move = moveOf(k)) {
+            if (std::optional<int> page = moveCursor(g.cursor, *move, g.perPage)) scheduleDrawPage(*page);
+            cellDone_ = true;
+            return true;
+        }
+        if (k == key::Alt('U')) {
+            undoFromGrid();
+            return true;
+        }
+        if (k == key::Alt('J')) {
+            jobsFromGrid(actions_);
+        } else if (k == key::Alt('C')) {
+            clearLine(currentLine());
+            showLineCells(g.cursor.line);
+            noCurrentEmployee();
+        } else if (k == key::AltF(10)) {
+            findEmployee();
+        } else if (k == key::Alt('W')) {
+            chooseFromCandidates();
+        }
+        rememberLineChange(g.cursor.line, before_);
+        return true;
+    }
+
+    // Esc and Alt-X leave the cursor before the cell, so that coming back enters it again.
+    void leaving(kit::KeyWord k) override {
+        if (k != key::F(10)) --gridState().cursor.field;
+    }
+
+    void afterCommandShell() override {
+        ui::resetKeyHelpState();
+        rememberLineChange(gridState().cursor.line, before_);
+    }
+
+private:
+    // The cursor onto its next cell (Enter, Tab) and that cell's text offered for entry.
+    void enterCell() {
+        GridState& g = gridState();
+        ui::setCurrentHelpTopic(ui::topic::ScheduleView);
+        if (std::optional<int> page = advanceCursor(g.cursor, g.perPage)) scheduleDrawPage(*page);
+        const int field = g.cursor.field < 0 ? 0 : g.cursor.field;
+        g.cursor.field = field;
+        records::ScheduleLine& line = currentLine();
+        g.entryText = cellText(line, field);
+        g.entryEdited = false;
+        clearCellForEntry(fieldRow(pagePosition(g.cursor.line, g.perPage), field), field);
+        if (field == kEmployeeField) {
+            noCurrentEmployee();
+            if (line.employeeCode != records::kNoEmployee) {
+                records::EmployeeRecord found;
+                ui::FileErrorWindow fileErrors;
+                if (files::findEmployeeByCode(line.employeeCode, found, fileErrors)) g.currentEmployee = found;
+            }
+        }
+    }
+
+    // The cell's entry until a key ends it.
+    kit::KeyWord readCell() {
+        GridState& g = gridState();
         paintScheduleKeyHelp();
         kit::FieldLayout layout;
-        layout.row = row;
-        layout.col = fieldColumn(field);
-        layout.length = fieldWidth(field);
+        layout.row = fieldRow(pagePosition(g.cursor.line, g.perPage), g.cursor.field);
+        layout.col = fieldColumn(g.cursor.field);
+        layout.length = fieldWidth(g.cursor.field);
         layout.textAttr = layout.promptAttr = g.entryAttr != 0 ? g.entryAttr : ui::colour(ui::role::Text);
         layout.clicks = gridClicks;
         layout.keepOnTyping = g.entryEdited;
@@ -367,51 +434,31 @@ void scheduleEditCell(ui::ProgramActions& actions) {
             throw;
         }
         kit::keyboard().setIdleHook(nullptr, kShiftPollMs);
-        const kit::KeyWord k = result.lastKey;
         g.entryText = result.text;
         g.entryEdited = g.entryEdited || result.edited;
-        if (!skipsAccept(k) && !scheduleAcceptCell()) {
-            g.entryEdited = false;  // typed again after the message, the cell's text is replaced
-            continue;
-        }
-        rememberLineChange(g.cursor.line, before);
-        if (endsLoop(k)) {
-            g.done = true;
-            if (k == key::Alt('X')) ui::requestExit();
-            if (k == key::Alt('N')) files::requestWeekSwitch(true);
-            if (k == key::Alt('P')) files::requestWeekSwitch(false);
-            --g.cursor.field;
-            return;
-        }
-        if (k == key::Enter || k == key::Tab) return;
-        if (std::optional<GridMove> move = moveOf(k)) {
-            if (std::optional<int> page = moveCursor(g.cursor, *move, g.perPage)) scheduleDrawPage(*page);
-            return;
-        }
-        if (k == key::F(10)) {
-            g.done = true;
-            return;
-        }
-        if (k == key::Alt('J')) {
-            jobsFromGrid(actions);
-        } else if (k == key::Alt('C')) {
-            clearLine(line);
-            showLineCells(g.cursor.line);
-            noCurrentEmployee();
-        } else if (k == key::F(9)) {
-            actions.commandShell();
-            ui::resetKeyHelpState();
-        } else if (k == key::AltF(10)) {
-            findEmployee();
-        } else if (k == key::Alt('W')) {
-            chooseFromCandidates();
-        } else if (k == key::Alt('U')) {
-            undoFromGrid();
-            continue;
-        }
-        rememberLineChange(g.cursor.line, before);
-        // Any other key: the same field again.
+        return result.lastKey;
     }
+
+    ui::ProgramActions& actions_;
+    bool cellDone_ = true;
+    std::optional<ui::EntrySwitchesScope> switches_;
+    records::ScheduleLine before_;
+};
+
+}  // namespace
+
+void scheduleEdit(int field, int line, ui::ProgramActions& actions) {
+    GridState& g = gridState();
+    g.cursor.field = field;
+    g.cursor.line = line < 1 ? 1 : line > records::kScheduleLineCount ? records::kScheduleLineCount : line;
+    if (g.frameCopy.empty()) scheduleRedraw();
+    if (!onPage(g.cursor.line)) scheduleDrawPage(pageStartFor(g.cursor.line, g.perPage));
+    ui::viewEnter(0);
+    {
+        GridKeys keys(actions);
+        ui::runViewKeys(keys, actions);
+    }
+    ui::viewLeave();
 }
 
 bool scheduleAcceptCell() {

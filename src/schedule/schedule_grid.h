@@ -23,7 +23,6 @@ struct GridState {
     GridCursor cursor;
     int perPage = 8;                         // from the screen rows, taken at each frame
     records::EmployeeRecord currentEmployee; // the employee last found for the employee field
-    bool done = false;
     std::string entryText;                   // the text of the cell being edited
     // Keys reached the entry text: the cell edited again after a key that stays (Alt-C, F9 ...)
     // goes on with it; false when the text is offered anew (a refusal, a chosen employee).
@@ -48,8 +47,6 @@ void scheduleRedraw();
 // The editing loop from the given cursor until Esc, F10, Alt-X, Alt-N or Alt-P. The caller
 // performs a requested week switch and calls it again when that answers true.
 void scheduleEdit(int field, int line, ui::ProgramActions& actions);
-// Edits the cursor's field once (until a key takes the cursor elsewhere or ends the loop).
-void scheduleEditCell(ui::ProgramActions& actions);
 // Checks and stores the cell's entry text; false (after its message) when it is refused.
 bool scheduleAcceptCell();
 

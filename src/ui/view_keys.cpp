@@ -9,9 +9,13 @@ void runViewKeys(ViewKeys& view, ProgramActions& actions) {
     namespace key = kit::key;
     for (;;) {
         const kit::KeyWord k = view.waitKey();
-        if (k == key::Esc || k == key::Tab || k == key::F(10)) return;
-        if (k == key::Alt('X')) {
-            requestExit();
+        if (view.ownsSharedKey(k)) {
+            if (!view.ownKey(k)) return;
+            continue;
+        }
+        if (k == key::Esc || k == key::Tab || k == key::F(10) || k == key::Alt('X')) {
+            if (k == key::Alt('X')) requestExit();
+            view.leaving(k);
             return;
         }
         if (k == key::CtrlEnter) {

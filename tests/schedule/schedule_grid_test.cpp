@@ -202,6 +202,18 @@ TEST_F(ScheduleFixture, EscAndTheWeekKeysEndTheLoopAndKeepTheField) {
     }
 }
 
+// The keys every view shares, in the grid: F9 runs the command shell and the same cell is
+// edited again, F10 leaves with the cursor on the cell it was on, and what was typed is stored.
+TEST_F(ScheduleFixture, F9GoesBackToTheSameCellAndF10LeavesTheCursorOnIt) {
+    type({key::Tab, key::F(9)});
+    typeText("8");
+    edit({key::F(10)}, schedule::kBeforeFirstField, 5);
+    EXPECT_EQ(actions.commandShells, 1);
+    EXPECT_EQ(record().line(5).employeeCode, 8);
+    EXPECT_EQ(schedule::gridState().cursor.field, schedule::kEmployeeField);
+    EXPECT_FALSE(ui::session().exitRequest);
+}
+
 TEST_F(ScheduleFixture, AltF10FindsAnEmployeeForTheLineAndAltJEditsAJobOverTheGrid) {
     record().line(5).jobNumber = 1;
     // Alt-F10 on the job field: the search dialogue, Baker picked; the name is shown at once.
@@ -215,6 +227,7 @@ TEST_F(ScheduleFixture, AltF10FindsAnEmployeeForTheLineAndAltJEditsAJobOverTheGr
     schedule::scheduleEdit(schedule::kBeforeFirstField, 1, actions);
     EXPECT_EQ(record().line(1).employeeCode, 8);
     EXPECT_EQ(record().line(1).jobNumber, 1);  // the job field's entry kept its own text
+    EXPECT_EQ(actions.titleWindows, 0) << "Alt-F10 in the grid finds an employee";
     EXPECT_NE(snapshots.at(0).rowText(8).find("Baker"), std::string::npos);
     EXPECT_EQ(record().jobs[1].description, "Greeter");
     EXPECT_NE(snapshots.at(1).rowText(15).find("Greeter"), std::string::npos);  // line 5, on job 1 too
