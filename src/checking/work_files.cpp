@@ -1,5 +1,6 @@
 #include "checking/work_files.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "checking/run_state.h"
@@ -52,22 +53,21 @@ void appendErrors(platform::RecordFile& file, std::span<const records::ErrorReco
 void writeSummaries(platform::RecordFile& file, SummaryStore& store) {
     const bool cut = store.takeCut();
     // Each run of neighbouring summaries goes out in few writes (after the other locations are
-    // read, that is nearly every employee's), through one buffer of a bounded size: a buffer
-    // grown to the whole file would cost more in fresh memory than the writes it saves.
-    constexpr std::size_t kSummariesPerWrite = 32;
+    // read, that is nearly every employee's), each summary encoded where it is written, through
+    // one buffer of a bounded size: a buffer grown to the whole file would cost more in fresh
+    // memory than the writes it saves, and much smaller writes cost the file system more per byte.
+    constexpr std::size_t kSummariesPerWrite = 128;
+    constexpr std::size_t kSize = records::kBookingSummarySize;
     const std::vector<std::size_t> changed = store.takeChanged();
-    std::vector<uint8_t> run;
-    run.reserve(kSummariesPerWrite * records::kBookingSummarySize);
+    std::vector<uint8_t> buffer(std::min(changed.size(), kSummariesPerWrite) * kSize);
     for (std::size_t first = 0; first < changed.size();) {
         std::size_t last = first;
         while (last + 1 < changed.size() && last + 1 - first < kSummariesPerWrite &&
                changed[last + 1] == changed[last] + 1)
             ++last;
-        run.clear();
-        for (std::size_t i = first; i <= last; ++i) {
-            const records::SummaryBytes bytes = records::encodeBookingSummary(store.at(changed[i]));
-            run.insert(run.end(), bytes.begin(), bytes.end());
-        }
+        const std::span<uint8_t> run = std::span(buffer).first((last + 1 - first) * kSize);
+        for (std::size_t i = first; i <= last; ++i)
+            records::encodeBookingSummary(store.at(changed[i]), run.subspan((i - first) * kSize).first<kSize>());
         ui::retry([&] {
             platform::Result r = file.seek(static_cast<int32_t>(changed[first]));
             return r != platform::result::Ok ? r : file.writeRecords(run);

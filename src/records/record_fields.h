@@ -68,10 +68,9 @@ public:
         // times, most of them unused.
         if (value.view().empty()) return;
         if (offset > bytes_.size() || timeutil::kTimeTextCapacity + 1 > bytes_.size() - offset) return;
-        // Its unused characters are zero, as the field's are to be.
+        // Its unused characters are zero, as the field's are to be: copied whole.
         bytes_[offset] = static_cast<uint8_t>(value.view().size());
-        for (std::size_t i = 0; i < timeutil::kTimeTextCapacity; ++i)
-            bytes_[offset + 1 + i] = static_cast<uint8_t>(value.character(i));
+        value.copyCharacters(bytes_.subspan(offset + 1).first<timeutil::kTimeTextCapacity>());
     }
     template <RecordNumber T>
     void number(std::size_t offset, const T& value) const {
@@ -151,11 +150,19 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-// The N bytes of a record, unused bytes zero.
+// The N bytes of a record written where they are, unused bytes zero: a batch of records goes
+// out of one buffer without a copy of each.
+template <std::size_t N, class Record, class Layout>
+void encodeFieldsInto(const Record& record, const Layout& layout, std::span<uint8_t, N> bytes) {
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    layout(FieldWriter(bytes), record);
+}
+
+// The same as a new array.
 template <std::size_t N, class Record, class Layout>
 std::array<uint8_t, N> encodeFields(const Record& record, const Layout& layout) {
-    std::array<uint8_t, N> bytes{};
-    layout(FieldWriter(bytes), record);
+    std::array<uint8_t, N> bytes;
+    encodeFieldsInto(record, layout, std::span<uint8_t, N>(bytes));
     return bytes;
 }
 

@@ -65,6 +65,10 @@ SummaryBytes encodeBookingSummary(const BookingSummary& summary) {
     return encodeFields<kBookingSummarySize>(summary, summaryLayout);
 }
 
+void encodeBookingSummary(const BookingSummary& summary, std::span<uint8_t, kBookingSummarySize> bytes) {
+    encodeFieldsInto(summary, summaryLayout, bytes);
+}
+
 BookingSummary decodeBookingSummary(std::span<const uint8_t> bytes) {
     return decodeFields<BookingSummary, kBookingSummarySize>(bytes, summaryLayout);
 }

@@ -75,6 +75,8 @@ ErrorRecord decodeErrorRecord(std::span<const uint8_t> bytes);
 BookingBytes encodeBookingRecord(const BookingRecord& record);
 BookingRecord decodeBookingRecord(std::span<const uint8_t> bytes);
 SummaryBytes encodeBookingSummary(const BookingSummary& summary);
+// The same into the bytes where it goes (a batch of summaries written at once).
+void encodeBookingSummary(const BookingSummary& summary, std::span<uint8_t, kBookingSummarySize> bytes);
 BookingSummary decodeBookingSummary(std::span<const uint8_t> bytes);
 
 }  // namespace records

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,10 @@ public:
     }
     // Character i of the 6, zero beyond the text.
     char character(std::size_t i) const { return chars_[i]; }
+    // The 6 characters, zero beyond the text, into a record's field.
+    void copyCharacters(std::span<uint8_t, kTimeTextCapacity> field) const {
+        std::memcpy(field.data(), chars_.data(), kTimeTextCapacity);
+    }
     std::string_view view() const { return {chars_.data(), length_}; }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }

@@ -47,16 +47,16 @@ protected:
 };
 
 TEST_F(SummaryFileTest, HoldsTheStoreAfterEveryWrite) {
-    // More neighbours than one write takes, so that a run goes out in parts.
-    for (int n = 0; n < 75; ++n) add(n);
+    // More neighbours than two writes take, so that a run goes out in parts.
+    for (int n = 0; n < 300; ++n) add(n);
     checking::writeSummaries(tmp, store);
     ASSERT_EQ(written(), expected());
 
     // Changes in place, a single one and a long run, and summaries appended after them.
     store.checkpoint();
     fill(store.edit(3), 3, 1);
-    for (std::size_t i = 10; i < 70; ++i) fill(store.edit(i), static_cast<int>(i), 2);
-    for (int n = 75; n < 80; ++n) add(n);
+    for (std::size_t i = 10; i < 270; ++i) fill(store.edit(i), static_cast<int>(i), 2);
+    for (int n = 300; n < 305; ++n) add(n);
     checking::writeSummaries(tmp, store);
     ASSERT_EQ(written(), expected());
 
@@ -64,7 +64,7 @@ TEST_F(SummaryFileTest, HoldsTheStoreAfterEveryWrite) {
     store.rollback();
     checking::writeSummaries(tmp, store);
     const std::vector<uint8_t> bytes = written();
-    EXPECT_EQ(bytes.size(), 75 * records::kBookingSummarySize);
+    EXPECT_EQ(bytes.size(), 300 * records::kBookingSummarySize);
     EXPECT_EQ(bytes, expected());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "records/work_records.h"
 #include "support/record_test_bytes.h"
@@ -106,4 +108,24 @@ TEST(BookingSummaries, TimesWriteOnlyTheirOwnCharacters) {
     SummaryBytes garbage = bytes;
     garbage[first] = 200;
     EXPECT_EQ(decodeBookingSummary(garbage).day(1).starts[0], std::string_view("NONE\0\0", 6));
+}
+
+// Encoded into a buffer that held other bytes (a batch of summaries written at once), a summary
+// leaves nothing of them: the same bytes as encoded afresh.
+TEST(BookingSummaries, EncodedInPlaceOverOldBytes) {
+    BookingSummary summary;
+    summary.employee = 12;
+    summary.day(2).starts[0] = "08:00a";
+    summary.day(2).ends[0] = "Off";
+    summary.day(2).entries = 1;
+    summary.day(7).full = 1;
+    summary.keyPosition = 7;
+    summary.lastLine = 3;
+    std::vector<uint8_t> buffer(3 * kBookingSummarySize, 0xAB);
+    encodeBookingSummary(summary, std::span(buffer).subspan(kBookingSummarySize).first<kBookingSummarySize>());
+    const SummaryBytes afresh = encodeBookingSummary(summary);
+    EXPECT_TRUE(std::equal(afresh.begin(), afresh.end(), buffer.begin() + kBookingSummarySize));
+    // Its neighbours in the buffer are untouched.
+    EXPECT_EQ(buffer[kBookingSummarySize - 1], 0xAB);
+    EXPECT_EQ(buffer[2 * kBookingSummarySize], 0xAB);
 }
