@@ -117,7 +117,12 @@ public:
     }
     void time(std::size_t offset, timeutil::TimeText& value) const { text(offset, value, timeutil::kTimeTextCapacity); }
     void time(std::size_t offset, timeutil::FixedTimeText& value) const {
-        value.assign(kit::shortStringBytes(bytes_, offset, timeutil::kTimeTextCapacity));
+        // A field wholly inside the bytes is taken in one piece: a location holds 840 of them.
+        constexpr std::size_t kField = timeutil::kTimeTextCapacity + 1;
+        if (offset < bytes_.size() && kField <= bytes_.size() - offset)
+            value.assignField(bytes_.subspan(offset).first<kField>());
+        else
+            value.assign(kit::shortStringBytes(bytes_, offset, timeutil::kTimeTextCapacity));
     }
     template <RecordNumber T>
     void number(std::size_t offset, T& value) const {

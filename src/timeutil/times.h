@@ -4,6 +4,7 @@
 // by the caller, from the business record, at every call.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,20 @@ public:
     void assign(std::span<const uint8_t> bytes) {
         length_ = static_cast<uint8_t>(bytes.size() < kTimeTextCapacity ? bytes.size() : kTimeTextCapacity);
         for (std::size_t i = 0; i < kTimeTextCapacity; ++i) chars_[i] = i < length_ ? static_cast<char>(bytes[i]) : '\0';
+    }
+    // A stored field: the length byte (above 6 it reads as 6), then the 6 characters.
+    void assignField(std::span<const uint8_t, kTimeTextCapacity + 1> field) {
+        length_ = field[0] < kTimeTextCapacity ? field[0] : static_cast<uint8_t>(kTimeTextCapacity);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The 6 characters as one word, those beyond the text masked out: no test per
+            // character.
+            uint64_t word = 0;
+            std::memcpy(&word, field.data() + 1, kTimeTextCapacity);
+            word &= (uint64_t{1} << (8 * length_)) - 1;
+            std::memcpy(chars_.data(), &word, kTimeTextCapacity);
+        } else {
+            for (std::size_t i = 0; i < kTimeTextCapacity; ++i) chars_[i] = i < length_ ? static_cast<char>(field[1 + i]) : '\0';
+        }
     }
     // Character i of the 6, zero beyond the text.
     char character(std::size_t i) const { return chars_[i]; }

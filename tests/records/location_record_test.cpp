@@ -105,6 +105,27 @@ TEST(LocationRecordLayout, TheBookingsViewReadsTheLinesAndWeekAsTheWholeRecordDo
     }
 }
 
+// A time of the bookings view holds only its text: whatever the field holds beyond its length
+// byte reads as zeros, so that it compares, copies and is written again as the text alone.
+TEST(LocationRecordLayout, TheBookingsViewKeepsNothingBeyondATimesLength) {
+    const struct {
+        uint8_t length;
+        std::string_view text;
+    } cases[] = {{0, ""}, {1, "1"}, {3, "123"}, {5, "12345"}, {6, "123456"}, {7, "123456"}, {200, "123456"}};
+    for (const auto& c : cases) {
+        LocationBytes bytes{};
+        const std::size_t at = dayStartOffset(2, 4);
+        bytes[at] = c.length;
+        for (std::size_t i = 1; i <= 6; ++i) bytes[at + i] = static_cast<uint8_t>('0' + i);
+        bytes[at + 7] = 0xEE;  // the end time's length byte right after the field
+        const LocationBookings bookings = decodeLocationBookings(bytes);
+        const timeutil::FixedTimeText& time = bookings.line(2).start(4);
+        EXPECT_EQ(time.view(), c.text) << "length " << int(c.length);
+        for (std::size_t i = c.text.size(); i < 6; ++i) EXPECT_EQ(time.character(i), '\0') << "length " << int(c.length);
+        EXPECT_EQ(time, timeutil::FixedTimeText(c.text)) << "length " << int(c.length);
+    }
+}
+
 TEST(LocationRecordLayout, EncodePutsFieldsAtTheirOffsets) {
     LocationRecord record;
     record.jobs[30] = {"Cashier", 7, "08:00a", "04:30p"};
