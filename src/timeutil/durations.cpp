@@ -9,8 +9,10 @@ int32_t durationSeconds(std::string_view start, std::string_view end) {
 }
 
 int32_t durationBetween(int32_t startSeconds, int32_t endSeconds) {
-    Elapsed e = timeDifference(startSeconds, endSeconds);
-    return e.hours * 3600 + e.minutes * 60 + e.seconds;
+    // The hours, minutes and seconds of the difference added up again: the distance itself,
+    // without the divisions.
+    const int64_t difference = int64_t{endSeconds} - startSeconds;
+    return static_cast<int32_t>(difference < 0 ? -difference : difference);
 }
 
 Elapsed duration(std::string_view start, std::string_view end) {
@@ -30,6 +32,15 @@ int32_t ClockReader::secondsOf(std::string_view timeText) {
         read_ = true;
     }
     return seconds_;
+}
+
+int32_t ClockReader::secondsOf(const FixedTimeText& timeText) {
+    if (!readFixed_ || !(timeText == fixed_)) {
+        fixed_ = timeText;
+        fixedSeconds_ = secondsOfDay(timeText.view());
+        readFixed_ = true;
+    }
+    return fixedSeconds_;
 }
 
 }  // namespace timeutil

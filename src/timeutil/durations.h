@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "timeutil/dates.h"
+#include "timeutil/times.h"
 
 namespace timeutil {
 
@@ -26,11 +27,17 @@ int32_t addToDayTotal(int32_t total, int32_t seconds);
 class ClockReader {
 public:
     int32_t secondsOf(std::string_view timeText);
+    // The same for a stored time, compared whole without a call: the other locations' grids
+    // hold thousands of them.
+    int32_t secondsOf(const FixedTimeText& timeText);
 
 private:
     bool read_ = false;
     std::string text_;
     int32_t seconds_ = 0;
+    bool readFixed_ = false;
+    FixedTimeText fixed_;
+    int32_t fixedSeconds_ = 0;
 };
 
 }  // namespace timeutil

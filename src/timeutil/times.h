@@ -59,7 +59,10 @@ public:
     std::string_view view() const { return {chars_.data(), length_}; }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
-    bool operator==(const FixedTimeText&) const = default;
+    // Compared whole in a few instructions, not character by character.
+    bool operator==(const FixedTimeText& other) const {
+        return length_ == other.length_ && std::memcmp(chars_.data(), other.chars_.data(), kTimeTextCapacity) == 0;
+    }
     friend bool operator==(const FixedTimeText& left, std::string_view right) { return left.view() == right; }
 
 private:

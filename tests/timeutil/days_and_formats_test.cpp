@@ -76,6 +76,28 @@ TEST(Durations, MeasuredInSecondsOfDayWithoutWrapping) {
     EXPECT_EQ(durationSeconds("12:00a", "12:00a"), 0);
 }
 
+// The distance in seconds is the hours, minutes and seconds of the difference added up, in
+// either order, for unreadable times (-1) as well.
+TEST(Durations, TheDistanceOfTwoTimesReadIsTheirElapsedTime) {
+    const int32_t pairs[][2] = {{0, 0}, {9 * 3600, 17 * 3600 + 1800}, {22 * 3600, 6 * 3600}, {86399, 0},
+                                {-1, 3600}, {-1, -1}, {59, 61}, {3599, 3601}};
+    for (const auto& [start, end] : pairs) {
+        const timeutil::Elapsed e = timeutil::timeDifference(start, end);
+        EXPECT_EQ(timeutil::durationBetween(start, end), e.hours * 3600 + e.minutes * 60 + e.seconds) << start << " " << end;
+    }
+}
+
+// A reader that keeps the time read last answers as a fresh reading does, whether the text
+// repeats, changes or does not read, given as text or as a stored time.
+TEST(Durations, AClockReaderAnswersAsAFreshReading) {
+    const std::string_view texts[] = {"09:00a", "09:00a", "05:30p", "  Off ", "NONE", "NONE", "09:00a", "12:00a", "", "12:00a"};
+    timeutil::ClockReader byText, byStoredTime;
+    for (std::string_view text : texts) {
+        EXPECT_EQ(byText.secondsOf(text), secondsOfDay(text)) << text;
+        EXPECT_EQ(byStoredTime.secondsOf(timeutil::FixedTimeText(text)), secondsOfDay(text)) << text;
+    }
+}
+
 TEST(Durations, DayTotalsStayWithinOneDay) {
     int32_t total = 0;
     total = addToDayTotal(total, durationSeconds("06:00a", "02:00p"));
