@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "rules/verify_rules.h"
+#include "planning/candidate_rules.h"
 #include "planning/json_writer.h"
 #include "planning/optimiser_solver.h"
 #include "timeutil/days.h"
@@ -34,7 +35,7 @@ struct JobDay {
 };
 
 // An employee who may take a job-day.
-struct Candidate {
+struct Assignment {
     int jobDay = 0;
     int staff = 0;
 };
@@ -67,11 +68,11 @@ bool booksNobody(const records::ScheduleLine& line) {
     return true;
 }
 
-// A line the optimiser leaves as the user made it: one that holds something, of a job it needs
-// nobody on.
+// A line the optimiser leaves as the user made it: one that holds something, without a job or of
+// a job it needs nobody on.
 bool keptAsItIs(const records::LocationRecord& location, const records::ScheduleLine& line) {
-    return line.jobNumber != records::kNoJob && line.jobNumber <= records::kJobCount && !booksNobody(line) &&
-           !neededTimes(location.jobs[line.jobNumber]);
+    if (booksNobody(line)) return false;
+    return line.jobNumber == records::kNoJob || (line.jobNumber <= records::kJobCount && !neededTimes(location.jobs[line.jobNumber]));
 }
 
 bool overlaps(const Interval& a, const Interval& b) {
@@ -109,13 +110,13 @@ int availableMinutes(const records::EmployeeRecord& employee, const std::array<b
 
 struct Model {
     std::vector<JobDay> jobDays;
-    std::vector<Candidate> candidates;
+    std::vector<Assignment> candidates;
     std::vector<int> participants;        // staff indexes of those with a candidate
     std::vector<int> fixedMinutes;        // per staff index
     std::vector<double> due;              // per staff index: minutes due of the week's work
     std::vector<int> lineRoom;            // per optimised location: the lines its new schedule may use
     int step = 1;                         // minutes every job length is a multiple of
-    int lengthOf(const Candidate& c) const {
+    int lengthOf(const Assignment& c) const {
         const JobDay& d = jobDays[std::size_t(c.jobDay)];
         return (d.end - d.start) / 60;
     }
@@ -193,7 +194,7 @@ std::vector<double> startingSchedule(const Model& model, const std::vector<int>&
     std::vector<int> linesUsed(static_cast<std::size_t>(locations), 0);
     std::vector<bool> covered(model.jobDays.size(), false);
     auto isFree = [&](int c) {
-        const Candidate& candidate = model.candidates[std::size_t(c)];
+        const Assignment& candidate = model.candidates[std::size_t(c)];
         const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
         if (covered[std::size_t(candidate.jobDay)]) return false;
         const auto& taken = booked[{candidate.staff, jobDay.day}];
@@ -222,7 +223,7 @@ std::vector<double> startingSchedule(const Model& model, const std::vector<int>&
             ++linesUsed[std::size_t(job.first)];
             for (int c : byLine[bestLine]) {
                 if (!isFree(c)) continue;
-                const Candidate& candidate = model.candidates[std::size_t(c)];
+                const Assignment& candidate = model.candidates[std::size_t(c)];
                 const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
                 start[std::size_t(c)] = 1;
                 covered[std::size_t(candidate.jobDay)] = true;
@@ -265,8 +266,9 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     // Bookings elsewhere in the week, per staff and day.
     std::vector<std::array<std::vector<Interval>, 8>> fixedBookings(staffCount);
     auto bookFixed = [&](const records::ScheduleLine& line) {
+        // A line without a job books its employee too: the verification checks it for overlaps.
         auto found = staffOf.find(line.employeeCode);
-        if (line.jobNumber == records::kNoJob || found == staffOf.end()) return;
+        if (found == staffOf.end()) return;
         for (int d = 1; d <= records::kDaysPerWeek; ++d)
             if (auto interval = lineInterval(line, d)) {
                 fixedBookings[static_cast<std::size_t>(found->second)][static_cast<std::size_t>(d)].push_back(*interval);
@@ -359,17 +361,18 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     for (const records::LocationRecord& location : input.optimised)
         for (const records::ScheduleLine& line : location.lines) {
             auto found = staffOf.find(line.employeeCode);
-            if (line.jobNumber == records::kNoJob || found == staffOf.end() || keptAsItIs(location, line)) continue;  // fixed
+            if (found == staffOf.end() || keptAsItIs(location, line)) continue;  // fixed
             for (int d = 1; d <= records::kDaysPerWeek; ++d)
                 if (auto interval = lineInterval(line, d))
                     minutesBefore[static_cast<std::size_t>(found->second)] += (interval->end - interval->start) / 60;
         }
+    report.employeesCounted = static_cast<int>(model.participants.size());
     report.spreadBefore = spreadOf(model.participants, minutesBefore);
     // A job-day counts as covered now only when its employee passes the rules the new schedule
     // must pass, so that before and after are measured alike (a booking on a day off or below the
     // job's level is no cover).
     std::set<std::pair<int, int>> allowed;  // (job-day, staff)
-    for (const Candidate& candidate : model.candidates) allowed.insert({candidate.jobDay, candidate.staff});
+    for (const Assignment& candidate : model.candidates) allowed.insert({candidate.jobDay, candidate.staff});
     for (std::size_t k = 0; k < model.jobDays.size(); ++k) {
         const JobDay& jobDay = model.jobDays[k];
         const records::LocationRecord& location = input.optimised[static_cast<std::size_t>(jobDay.location)];
@@ -401,7 +404,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     {
         std::map<std::pair<int, int>, std::vector<int>> byStaffDay;
         for (int c = 0; c < candidateCount; ++c) {
-            const Candidate& candidate = model.candidates[std::size_t(c)];
+            const Assignment& candidate = model.candidates[std::size_t(c)];
             byStaffDay[{candidate.staff, model.jobDays[std::size_t(candidate.jobDay)].day}].push_back(c);
         }
         for (const auto& [key, list] : byStaffDay) {
@@ -436,7 +439,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         std::vector<IntegerProgram::Row> perLocation(input.optimised.size());
         std::map<int, IntegerProgram::Row> daysOfLine;
         for (int c = 0; c < candidateCount; ++c) {
-            const Candidate& candidate = model.candidates[std::size_t(c)];
+            const Assignment& candidate = model.candidates[std::size_t(c)];
             const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
             auto [it, added] = model.lineOf.try_emplace({jobDay.location, jobDay.job, candidate.staff}, 0);
             if (added) {
@@ -621,7 +624,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         // come), which makes the relaxation's bound close to the best schedule's.
         std::vector<std::vector<std::pair<int, int>>> workOf(staffCount);
         for (int c = 0; c < candidateCount; ++c) {
-            const Candidate& candidate = model.candidates[std::size_t(c)];
+            const Assignment& candidate = model.candidates[std::size_t(c)];
             workOf[std::size_t(candidate.staff)].push_back({c, model.lengthOf(candidate)});
         }
         IntegerProgram::Row keepDifferences;
@@ -670,10 +673,10 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             addLineRowsPerDay();
             for (auto& column : program.columns) column.cost = 0;
             int kept = 0;
-            for (const Candidate& candidate : model.candidates) kept += model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff;
+            for (const Assignment& candidate : model.candidates) kept += model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff;
             for (const auto& [key, column] : model.lineOf) program.columns[std::size_t(column)].cost = kept + 1;
             for (int c = 0; c < candidateCount; ++c) {
-                const Candidate& candidate = model.candidates[std::size_t(c)];
+                const Assignment& candidate = model.candidates[std::size_t(c)];
                 if (model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff) program.columns[std::size_t(c)].cost = -1;
             }
             for (double& v : solution) v = std::max(0.0, v);
@@ -697,7 +700,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     std::map<std::tuple<int, int, int>, std::vector<int>> daysOf;  // (location, job, staff) -> days
     for (int c = 0; c < candidateCount; ++c) {
         if (solution[std::size_t(c)] < 0.5) continue;
-        const Candidate& candidate = model.candidates[std::size_t(c)];
+        const Assignment& candidate = model.candidates[std::size_t(c)];
         const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
         daysOf[{jobDay.location, jobDay.job, candidate.staff}].push_back(jobDay.day);
         minutesAfter[std::size_t(candidate.staff)] += (jobDay.end - jobDay.start) / 60;
@@ -765,18 +768,14 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     return result;
 }
 
-std::string hoursText(int minutes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%dh%02d", minutes / 60, minutes % 60);
-    return text;
-}
-
 std::string reportText(const OptimiseReport& r) {
     std::string text;
     text += "Job-days covered: " + std::to_string(r.coveredBefore) + " of " + std::to_string(r.neededJobDays) + " before, " +
             std::to_string(r.coveredAfter) + " of " + std::to_string(r.neededJobDays) + " after\n";
-    text += "Hours per employee: " + hoursText(r.spreadBefore.fewestMinutes) + " to " + hoursText(r.spreadBefore.mostMinutes) +
-            " before, " + hoursText(r.spreadAfter.fewestMinutes) + " to " + hoursText(r.spreadAfter.mostMinutes) + " after\n";
+    auto hours = [](int minutes) { return hoursText(int64_t{minutes} * 60); };
+    text += "Hours of the " + std::to_string(r.employeesCounted) + " employees who can take work, fewest to most:\n";
+    text += "  " + hours(r.spreadBefore.fewestMinutes) + " to " + hours(r.spreadBefore.mostMinutes) + " before, " +
+            hours(r.spreadAfter.fewestMinutes) + " to " + hours(r.spreadAfter.mostMinutes) + " after\n";
     text += "Lines changed: " + std::to_string(r.linesChanged) + " (" + std::to_string(r.linesUsed) + " lines used)\n";
     if (r.provenOptimal)
         text += "Proven optimal\n";
@@ -794,6 +793,7 @@ std::string reportJson(const OptimiseReport& r, std::span<const std::string> loc
     json.endArray();
     json.key("needed_job_days").value(r.neededJobDays).key("covered_before").value(r.coveredBefore);
     json.key("covered_after").value(r.coveredAfter);
+    json.key("employees_counted").value(r.employeesCounted);
     json.key("fewest_minutes_before").value(r.spreadBefore.fewestMinutes).key("most_minutes_before").value(r.spreadBefore.mostMinutes);
     json.key("fewest_minutes_after").value(r.spreadAfter.fewestMinutes).key("most_minutes_after").value(r.spreadAfter.mostMinutes);
     json.key("share_differences_hours").decimal(r.shareDifferences);

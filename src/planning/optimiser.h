@@ -64,6 +64,9 @@ struct OptimiseReport {
     int neededJobDays = 0;
     int coveredBefore = 0;
     int coveredAfter = 0;
+    // The fewest and most hours of the employees some needed job-day can go to: the others'
+    // hours the schedule cannot change.
+    int employeesCounted = 0;
     HoursRange spreadBefore;
     HoursRange spreadAfter;
     // The measure of goal 2 for the new schedule: the sum of the differences between the
@@ -89,8 +92,5 @@ OptimiseResult optimiseWeek(const OptimiseInput& input);
 // The report as the command line prints it, and as JSON (one object).
 std::string reportText(const OptimiseReport& report);
 std::string reportJson(const OptimiseReport& report, std::span<const std::string> locationFiles);
-
-// "37h30" for minutes.
-std::string hoursText(int minutes);
 
 }  // namespace planning

@@ -278,25 +278,40 @@ TEST(Optimiser, CoverageBeforeCountsOnlyBookingsThatPassTheRules) {
     }
 }
 
-// A line the user made for a job without default times (the optimiser needs nobody on it) is
-// kept as it is, and its booking counts as fixed: nobody is put on top of it.
-TEST(Optimiser, ALineOfAJobWithoutDefaultTimesIsKeptAndBooked) {
-    Week week;
-    week.business = weektest::business();
-    week.location = weektest::emptyLocation();
-    weektest::setJob(week.location, 1, "08:00a", "12:00p");
-    week.location.jobs[7].description = "Inventory";
-    for (int16_t code : {1, 2}) week.staff.push_back({code, weektest::worker(code, code - 1)});
-    week.staff.front().second.daysOff = "R";  // so that employee 2 would take Monday on one line
-    weektest::setLine(week.location, 12, 7, 2, "09:00a", "11:00a", {1});
-    const records::ScheduleLine inventory = week.location.line(12);
+// A line the user made without a job, or for a job without default times (the optimiser needs
+// nobody on it), is kept as it is, and its booking counts as fixed: nobody is put on top of it.
+TEST(Optimiser, ALineWithoutANeededJobIsKeptAndBooked) {
+    struct Case {
+        const char* what;
+        int job;
+        const char* start;
+        const char* end;
+        const char* errors;  // the verification's of the user's line itself: no job is above every level
+    };
+    const Case cases[] = {
+        {"a job without default times", 7, "09:00a", "11:00a", ""},
+        {"no job", 0, "09:00a", "11:00a", "P"},
+        {"no job, no times", 0, "  Off ", "  Off ", "P"},
+    };
+    for (const Case& c : cases) {
+        Week week;
+        week.business = weektest::business();
+        week.location = weektest::emptyLocation();
+        weektest::setJob(week.location, 1, "08:00a", "12:00p");
+        week.location.jobs[7].description = "Inventory";
+        for (int16_t code : {1, 2}) week.staff.push_back({code, weektest::worker(code, code - 1)});
+        week.staff.front().second.daysOff = "R";  // so that employee 2 would take Monday on one line
+        weektest::setLine(week.location, 12, c.job, 2, c.start, c.end, {1});
+        const records::ScheduleLine kept = week.location.line(12);
 
-    const planning::OptimiseResult result = optimise(week);
-    const records::LocationRecord& after = result.locations.front();
-    EXPECT_EQ(after.line(12), inventory);
-    EXPECT_EQ(employeeErrors(week, after), "");
-    EXPECT_EQ(result.report.coveredAfter, 5);  // employee 1 on Monday, employee 2 on Thursday
-    EXPECT_EQ(result.report.linesChanged, 2);
+        const planning::OptimiseResult result = optimise(week);
+        const records::LocationRecord& after = result.locations.front();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(after.line(12), kept);
+        EXPECT_EQ(employeeErrors(week, after), c.errors);
+        EXPECT_EQ(result.report.coveredAfter, 5);  // with the booking: employee 1 on Monday, employee 2 on Thursday
+        EXPECT_EQ(result.report.linesChanged, 2);
+    }
 }
 
 // The kept lines take their places: the new schedule uses no more lines than they leave, and a
@@ -359,6 +374,7 @@ TEST(Optimiser, ReportText) {
     report.neededJobDays = 12;
     report.coveredBefore = 7;
     report.coveredAfter = 12;
+    report.employeesCounted = 9;
     report.spreadBefore = {0, 24 * 60};
     report.spreadAfter = {16 * 60, 16 * 60 + 30};
     report.linesChanged = 3;
@@ -366,7 +382,8 @@ TEST(Optimiser, ReportText) {
     report.provenOptimal = true;
     EXPECT_EQ(planning::reportText(report),
               "Job-days covered: 7 of 12 before, 12 of 12 after\n"
-              "Hours per employee: 0h00 to 24h00 before, 16h00 to 16h30 after\n"
+              "Hours of the 9 employees who can take work, fewest to most:\n"
+              "  0:00 to 24:00 before, 16:00 to 16:30 after\n"
               "Lines changed: 3 (4 lines used)\n"
               "Proven optimal\n");
     report.provenOptimal = false;
