@@ -32,12 +32,16 @@ struct JobDay {
     int day = 0;
     int32_t start = 0, end = 0;  // seconds of day
     int current = -1;            // the staff index the schedule has on it now, or -1
+    int currentLine = 0;         // and the line that has them on it
 };
 
-// An employee who may take a job-day.
+// An employee who may take a job-day: at the job's times, or at the times the schedule has them
+// on it now (customLine, the line to copy them from) when the user set others.
 struct Assignment {
     int jobDay = 0;
     int staff = 0;
+    int32_t start = 0, end = 0;  // seconds of day
+    int customLine = 0;
 };
 
 struct Interval {
@@ -116,10 +120,7 @@ struct Model {
     std::vector<double> due;              // per staff index: minutes due of the week's work
     std::vector<int> lineRoom;            // per optimised location: the lines its new schedule may use
     int step = 1;                         // minutes every job length is a multiple of
-    int lengthOf(const Assignment& c) const {
-        const JobDay& d = jobDays[std::size_t(c.jobDay)];
-        return (d.end - d.start) / 60;
-    }
+    static int lengthOf(const Assignment& c) { return (c.end - c.start) / 60; }
     // How far one employee's hours are from their due, in hours.
     static double differenceHours(int minutes, double due) { return std::abs(minutes - due) / 60.0; }
     std::map<std::tuple<int, int, int>, int> lineOf;  // (location, job, staff) -> line column
@@ -150,8 +151,8 @@ int mostSteps(const Model& model, const std::vector<std::pair<int, int>>& work) 
     for (int d = 1; d <= records::kDaysPerWeek; ++d) {
         std::vector<Interval> day;
         for (const auto& [c, minutes] : work) {
-            const JobDay& jobDay = model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)];
-            if (jobDay.day == d) day.push_back({jobDay.start, jobDay.end});
+            const Assignment& candidate = model.candidates[std::size_t(c)];
+            if (model.jobDays[std::size_t(candidate.jobDay)].day == d) day.push_back({candidate.start, candidate.end});
         }
         std::sort(day.begin(), day.end(), [](const Interval& a, const Interval& b) { return a.end < b.end; });
         std::vector<int> longest(day.size() + 1, 0);  // longest[i]: the best of the first i
@@ -198,7 +199,7 @@ std::vector<double> startingSchedule(const Model& model, const std::vector<int>&
         const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
         if (covered[std::size_t(candidate.jobDay)]) return false;
         const auto& taken = booked[{candidate.staff, jobDay.day}];
-        return std::none_of(taken.begin(), taken.end(), [&](const Interval& b) { return overlaps({jobDay.start, jobDay.end}, b); });
+        return std::none_of(taken.begin(), taken.end(), [&](const Interval& b) { return overlaps({candidate.start, candidate.end}, b); });
     };
     for (const auto& [count, job] : jobs) {
         for (;;) {
@@ -227,8 +228,8 @@ std::vector<double> startingSchedule(const Model& model, const std::vector<int>&
                 const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
                 start[std::size_t(c)] = 1;
                 covered[std::size_t(candidate.jobDay)] = true;
-                booked[{candidate.staff, jobDay.day}].push_back({jobDay.start, jobDay.end});
-                minutes[std::size_t(candidate.staff)] += (jobDay.end - jobDay.start) / 60;
+                booked[{candidate.staff, jobDay.day}].push_back({candidate.start, candidate.end});
+                minutes[std::size_t(candidate.staff)] += Model::lengthOf(candidate);
             }
         }
     }
@@ -302,12 +303,13 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             const int32_t start = times->start, end = times->end;
             for (int d = 1; d <= records::kDaysPerWeek; ++d) {
                 if (!workDay[static_cast<std::size_t>(d)]) continue;
-                JobDay jobDay{static_cast<int>(l), j, d, start, end, -1};
+                JobDay jobDay{static_cast<int>(l), j, d, start, end, -1, 0};
                 // Who the schedule has on it now: the first line of the job with an employee that day.
-                for (const records::ScheduleLine& line : location.lines) {
+                for (int i = 1; i <= records::kScheduleLineCount; ++i) {
+                    const records::ScheduleLine& line = location.line(i);
                     if (line.jobNumber != j || line.employeeCode == records::kNoEmployee || !lineInterval(line, d)) continue;
                     auto found = staffOf.find(line.employeeCode);
-                    if (found != staffOf.end()) jobDay.current = found->second;
+                    if (found != staffOf.end()) jobDay.current = found->second, jobDay.currentLine = i;
                     break;
                 }
                 model.jobDays.push_back(jobDay);
@@ -321,15 +323,25 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     for (std::size_t k = 0; k < model.jobDays.size(); ++k) {
         const JobDay& jobDay = model.jobDays[k];
         const records::JobEntry& job = input.optimised[static_cast<std::size_t>(jobDay.location)].jobs[static_cast<std::size_t>(jobDay.job)];
+        const records::LocationRecord& location = input.optimised[static_cast<std::size_t>(jobDay.location)];
         for (std::size_t s = 0; s < staffCount; ++s) {
             const records::EmployeeRecord& employee = staff[s].record;
             if (!timeutil::preferenceQualifies(employee.preferenceCode, job.preferenceLevel, exactMatch)) continue;
             if (timeutil::dayInSet(jobDay.day, employee.daysOff)) continue;
-            if (!checking::blocksCover(employee, jobDay.day, jobDay.start, jobDay.end)) continue;
-            const Interval interval{jobDay.start, jobDay.end};
             const auto& booked = fixedBookings[s][static_cast<std::size_t>(jobDay.day)];
-            if (std::any_of(booked.begin(), booked.end(), [&](const Interval& b) { return overlaps(interval, b); })) continue;
-            model.candidates.push_back({static_cast<int>(k), static_cast<int>(s)});
+            auto fits = [&](const Interval& interval) {
+                return checking::blocksCover(employee, jobDay.day, interval.start, interval.end) &&
+                       std::none_of(booked.begin(), booked.end(), [&](const Interval& b) { return overlaps(interval, b); });
+            };
+            Assignment candidate{static_cast<int>(k), static_cast<int>(s), jobDay.start, jobDay.end, 0};
+            // Times the user gave the one on it now stay, as long as they keep to the rules.
+            if (jobDay.current == int(s)) {
+                const std::optional<Interval> now = lineInterval(location.line(jobDay.currentLine), jobDay.day);
+                if (now && (now->start != jobDay.start || now->end != jobDay.end) && fits(*now))
+                    candidate = {static_cast<int>(k), static_cast<int>(s), now->start, now->end, jobDay.currentLine};
+            }
+            if (candidate.customLine == 0 && !fits({jobDay.start, jobDay.end})) continue;
+            model.candidates.push_back(candidate);
             hasCandidate[s] = true;
         }
     }
@@ -342,7 +354,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         for (const JobDay& jobDay : model.jobDays) work += (jobDay.end - jobDay.start) / 60;
         for (int s : model.participants) work += model.fixedMinutes[std::size_t(s)];
         model.step = 0;
-        for (const JobDay& jobDay : model.jobDays) model.step = std::gcd(model.step, (jobDay.end - jobDay.start) / 60);
+        for (const Assignment& candidate : model.candidates) model.step = std::gcd(model.step, Model::lengthOf(candidate));
         if (model.step <= 0) model.step = 1;
         std::vector<int> available(staffCount, 0);
         long long totalAvailable = 0;
@@ -411,11 +423,11 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             if (list.size() < 2) continue;
             std::set<std::vector<int>> cliques;
             for (int at : list) {
-                const int32_t point = model.jobDays[std::size_t(model.candidates[std::size_t(at)].jobDay)].start;
+                const int32_t point = model.candidates[std::size_t(at)].start;
                 std::vector<int> holding;
                 for (int c : list) {
-                    const JobDay& jobDay = model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)];
-                    if (jobDay.start <= point && point < jobDay.end) holding.push_back(c);
+                    const Assignment& candidate = model.candidates[std::size_t(c)];
+                    if (candidate.start <= point && point < candidate.end) holding.push_back(c);
                 }
                 if (holding.size() > 1) cliques.insert(holding);
             }
@@ -625,7 +637,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         std::vector<std::vector<std::pair<int, int>>> workOf(staffCount);
         for (int c = 0; c < candidateCount; ++c) {
             const Assignment& candidate = model.candidates[std::size_t(c)];
-            workOf[std::size_t(candidate.staff)].push_back({c, model.lengthOf(candidate)});
+            workOf[std::size_t(candidate.staff)].push_back({c, Model::lengthOf(candidate)});
         }
         IntegerProgram::Row keepDifferences;
         for (int s : model.participants) {
@@ -663,7 +675,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         // The sum as the assignments give it (the search's own columns may sit above it).
         std::vector<int> minutes = model.fixedMinutes;
         for (int c = 0; c < candidateCount; ++c)
-            if (solution[std::size_t(c)] > 0.5) minutes[std::size_t(model.candidates[std::size_t(c)].staff)] += model.lengthOf(model.candidates[std::size_t(c)]);
+            if (solution[std::size_t(c)] > 0.5) minutes[std::size_t(model.candidates[std::size_t(c)].staff)] += Model::lengthOf(model.candidates[std::size_t(c)]);
         const double differences = shareDifferences(model, minutes);
 
         // Stage 3: the fewest lines, then the fewest job-days taken from whom the schedule had.
@@ -697,13 +709,13 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
 
     // ---- the new lines ----
     std::vector<int> minutesAfter = model.fixedMinutes;
-    std::map<std::tuple<int, int, int>, std::vector<int>> daysOf;  // (location, job, staff) -> days
+    std::map<std::tuple<int, int, int>, std::vector<int>> daysOf;  // (location, job, staff) -> assignments
     for (int c = 0; c < candidateCount; ++c) {
         if (solution[std::size_t(c)] < 0.5) continue;
         const Assignment& candidate = model.candidates[std::size_t(c)];
         const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
-        daysOf[{jobDay.location, jobDay.job, candidate.staff}].push_back(jobDay.day);
-        minutesAfter[std::size_t(candidate.staff)] += (jobDay.end - jobDay.start) / 60;
+        daysOf[{jobDay.location, jobDay.job, candidate.staff}].push_back(c);
+        minutesAfter[std::size_t(candidate.staff)] += Model::lengthOf(candidate);
         ++report.coveredAfter;
     }
     for (std::size_t l = 0; l < result.locations.size(); ++l) {
@@ -750,9 +762,12 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             const records::JobEntry& job = old.jobs[std::size_t(std::get<1>(key))];
             line.jobNumber = static_cast<uint8_t>(std::get<1>(key));
             line.employeeCode = staff[std::size_t(std::get<2>(key))].code;
-            for (int d : daysOf[key]) {
-                line.start(d) = job.startTime;
-                line.end(d) = job.endTime;
+            for (int c : daysOf[key]) {
+                const Assignment& candidate = model.candidates[std::size_t(c)];
+                const int d = model.jobDays[std::size_t(candidate.jobDay)].day;
+                const records::ScheduleLine& custom = old.line(candidate.customLine > 0 ? candidate.customLine : 1);
+                line.start(d) = candidate.customLine > 0 ? custom.start(d) : job.startTime;
+                line.end(d) = candidate.customLine > 0 ? custom.end(d) : job.endTime;
             }
             ++report.linesUsed;
         }

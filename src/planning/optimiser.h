@@ -1,6 +1,7 @@
 // "Optimise schedule": the best week for one or more locations, found and proven with an integer
 // program. Every job whose default times are both set needs one employee at those times on each
-// open day that is no holiday. Hard rules are the verification's own tests (availability in a
+// open day that is no holiday (or at the times the user gave the employee on it now, while they
+// stay on it and those times keep to the rules). Hard rules are the verification's own tests (availability in a
 // block, days off, holidays, the job's preference level, no overlap with any other booking of the
 // week, at most 60 lines a location, one employee a line). Goals in strict order:
 //   1. the most job-days covered;

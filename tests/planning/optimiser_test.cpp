@@ -243,6 +243,48 @@ TEST(Optimiser, AUserFilledLineStaysWhenItCan) {
     EXPECT_EQ(again.locations.front(), done.location);
 }
 
+// A day the user gave other times than the job's stays at them when its employee stays on it
+// and the times keep to the rules; otherwise the job's own times are written.
+TEST(Optimiser, TheUsersOwnTimesStayWhenTheyCan) {
+    struct Case {
+        const char* what;
+        const char* start;
+        const char* end;
+        const char* block;  // employee 2's first hour of the day
+        const char* written;
+        int minutes;  // employee 2's week
+    };
+    const Case cases[] = {
+        {"shorter, within the blocks", "09:00a", "11:00a", "06:00a", "09:00a", 5 * 120},
+        {"longer, within the blocks", "07:00a", "12:00p", "06:00a", "07:00a", 5 * 300},
+        {"starting before the blocks", "07:00a", "11:00a", "08:00a", "08:00a", 5 * 240},
+    };
+    for (const Case& c : cases) {
+        Week week;
+        week.business = weektest::business();
+        week.business.businessStart = "06:00a";
+        week.location = weektest::emptyLocation();
+        weektest::setJob(week.location, 1, "08:00a", "12:00p");
+        week.staff.push_back({1, weektest::worker(1, 0)});
+        week.staff.back().second.daysOff = "MTWRF";  // nobody else can take the job
+        week.staff.push_back({2, weektest::worker(2, 1)});
+        for (int d = 1; d <= 7; ++d) week.staff.back().second.block(d, 1).start = c.block;
+        weektest::setLine(week.location, 5, 1, 2, c.start, c.end, {1, 2, 3, 4, 5});
+        const planning::OptimiseResult result = optimise(week);
+        const records::LocationRecord& after = result.locations.front();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(after.line(5).employeeCode, 2);
+        for (int d = 1; d <= 5; ++d) {
+            EXPECT_EQ(after.line(5).start(d), c.written) << "day " << d;
+            EXPECT_EQ(after.line(5).end(d), c.written == std::string(c.start) ? c.end : "12:00p") << "day " << d;
+        }
+        EXPECT_EQ(result.report.coveredAfter, 5);
+        EXPECT_EQ(result.report.spreadAfter.mostMinutes, c.minutes);
+        EXPECT_EQ(employeeErrors(week, after), "");
+        EXPECT_TRUE(result.report.provenOptimal);
+    }
+}
+
 // The report's coverage before counts only bookings the new schedule could also hold: one the
 // verification rejects is no cover, whatever line of the job holds it.
 TEST(Optimiser, CoverageBeforeCountsOnlyBookingsThatPassTheRules) {
