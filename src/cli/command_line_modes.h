@@ -73,8 +73,8 @@ files::ReadOutcome loadEmployees(const std::string& dataDirectory, checking::Emp
 
 // Completes, in a data directory, a pack of the employee files that was stopped between its
 // renames, without a screen: a problem text for standard error, or nothing when the pair is
-// whole. The modes that read employees run it first; the pack that knows how is the caller's to
-// give (files::recoverInterruptedPackWithoutScreen).
+// whole. --export, --verify and --optimise run it before they read; the pack that knows how is
+// the caller's to give (main gives files::recoverInterruptedPackWithoutScreen).
 using PackCompletion = std::function<std::optional<std::string>(const std::string& dataDirectory)>;
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack);
