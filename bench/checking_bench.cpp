@@ -17,6 +17,7 @@
 #include "checking/automation.h"
 #include "checking/verification.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "platform/directory.h"
@@ -149,10 +150,9 @@ DataSet& dataSet(int locations, int employees) {
 // location.
 void enter(DataSet& set) {
     std::filesystem::current_path(set.dir);
-    ui::Session& session = ui::session();
-    session.startupDirectory = set.dir.string() + "/";
-    session.dataDirectory = set.dir.string() + "/";
-    files::readBusinessRecord();
+    files::directories() = {set.dir.string() + "/", set.dir.string() + "/"};
+    platform::GiveUpPolicy giveUp;
+    files::readBusinessRecord(giveUp);
     files::location().record = set.loaded;
     files::location().path = (set.dir / "TEST.LOC").string();
     files::location().loaded = true;

@@ -16,6 +16,7 @@
 #include "employees/employee_view.h"
 #include "employees/run_state.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
 #include "shell/run_state.h"
@@ -82,8 +83,8 @@ void setUp(kit::HeadlessBackend& backend) {
     backend.setKeepTypeAhead(true);
     kit::screen().resize(25, 80);
     std::filesystem::current_path(data().dir);
-    ui::session().startupDirectory = data().dir.string() + "/";
-    ui::session().dataDirectory = data().dir.string() + "/";
+    files::directories().startupDirectory = data().dir.string() + "/";
+    files::directories().dataDirectory = data().dir.string() + "/";
     files::business().datePicture = "mm/dd/yy";
     data().restore();
     ui::FileErrorWindow fileErrors;

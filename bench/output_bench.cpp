@@ -10,6 +10,7 @@
 
 #include "core/bench_data.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "files/run_state.h"
@@ -50,9 +51,10 @@ struct PrintDataSet {
         kit::installBackend(&backend);
         backend.setKeepTypeAhead(true);
         kit::screen().resize(25, 80);
-        ui::session().startupDirectory = dir.string() + "/";
-        ui::session().dataDirectory = dir.string() + "/";
-        files::readBusinessRecord();
+        files::directories().startupDirectory = dir.string() + "/";
+        files::directories().dataDirectory = dir.string() + "/";
+        platform::GiveUpPolicy giveUp;
+        files::readBusinessRecord(giveUp);
         ui::FileErrorWindow fileErrors;
         files::createEmployeeFilesWhenMissing(fileErrors);
         ui::setUpScreen(ui::WindowPositions{});
@@ -100,7 +102,7 @@ void ManagersReportOf10000Records(benchmark::State& state) {
     char pattern[] = "/tmp/terva-report-bench-XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);
     shell::ProgramState fresh;
-    ui::session().dataDirectory = dir.string() + "/";
+    files::directories().dataDirectory = dir.string() + "/";
     std::vector<uint8_t> journal;
     for (int n = 0; journal.size() < 10000 * records::kJournalRecordSize; ++n) {
         const records::LocationRecord location = bench_data::fullLocation(n, kWeek);

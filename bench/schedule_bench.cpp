@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "records/employee_record.h"
@@ -83,8 +84,8 @@ void setUp(kit::HeadlessBackend& backend, int rows, const GridData& data) {
     kit::installBackend(&backend);
     backend.setKeepTypeAhead(true);
     kit::screen().resize(rows, 80);
-    ui::session().startupDirectory = data.dir.string() + "/";
-    ui::session().dataDirectory = data.dir.string() + "/";
+    files::directories().startupDirectory = data.dir.string() + "/";
+    files::directories().dataDirectory = data.dir.string() + "/";
     files::business().datePicture = "mm/dd/yy";
     ui::FileErrorWindow fileErrors;
     files::createEmployeeFilesWhenMissing(fileErrors);

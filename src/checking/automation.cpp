@@ -1,5 +1,6 @@
 #include "checking/automation.h"
 
+#include "files/data_directories.h"
 #include "rules/automation_rules.h"
 #include "checking/program_employees.h"
 #include "checking/run_state.h"
@@ -48,7 +49,7 @@ bool runPass(Scheduler& scheduler, SummaryStore& store, bool partTime) {
 void readOtherLocations(Scheduler& scheduler, SummaryStore& store, timeutil::DateNumber from) {
     if (from == timeutil::kNoDate) return;
     const timeutil::DateNumber last = timeutil::addDays(from, 6);
-    for (const LocationFileFound& found : otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
+    for (const LocationFileFound& found : otherLocationFiles(files::location().path, files::directories().dataDirectory)) {
         // Read only: the other copy of the program that saves a location at this moment holds
         // it deny all, and the open waits in the handler's locked window.
         records::LocationBookings other;

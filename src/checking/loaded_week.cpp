@@ -4,6 +4,7 @@
 
 #include "checking/verification.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/holidays.h"
 #include "schedule/holiday_list.h"
 #include "files/location_file.h"
@@ -16,7 +17,7 @@ LoadedWeek::LoadedWeek() : loadedFileName_(checking::loadedFileName()) {
     schedule::loadHolidays();
     const files::LoadedLocation& loaded = files::location();
     const WeekVerificationInputs inputs{files::business(), loaded.record,   loaded.path, loadedFileName_,
-                                        ui::session().dataDirectory, lookup(), holiday(), readOtherLocation};
+                                        files::directories().dataDirectory, lookup(), holiday(), readOtherLocation};
     if (loaded.record.weekStartDate != 0) others_ = otherLocationsOfWeek(inputs, loaded.record.weekStartDate);
     std::unordered_set<int16_t> listed;
     for (const records::KeyRecord& key : index_.keys()) {

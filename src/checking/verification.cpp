@@ -7,6 +7,7 @@
 #include "checking/program_employees.h"
 #include "checking/error_review.h"
 #include "checking/run_state.h"
+#include "files/data_directories.h"
 #include "rules/verify_rules.h"
 #include "rules/week_verification.h"
 #include "store/week_locations.h"
@@ -47,7 +48,7 @@ VerifyOutcome verify(const VerifyRequest& request, const VerifySinks& sinks) {
                                   loaded.record,
                                   loaded.path,
                                   loadedFileName(),
-                                  ui::session().dataDirectory,
+                                  files::directories().dataDirectory,
                                   [&](int16_t code) { return employees.byCode(code); },
                                   [](int day, uint16_t week) { return files::isHoliday(day, week); },
                                   readOtherLocation};

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "external/run_state.h"
+#include "files/data_directories.h"
 #include "platform/child_process.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
@@ -29,7 +30,7 @@ std::string programDirectory() {
     if (slash != std::string::npos) {
         std::string directory = path.substr(0, slash + 1);
         // A relative start ("build/tervalonplan") counts from where the program started.
-        if (directory.front() != '/') directory = ui::session().startupDirectory + directory;
+        if (directory.front() != '/') directory = files::directories().startupDirectory + directory;
         return directory;
     }
     return platform::executableDirectory();
@@ -95,14 +96,14 @@ private:
 // After a directory change in the shell the start-up directory follows; a data directory
 // given relative to the old one must keep naming the same place.
 void followDirectory(const std::string& childDirectory) {
-    ui::Session& session = ui::session();
+    files::DataDirectories& directories = files::directories();
     const std::string before = platform::currentDirectory();
     if (!childDirectory.empty() && childDirectory != before) {
-        if (!session.dataDirectory.empty() && session.dataDirectory.front() != '/')
-            session.dataDirectory = before + session.dataDirectory;
+        if (!directories.dataDirectory.empty() && directories.dataDirectory.front() != '/')
+            directories.dataDirectory = before + directories.dataDirectory;
         platform::changeDirectory(childDirectory);
     }
-    session.startupDirectory = platform::currentDirectory();
+    directories.startupDirectory = platform::currentDirectory();
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ std::optional<std::string> findHolidayProgram(const std::vector<std::string>& di
 }
 
 std::vector<std::string> holidayProgramDirectories() {
-    return {platform::currentDirectory(), ui::session().dataDirectory, programDirectory()};
+    return {platform::currentDirectory(), files::directories().dataDirectory, programDirectory()};
 }
 
 void setProgramPath(const std::string& path) { runState().programPath = path; }
@@ -176,7 +177,7 @@ void runExternal(const std::string& program) {
     // The holiday program finds the data directory through TERVA; without it, it would take its
     // current directory, which a directory change in an earlier shell has moved away from the
     // data this program uses.
-    if (!program.empty() && !environment.get("TERVA")) childEnvironment.push_back("TERVA=" + ui::session().dataDirectory);
+    if (!program.empty() && !environment.get("TERVA")) childEnvironment.push_back("TERVA=" + files::directories().dataDirectory);
     platform::ChildRun run = platform::runChild(path, {path}, childEnvironment);
 
     aside.bringMacrosBack();

@@ -1,12 +1,14 @@
-// TERVA.BUS at run time: the one business record of the run, read once at start-up, applied
-// to the screen and the kit, written back by saveBusinessRecord; and the two file-version
-// checks of start-up.
+// TERVA.BUS at run time: the one business record of the run, read once at start-up and
+// written back by saveBusinessRecord, the settings derived from it, and the employee file's
+// version check of start-up. What the record sets on the screen is ui/business_display.h's.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/file_failure.h"
 #include "records/business_record.h"
+#include "records/business_settings.h"
 
 namespace files {
 
@@ -23,46 +25,22 @@ enum class BusinessReadStatus : uint8_t {
 };
 
 // Opens TERVA.BUS read only, deny none, and reads record 0 into business(). A file another
-// open holds locked goes to the handler and is tried again. A file shorter than a record is
-// read as far as it goes, the rest zeros; its version tag is then wrong and checkFileVersions
-// reports it. The file is never written here.
-BusinessReadStatus readBusinessRecord();
+// open holds locked goes to the policy and is tried again. A file shorter than a record is
+// read as far as it goes, the rest zeros; its version tag is then wrong and the start-up's
+// version check reports it. The file is never written here.
+BusinessReadStatus readBusinessRecord(platform::FailurePolicy& policy);
 
-// The settings the record gives the screen, derived once and kept for the parts that need them.
-struct BusinessSettings {
-    int screenRows = 25;          // 25, 28, 43 or 50, or the terminal's clamped to 25..50
-    bool monochrome = false;      // screen mode 0, or NO_COLOR set
-    uint8_t outputDevice = records::kPrn;  // 0..6; a stored number outside that range is PRN
-    uint8_t defaultSort = 2;      // 1..5; a stored number outside that range is 2 (last name)
-    // The screen mode asked for more rows than the terminal has, so the terminal's rows are
-    // used instead (as for mode 255); start-up says so once.
-    bool screenRowsCut = false;
-};
-BusinessSettings& businessSettings();
+// The settings business() gives the screen and the output, as the screen last applied them.
+records::BusinessSettings& businessSettings();
 
-// The rows a screen mode asks for on a terminal of terminalRows rows.
-int screenRowsForMode(uint8_t screenMode, int terminalRows);
+// Writes record as record 0 of TERVA.BUS, write only, deny all, made again when it was removed
+// while the program ran; each step goes to the policy, which may offer to reset a ReadOnly
+// attribute. Only when that succeeded does the record become business(): an abort on the way
+// leaves it as it was, and a step the policy gives up on throws platform::GivenUp.
+void saveBusinessRecord(const records::BusinessRecord& record, platform::FailurePolicy& policy);
 
-// Takes the colours, window effects, sound, screen mode and output device from the record into
-// the kit, the ui colours and businessSettings(). At start-up the screen is resized when its
-// rows change; while the program runs (keepScreenRows) the windows are made for the rows there
-// are, so a new screen mode counts from the next start.
-void applyBusinessSettings(const records::BusinessRecord& record, bool keepScreenRows = false);
-inline void applyBusinessSettings() { applyBusinessSettings(business()); }
-
-// Writes business() back: a copy gets the current position of the moved window (1 list,
-// 2 form, 3 message, 4 preference; 0 none) and is written as record 0 of TERVA.BUS, write
-// only, deny all, through the retry handling. Only when that succeeded does the copy become
-// business(): an abort on the way leaves the record as it was.
-void saveBusinessRecord(int movedWindow = records::kNoMovedWindow);
-// The same for a changed record: it becomes business() once it is written.
-void saveBusinessRecord(const records::BusinessRecord& record, int movedWindow = records::kNoMovedWindow);
-
-// The start-up checks of the employee file's and the business file's version tags, with their
-// messages. Answers 0, or the exit code to end the program with (166 employee file, 467
-// business file).
-constexpr int kEmployeeVersionExitCode = 166;
-constexpr int kBusinessVersionExitCode = 467;
-int checkFileVersions();
+// The employee file's version check of start-up: one record chosen at random among all of them
+// holds the current version tag (an empty file passes).
+bool employeeFileVersionMatches(platform::FailurePolicy& policy);
 
 }  // namespace files

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "files/data_directories.h"
 #include "files/location_file.h"
 #include "files/location_windows.h"
 #include "platform/directory.h"
@@ -246,9 +247,9 @@ void loadNewLocation(LocationViews& views) {
         for (char& ch : name)
             if (ch == '\\') ch = '/';
         const std::string asTyped =
-            name.find('/') == 0 ? name : ui::session().startupDirectory + name;
+            name.find('/') == 0 ? name : files::directories().startupDirectory + name;
         if (!name.empty() && name.back() != '/' && isDirectory(asTyped)) name += '/';
-        if (const std::string completed = records::completeLocationName(name, ui::session().startupDirectory);
+        if (const std::string completed = records::completeLocationName(name, files::directories().startupDirectory);
             !name.empty() && name.back() != '/' && isReadOnlyFile(completed)) {
             ResetAttributeOf resetHook(completed);
             ui::fileErrorHandler(platform::result::AccessDenied);

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/holidays.h"
 #include "files/location_dialogs.h"
 #include "files/location_windows.h"
@@ -162,14 +163,14 @@ std::string datePicture() {
 }
 
 bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText, LocationViews& views) {
-    if (std::string_view problem = locationNameProblem(name, ui::session().startupDirectory); !problem.empty()) {
+    if (std::string_view problem = locationNameProblem(name, files::directories().startupDirectory); !problem.empty()) {
         // Nothing is made or loaded: the location in memory stays as it was.
         ui::errorBox(problem);
         return false;
     }
     MessageWindowUnlessShown window("File load");
     ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(ui::role::Prompt));
-    const std::string path = records::completeLocationName(name, ui::session().startupDirectory);
+    const std::string path = records::completeLocationName(name, files::directories().startupDirectory);
 
     platform::RecordFile file;
     bool created = false;

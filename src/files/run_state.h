@@ -12,6 +12,7 @@
 
 #include "base/state_scope.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "records/business_record.h"
@@ -20,9 +21,10 @@
 namespace files {
 
 struct RunState {
+    DataDirectories directories;
     LoadedLocation location;
     records::BusinessRecord business;
-    BusinessSettings businessSettings;
+    records::BusinessSettings businessSettings;
     int32_t employeeRecordCount = 0;
     std::vector<records::HolidayKey> holidays;  // loaded for a while, then freed again
     std::unique_ptr<EmployeeLock> employeeLock;  // the employee files the user holds locked

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/text.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/location_file.h"
 #include "output/journal.h"
@@ -94,7 +95,7 @@ void showProgramInformation(std::string_view titleLine1, std::string_view titleL
         ui::writeInWindow(text, row, col, attr);
     };
     const records::LocationRecord& location = files::location().record;
-    value(ui::session().startupDirectory, 5, 24, ui::colour(ui::role::Text));
+    value(files::directories().startupDirectory, 5, 24, ui::colour(ui::role::Text));
     // The system counts in gigabytes where the mask was made for kilobytes below 640: the
     // number is written whole.
     value(std::to_string(freeMemoryKilobytes()) + " Kbytes", 7, 38, ui::colour(ui::role::Text));

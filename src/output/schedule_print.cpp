@@ -6,6 +6,7 @@
 #include "checking/program_employees.h"
 #include "checking/error_review.h"
 #include "checking/verification.h"
+#include "files/data_directories.h"
 #include "store/week_locations.h"
 #include "rules/sort_orders.h"
 #include "files/business_file.h"
@@ -127,7 +128,7 @@ void printPage(const records::LocationRecord& location, const PageSettings& sett
 std::vector<LocationFileEntry> otherLocationFilesOfWeek() {
     std::vector<LocationFileEntry> found;
     for (const checking::LocationFileFound& file :
-         checking::otherLocationFiles(files::location().path, ui::session().dataDirectory)) {
+         checking::otherLocationFiles(files::location().path, files::directories().dataDirectory)) {
         std::error_code error;
         const auto size = std::filesystem::file_size(file.path, error);
         found.push_back({file.path, error ? -1 : static_cast<int64_t>(size)});

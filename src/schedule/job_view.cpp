@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/key_help.h"
 #include "ui/macro_commands.h"
@@ -128,8 +129,8 @@ void listLevels() {
 void storeDescription(int level, const std::string& text, bool save) {
     records::BusinessRecord changed = files::business();
     changed.preferenceDescriptions[static_cast<std::size_t>(level)] = text;
-    if (save)
-        files::saveBusinessRecord(changed);
+    if (ui::FileErrorWindow fileErrors; save)
+        files::saveBusinessRecord(changed, fileErrors);
     else
         files::business() = changed;
 }

@@ -6,6 +6,8 @@
 #include "files/business_file.h"
 #include "terminal/display_options.h"
 #include "timeutil/dates.h"
+#include "ui/business_display.h"
+#include "ui/file_error_handler.h"
 #include "widgets/prompts.h"
 #include "base/text.h"
 #include "widgets/window.h"
@@ -323,9 +325,10 @@ bool changeBusinessData() {
     }
 
     // The record in memory changes only once it is on disk; an abort there keeps the old one.
-    files::saveBusinessRecord(*accepted);
+    ui::FileErrorWindow fileErrors;
+    files::saveBusinessRecord(*accepted, fileErrors);
     ui::closeDialog();
-    files::applyBusinessSettings(files::business(), true);
+    ui::applyBusinessSettings(files::business(), files::businessSettings(), true);
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include "cli/version.h"
 #include "shell/views.h"
 #include "shell/week_copy_command.h"
+#include "ui/business_display.h"
+#include "ui/file_error_handler.h"
 #include "ui/help.h"
 #include "ui/macro_commands.h"
 #include "ui/screen_setup.h"
@@ -46,7 +48,12 @@ namespace {
 // A moved dialog's position is written to the business record at once.
 class BusinessRecordPositions final : public ui::PositionStore {
 public:
-    void saveMovedWindow(int movedWindowNumber) override { files::saveBusinessRecord(movedWindowNumber); }
+    void saveMovedWindow(int movedWindowNumber) override {
+        records::BusinessRecord record = files::business();
+        ui::placeMovedWindow(record, movedWindowNumber);
+        ui::FileErrorWindow fileErrors;
+        files::saveBusinessRecord(record, fileErrors);
+    }
 };
 BusinessRecordPositions businessRecordPositions;  // holds nothing: only where the calls go
 }  // namespace

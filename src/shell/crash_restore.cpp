@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "files/data_directories.h"
 #include "store/record_read.h"
 #include "platform/file_failure.h"
 #include "files/location_file.h"
@@ -60,8 +61,8 @@ void offerCrashRestore() {
     if (!location.loaded) return;
     timespec loadedWritten{};
     if (!writtenAt(location.path, loadedWritten)) return;
-    const ui::Session& session = ui::session();
-    for (const std::string& directory : {session.startupDirectory, session.dataDirectory}) {
+    const files::DataDirectories& directories = files::directories();
+    for (const std::string& directory : {directories.startupDirectory, directories.dataDirectory}) {
         const std::string path = directory + kCrashFileName;
         timespec crashWritten{};
         records::LocationRecord crash;

@@ -9,12 +9,14 @@
 #include "employees/employee_pack_window.h"
 #include "external/run_external.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/employee_pack.h"
 #include "files/location_file.h"
 #include "platform/directory.h"
 #include "shell/commands.h"
 #include "shell/crash_restore.h"
+#include "shell/file_versions.h"
 #include "store/default_business.h"
 #include "shell/exit_report.h"
 #include "shell/fatal_endings.h"
@@ -26,6 +28,7 @@
 #include "terminal/backend.h"
 #include "terminal/headless_backend.h"
 #include "terminal/screen.h"
+#include "ui/business_display.h"
 #include "ui/error_box.h"
 #include "ui/file_error_handler.h"
 #include "ui/help.h"
@@ -92,17 +95,17 @@ void employeeModuleStartup() {
     std::optional<std::string> prompt = platform::getEnv("PROMPT");
     if (prompt && *prompt == kOwnShellPrompt) endWithCode(exit_code::StartedFromOwnShell);
 
-    ui::Session& session = ui::session();
-    session.startupDirectory = platform::currentDirectory();
-    session.dataDirectory = dataDirectoryFromEnvironment();
-    setCrashFallbackDirectory(session.dataDirectory);
-    if (files::readBusinessRecord() != files::BusinessReadStatus::Ok) endWithCode(exit_code::NoBusinessFile);
+    files::DataDirectories& directories = files::directories();
+    directories.startupDirectory = platform::currentDirectory();
+    directories.dataDirectory = dataDirectoryFromEnvironment();
+    setCrashFallbackDirectory(directories.dataDirectory);
     ui::FileErrorWindow fileErrors;
+    if (files::readBusinessRecord(fileErrors) != files::BusinessReadStatus::Ok) endWithCode(exit_code::NoBusinessFile);
     files::createEmployeeFilesWhenMissing(fileErrors);
-    session.macroFilePath = session.dataDirectory + "TERVA.MAC";
+    ui::session().macroFilePath = directories.dataDirectory + "TERVA.MAC";
     ui::installMacroSupport();
     ui::loadMacroFile();
-    files::applyBusinessSettings();
+    ui::applyBusinessSettings(files::business(), files::businessSettings());
     kit::screen().hideCursor();
     // Read again once the screen is set, as the macro support expects at start-up.
     ui::loadMacroFile();
@@ -111,9 +114,9 @@ void employeeModuleStartup() {
 void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     external::setProgramPath(args.programPath);
     if (isCompanionPrintProgram(args.programPath)) {
-        ui::session().startupDirectory = platform::currentDirectory();
-        ui::session().dataDirectory = dataDirectoryFromEnvironment();
-        setCrashFallbackDirectory(ui::session().dataDirectory);
+        files::directories() = {platform::currentDirectory(), dataDirectoryFromEnvironment()};
+        ui::session().macroFilePath = files::directories().dataDirectory + "TERVA.MAC";
+        setCrashFallbackDirectory(files::directories().dataDirectory);
     } else {
         employeeModuleStartup();
     }
@@ -132,7 +135,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (!helpInstalled) ui::errorBox("No help is avilable...........Press <Esc>");
     if (files::businessSettings().screenRowsCut)
         ui::errorBox("Screen rows cut to terminal...Press <Esc>");
-    if (int code = files::checkFileVersions(); code != 0) endWithCode(code);
+    if (int code = checkFileVersions(); code != 0) endWithCode(code);
     employees::rebuildKeysWhenSizesDiffer();
     ProgramLocationViews views;
     files::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true, "", views);

@@ -6,6 +6,7 @@
 #include "checking/loaded_week.h"
 #include "checking/verification.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/location_file.h"
 #include "platform/record_file.h"
 #include "cli/planning_modes.h"
@@ -46,7 +47,7 @@ planning::WeekCopyPlan planLoadedWeekCopies(int weeks) {
     checking::LoadedWeek read;  // the employees and the holidays, as the verification reads them
     const files::LoadedLocation& loaded = files::location();
     const checking::WeekVerificationInputs source{files::business(), loaded.record, loaded.path,
-                                                  read.loadedFileName(), ui::session().dataDirectory,
+                                                  read.loadedFileName(), files::directories().dataDirectory,
                                                   read.lookup(), read.holiday(), checking::readOtherLocation};
     return planning::planWeekCopies(source, weeks, [](const std::string& path) { return platform::fileExists(path); });
 }

@@ -28,6 +28,9 @@ namespace ui {
 
 namespace {
 
+// The macro file when the start-up named none (the shell sets the data directory's).
+constexpr std::string_view kMacroFileName = "TERVA.MAC";
+
 namespace key = kit::key;
 
 constexpr std::string_view kRecording = "Recording...";
@@ -282,7 +285,7 @@ void setMacrosChanged(bool changed) { state().changed = changed; }
 
 std::string macroFileName() {
     const Session& s = session();
-    return s.macroFilePath.empty() ? s.dataDirectory + "TERVA.MAC" : s.macroFilePath;
+    return s.macroFilePath.empty() ? std::string(kMacroFileName) : s.macroFilePath;
 }
 
 void installMacroSupport() {

@@ -19,7 +19,7 @@ bool macrosChanged();
 void setMacrosChanged(bool changed);
 
 // The macro file the Read and Write commands offer: the last one read or written successfully,
-// at first the data directory's TERVA.MAC (session().macroFilePath).
+// at first the data directory's TERVA.MAC, as the start-up sets session().macroFilePath.
 std::string macroFileName();
 
 // Makes Ctrl-Enter inside entry fields the recording toggle, keeps the recording indicator on

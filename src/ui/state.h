@@ -1,6 +1,7 @@
-// Program-wide state of the user-interface services: the session (directories, exit request,
+// Program-wide state of the user-interface services: the session (the macro file, exit request,
 // abort-available flag, current view, redraw marks) and the current help topic. The shell fills
-// the session at start-up; every layer above the kit reads it from here.
+// the session at start-up; every layer above the kit reads it from here. Where the data files
+// are is the store's (files/data_directories.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,9 +11,7 @@ namespace ui {
 enum class View : uint8_t { Schedule, Employee, Job };
 
 struct Session {
-    std::string startupDirectory;  // ends in '/'
-    std::string dataDirectory;     // ends in '/', or empty for the start-up directory
-    std::string macroFilePath;
+    std::string macroFilePath;     // the data directory's TERVA.MAC, until another file is read or written
     bool exitRequest = false;      // set by requestExit; the main loop goes on to "Program exit"
     bool abortAvailable = false;   // set once the main loop has its recovery point
     View currentView = View::Schedule;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/data_directories.h"
 #include "files/holidays.h"
 #include "timeutil/dates.h"
 #include "tmux_session.h"
@@ -79,7 +80,7 @@ TEST_F(FestlistInTmux, AddsAndDeletesHolidaysThatThePlanningProgramReads) {
     ASSERT_TRUE(waitForBytes({0x66, 0x01, 0xFF, 0xFF})) << tmux.dump();
 
     ui::RunStateScope uiState;
-    ui::session().dataDirectory = dir.string() + "/";
+    files::directories().dataDirectory = dir.string() + "/";
     platform::GiveUpPolicy giveUp;
     EXPECT_EQ(files::loadHolidays(giveUp), files::HolidayLoad::Loaded);
     EXPECT_TRUE(files::isHoliday(3, timeutil::dateFromParts(2024, 12, 23)));  // 25 December

@@ -14,6 +14,7 @@
 
 #include "checking/verification.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/location_file.h"
 #include "records/business_record.h"
 #include "records/employee_record.h"
@@ -65,9 +66,10 @@ protected:
     // What the program's own verification finds, run in this process on the same files.
     std::vector<std::string> verifiedInProcess(const std::string& locationFile, bool checkAll) {
         std::filesystem::current_path(dir);
-        ui::session().startupDirectory = dir.string() + "/";
-        ui::session().dataDirectory = dir.string() + "/";
-        EXPECT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+        files::directories().startupDirectory = dir.string() + "/";
+        files::directories().dataDirectory = dir.string() + "/";
+        platform::GiveUpPolicy giveUp;
+        EXPECT_EQ(files::readBusinessRecord(giveUp), files::BusinessReadStatus::Ok);
         files::LoadedLocation& loaded = files::location();
         loaded.path = (dir / locationFile).string();
         loaded.record = records::decodeLocationRecord(test_support::readBytes(loaded.path));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "files/data_directories.h"
 #include "files/holidays.h"
 #include "files/run_state.h"
 #include "holiday_store.h"
@@ -32,8 +33,8 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/terva-festlist-XXXXXX";
         dir = mkdtemp(pattern);
-        ui::session().dataDirectory = dir.string() + "/";
-        ui::session().startupDirectory = dir.string() + "/";
+        files::directories().dataDirectory = dir.string() + "/";
+        files::directories().startupDirectory = dir.string() + "/";
         path = (dir / "TERVA.HOL").string();
     }
     void TearDown() override {

@@ -9,12 +9,12 @@
 #include "terminal/display_options.h"
 #include "widgets/help_window.h"
 #include "platform/record_file.h"
+#include "ui/business_display.h"
 #include "ui/dialogs.h"
 
 namespace {
 
 using namespace filestest;
-using kit::key::Esc;
 
 records::BusinessRecord sampleBusiness() {
     records::BusinessRecord record;
@@ -40,14 +40,14 @@ protected:
 };
 
 TEST_F(BusinessFileTest, AMissingFileCannotBeRead) {
-    EXPECT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::CannotOpen);
+    EXPECT_EQ(files::readBusinessRecord(fileErrors), files::BusinessReadStatus::CannotOpen);
 }
 
 TEST_F(BusinessFileTest, TheRecordIsReadWhateverTheNameCase) {
     writeBytes(file("terva.bus"), asVector(records::encodeBusinessRecord(sampleBusiness())));
-    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    ASSERT_EQ(files::readBusinessRecord(fileErrors), files::BusinessReadStatus::Ok);
     EXPECT_EQ(files::business(), sampleBusiness());
-    EXPECT_EQ(files::checkFileVersions(), 0);
+    EXPECT_TRUE(records::hasCurrentVersion(files::business()));
 }
 
 TEST_F(BusinessFileTest, AFileAnotherCopyHoldsIsWaitedForNotTakenAsMissing) {
@@ -56,36 +56,20 @@ TEST_F(BusinessFileTest, AFileAnotherCopyHoldsIsWaitedForNotTakenAsMissing) {
     ASSERT_EQ(holder.open(file("TERVA.BUS").string(), 1024, platform::kWriteDenyAll), 0);
     kit::keyboard().setHotKey(kit::key::F12, [&holder] { holder.close(); });
     type({kSnapshot, kit::key::F12, 'R'});
-    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    ASSERT_EQ(files::readBusinessRecord(fileErrors), files::BusinessReadStatus::Ok);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_EQ(files::business(), sampleBusiness());
 }
 
-TEST_F(BusinessFileTest, AShortFileReadsAsFarAsItGoesFailsTheVersionCheckAndIsNotRewritten) {
+TEST_F(BusinessFileTest, AShortFileReadsAsFarAsItGoesWithAnotherVersionAndIsNotRewritten) {
     std::vector<uint8_t> bytes = asVector(records::encodeBusinessRecord(sampleBusiness()));
     bytes.resize(500);
     writeBytes(file("TERVA.BUS"), bytes);
-    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    ASSERT_EQ(files::readBusinessRecord(fileErrors), files::BusinessReadStatus::Ok);
     EXPECT_EQ(files::business().businessName, "Corner Cafe");
     EXPECT_EQ(files::business().outputDevice, 0);  // beyond the end: zeros
-    type({kSnapshot, Esc});
-    EXPECT_EQ(files::checkFileVersions(), files::kBusinessVersionExitCode);
-    EXPECT_TRUE(anySnapshotContains("Wrong business file version...Press <Esc>"));
-    EXPECT_TRUE(anySnapshotContains("Error detected"));
+    EXPECT_FALSE(records::hasCurrentVersion(files::business()));  // the start-up's check names it
     EXPECT_EQ(readBytes(file("TERVA.BUS")), bytes);
-}
-
-TEST_F(BusinessFileTest, ScreenModesGiveTheirRows) {
-    struct Case {
-        int mode, terminalRows, rows;
-    };
-    for (Case c : {Case{0, 40, 25}, Case{1, 40, 25}, Case{2, 40, 25}, Case{3, 40, 25}, Case{4, 40, 25},
-                   Case{9, 40, 25}, Case{10, 40, 25}, Case{5, 40, 28}, Case{6, 40, 28}, Case{7, 40, 43},
-                   Case{8, 40, 43}, Case{12, 40, 50}, Case{11, 40, 40}, Case{13, 30, 30}, Case{255, 60, 50},
-                   Case{255, 20, 25}, Case{200, 33, 33}}) {
-        EXPECT_EQ(files::screenRowsForMode(static_cast<uint8_t>(c.mode), c.terminalRows), c.rows)
-            << c.mode << " on " << c.terminalRows;
-    }
 }
 
 TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
@@ -96,7 +80,7 @@ TEST_F(BusinessFileTest, SettingsGoToTheKitTheColoursAndTheScreen) {
     record.screenMode = 7;
     record.outputDevice = 4;
     backend.setRows(50);
-    files::applyBusinessSettings(record);
+    ui::applyBusinessSettings(record, files::businessSettings());
     EXPECT_TRUE(kit::displayOptions().explodingWindows);
     EXPECT_FALSE(kit::displayOptions().shadows);
     EXPECT_TRUE(kit::displayOptions().sound);
@@ -119,7 +103,7 @@ TEST_F(BusinessFileTest, AnAllZeroRecordLoadsMonochromeWithSaneValues) {
     record.versionTag = {'2', '0', '0'};
     record.outputDevice = 9;       // no such device
     record.defaultSort = 0;
-    files::applyBusinessSettings(record);
+    ui::applyBusinessSettings(record, files::businessSettings());
     EXPECT_TRUE(kit::displayOptions().monochrome);
     EXPECT_EQ(kit::screen().rows(), 25);
     EXPECT_EQ(ui::colour(1), kit::monochromeAttribute(0));  // black on black taken as it is
@@ -138,7 +122,7 @@ TEST_F(BusinessFileTest, ARecordOfAnotherVersionKeepsTheReadableStartColours) {
         const uint8_t text = ui::colour(ui::role::Text), message = ui::colour(ui::role::Message);
         records::BusinessRecord record;
         if (!shortFile) record.versionTag = {'1', '9', '9'};
-        files::applyBusinessSettings(record);
+        ui::applyBusinessSettings(record, files::businessSettings());
         EXPECT_EQ(ui::colour(ui::role::Text), text);
         EXPECT_EQ(ui::colour(ui::role::Message), message);
         EXPECT_NE(message >> 4, message & 0x0F);
@@ -155,7 +139,7 @@ TEST_F(BusinessFileTest, AScreenModeTallerThanTheTerminalTakesTheTerminalsRows) 
         records::BusinessRecord record = sampleBusiness();
         record.screenMode = static_cast<uint8_t>(c.mode);
         backend.setRows(c.terminalRows);
-        files::applyBusinessSettings(record);
+        ui::applyBusinessSettings(record, files::businessSettings());
         EXPECT_EQ(files::businessSettings().screenRows, c.rows) << c.mode << " on " << c.terminalRows;
         EXPECT_EQ(files::businessSettings().screenRowsCut, c.cut) << c.mode << " on " << c.terminalRows;
     }
@@ -164,11 +148,11 @@ TEST_F(BusinessFileTest, AScreenModeTallerThanTheTerminalTakesTheTerminalsRows) 
 TEST_F(BusinessFileTest, NoColorAsksForTheMonochromeMapping) {
     records::BusinessRecord record = sampleBusiness();
     setenv("NO_COLOR", "1", 1);
-    files::applyBusinessSettings(record);
+    ui::applyBusinessSettings(record, files::businessSettings());
     unsetenv("NO_COLOR");
     EXPECT_TRUE(kit::displayOptions().monochrome);
     EXPECT_EQ(ui::colour(2), kit::monochromeAttribute(record.colour(2)));
-    files::applyBusinessSettings(record);
+    ui::applyBusinessSettings(record, files::businessSettings());
     EXPECT_FALSE(kit::displayOptions().monochrome);
     EXPECT_EQ(ui::colour(2), record.colour(2));
 }
@@ -176,13 +160,15 @@ TEST_F(BusinessFileTest, NoColorAsksForTheMonochromeMapping) {
 TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
     const records::BusinessRecord original = sampleBusiness();
     writeBusiness(original);
-    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    ASSERT_EQ(files::readBusinessRecord(fileErrors), files::BusinessReadStatus::Ok);
     ui::openDialog(ui::Dialog::Message, "Moved");
     kit::moveTopWindow(1, 0);
     kit::moveTopWindow(1, 1);
     const int top = ui::dialogWindow(ui::Dialog::Message).top();
     const int left = ui::dialogWindow(ui::Dialog::Message).left();
-    files::saveBusinessRecord(records::kMessageWindow);
+    records::BusinessRecord moved = files::business();
+    ui::placeMovedWindow(moved, records::kMessageWindow);
+    files::saveBusinessRecord(moved, fileErrors);
     ui::closeDialog();
 
     const std::vector<uint8_t> bytes = readBytes(file("TERVA.BUS"));
@@ -198,67 +184,27 @@ TEST_F(BusinessFileTest, SavingPutsTheMovedWindowsPositionWordAtItsOffset) {
     EXPECT_EQ(files::business().messageWindowPosition.leftColumn, left);
 
     // Without a window number the positions stay.
-    files::business().businessName = "Renamed";
-    files::saveBusinessRecord();
+    records::BusinessRecord renamed = files::business();
+    renamed.businessName = "Renamed";
+    ui::placeMovedWindow(renamed, records::kNoMovedWindow);
+    files::saveBusinessRecord(renamed, fileErrors);
     EXPECT_EQ(record_test::textAt(readBytes(file("TERVA.BUS")), 0), "Renamed");
     EXPECT_EQ(readBytes(file("TERVA.BUS"))[346], top);
 }
 
 TEST_F(BusinessFileTest, AnAbortedSaveLeavesTheRecordInMemoryUnchanged) {
     writeBusiness(sampleBusiness());
-    ASSERT_EQ(files::readBusinessRecord(), files::BusinessReadStatus::Ok);
+    ASSERT_EQ(files::readBusinessRecord(fileErrors), files::BusinessReadStatus::Ok);
     platform::RecordFile holder;
     ASSERT_EQ(holder.open(file("TERVA.BUS").string(), 1024, platform::kReadWriteDenyAll), 0);
     ui::openDialog(ui::Dialog::Message, "Moved");
     kit::moveTopWindow(1, 1);
     type({kSnapshot, 'A'});
-    EXPECT_THROW(files::saveBusinessRecord(records::kMessageWindow), ui::AbortToMainMenu);
+    records::BusinessRecord moved = files::business();
+    ui::placeMovedWindow(moved, records::kMessageWindow);
+    EXPECT_THROW(files::saveBusinessRecord(moved, fileErrors), ui::AbortToMainMenu);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_EQ(files::business(), sampleBusiness());
-}
-
-// The employee file's version check.
-
-class EmployeeVersionTest : public FilesFixture {
-protected:
-    void SetUp() override {
-        FilesFixture::SetUp();
-        files::business() = sampleBusiness();
-    }
-    void writeEmployees(int count, bool currentTag) {
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i < count; ++i) {
-            records::EmployeeRecord employee = records::newEmployeeRecord();
-            employee.employeeCode = static_cast<int16_t>(i + 1);
-            records::EmployeeBytes record = records::encodeEmployeeRecord(employee);
-            if (!currentTag) record[785] = 'D';
-            bytes.insert(bytes.end(), record.begin(), record.end());
-        }
-        writeBytes(file("TERVA.EMP"), bytes);
-        writeBytes(file("TERVA.KEY"), {});
-        files::createEmployeeFilesWhenMissing(fileErrors);
-    }
-};
-
-TEST_F(EmployeeVersionTest, AnEmptyFileIsNotChecked) {
-    writeEmployees(0, true);
-    EXPECT_EQ(files::checkFileVersions(), 0);
-}
-
-TEST_F(EmployeeVersionTest, RecordsWithTheTagPass) {
-    writeEmployees(5, true);
-    EXPECT_EQ(files::checkFileVersions(), 0);
-}
-
-TEST_F(EmployeeVersionTest, AnotherTagShowsTheDialogueAndEndsWith166) {
-    writeEmployees(3, false);
-    type({kSnapshot, Esc, kSnapshot, Esc});
-    EXPECT_EQ(files::checkFileVersions(), files::kEmployeeVersionExitCode);
-    ASSERT_EQ(snapshots.size(), 2u);
-    EXPECT_TRUE(contains(snapshots[0], "File version error"));
-    EXPECT_TRUE(contains(snapshots[0], "Incompatible file versions.....Press <Esc>"));
-    EXPECT_TRUE(contains(snapshots[1], "You must run RECODER...........Press <Esc>"));
-    EXPECT_EQ(kit::topWindow(), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/employee_file.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
@@ -83,10 +84,8 @@ protected:
         test_support::setUpKit(backend);
         backend.setIdleLimitMs(2000);
         timeutil::setNowSource([] { return timeutil::LocalDateTime{{2026, 12, 22}, 10, 0, 0}; });
-        ui::Session& session = ui::session();
-        session.startupDirectory = dir.string() + "/";
-        session.dataDirectory = dir.string() + "/";
-        session.abortAvailable = true;
+        files::directories() = {dir.string() + "/", dir.string() + "/"};
+        ui::session().abortAvailable = true;
         kit::keyboard().setHotKey(kSnapshot, [this] { snapshots.push_back(kit::screen()); });
         files::business().datePicture = "mm/dd/yy";
         files::business().versionTag = {'2', '0', '0'};

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "files/data_directories.h"
 #include "files/employee_pack.h"
 #include "files/files_fixture.h"
 
@@ -58,7 +59,7 @@ protected:
     void useDataDirectoryApart() {
         data = dir / "data";
         fs::create_directory(data);
-        ui::session().dataDirectory = data.string() + "/";
+        files::directories().dataDirectory = data.string() + "/";
     }
 
     void writeOldPair() {

@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 64, read only, deny none: start-up checks and plain reads let writers be.
         SharingCase{"start-up open", "TERVA.EMP", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::createEmployeeFilesWhenMissing(fileErrors); }},
-        SharingCase{"version check", "TERVA.EMP", kWriteDenyNone, false, [] { EXPECT_EQ(files::checkFileVersions(), 0); }},
+        SharingCase{"version check", "TERVA.EMP", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; EXPECT_TRUE(files::employeeFileVersionMatches(fileErrors)); }},
         SharingCase{"size comparison", "TERVA.KEY", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; EXPECT_FALSE(files::employeeFileSizesDiffer(fileErrors)); }},
         SharingCase{"holidays", "TERVA.HOL", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::loadHolidays(fileErrors); }},
-        SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [] { files::readBusinessRecord(); }},
+        SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::readBusinessRecord(fileErrors); }},
         // 32, read only, deny write: readers welcome, writers not.
         SharingCase{"find by code", "TERVA.KEY", platform::kReadDenyNone, false,
                     [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e, fileErrors)); }},
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e = someone(5, 0); records::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0, fileErrors); }},
         SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
         SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
-        SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { files::saveBusinessRecord(); }},
+        SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::saveBusinessRecord(files::business(), fileErrors); }},
         SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { files::saveLocation(); }},
         // 34, read/write, deny write: other readers may stay, nobody else may write.
         SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [] {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "external/run_external.h"
+#include "files/data_directories.h"
 #include "program_harness.h"
 #include "terminal/keys.h"
 #include "terminal/macros.h"
@@ -86,7 +87,7 @@ TEST(DosShell, RunsTheShellWithItsPromptAndTheStartUpDirectoryFollows) {
     // The shell's exit status is its own business: no error is shown for 3.
     EXPECT_FALSE(run.screen().frameContains("Error detected")) << run.dump();
     EXPECT_EQ(run.dump(), before);
-    EXPECT_EQ(ui::session().startupDirectory, fs::canonical(dir / "elsewhere").string() + "/");
+    EXPECT_EQ(files::directories().startupDirectory, fs::canonical(dir / "elsewhere").string() + "/");
     // The program's own environment is left alone.
     EXPECT_EQ(std::getenv("PROMPT"), nullptr);
     quitWithoutSaving(run);

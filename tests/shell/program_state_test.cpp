@@ -5,6 +5,7 @@
 #include "checking/run_state.h"
 #include "employees/run_state.h"
 #include "external/environment_copy.h"
+#include "files/data_directories.h"
 #include "files/location_file.h"
 #include "output/printer.h"
 #include "schedule/location_management.h"
@@ -48,9 +49,11 @@ const Leftover kLeftovers[] = {
      [] { return kit::topWindow() != nullptr; }},
     {"widgets virtual screens", [] { kit::virtualScreens().make(1, 80, 25); },
      [] { return kit::virtualScreens().exists(1); }},
-    {"ui", [] { ui::session().dataDirectory = "/left/over/"; },
-     [] { return !ui::session().dataDirectory.empty(); }},
+    {"ui", [] { ui::session().macroFilePath = "/left/over/TERVA.MAC"; },
+     [] { return !ui::session().macroFilePath.empty(); }},
     {"files", [] { files::location().loaded = true; }, [] { return files::location().loaded; }},
+    {"files directories", [] { files::directories().dataDirectory = "/left/over/"; },
+     [] { return !files::directories().dataDirectory.empty(); }},
     {"employees", [] { employees::runState().foundList.push_back(4); },
      [] { return !employees::runState().foundList.empty(); }},
     {"schedule", [] { schedule::pickerDirectory() = "/left/over/"; },

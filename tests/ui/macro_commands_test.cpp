@@ -36,8 +36,7 @@ protected:
         char pattern[] = "/tmp/terva-macros-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        ui::session().dataDirectory = dir.string() + "/";
-        ui::session().macroFilePath = ui::session().dataDirectory + "TERVA.MAC";
+        ui::session().macroFilePath = dir.string() + "/TERVA.MAC";
         ui::installMacroSupport();
     }
     void TearDown() override {

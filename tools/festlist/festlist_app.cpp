@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "files/business_file.h"
+#include "files/data_directories.h"
 #include "files/run_state.h"
 #include "holiday_book.h"
 #include "holiday_store.h"
@@ -13,6 +14,7 @@
 #include "terminal/run_state.h"
 #include "terminal/screen.h"
 #include "timeutil/dates.h"
+#include "ui/business_display.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
@@ -338,17 +340,16 @@ std::string dataDirectory() {
 
 int runFestlist() {
     RunState state;
-    ui::Session& session = ui::session();
-    session.startupDirectory = platform::currentDirectory();
-    session.dataDirectory = dataDirectory();
+    files::directories() = {platform::currentDirectory(), dataDirectory()};
     // The file error window's abort returns to the list, the file as it was.
-    session.abortAvailable = true;
-    const std::string holidayPath = platform::findFileAnyCase(session.dataDirectory, kHolidayFileName);
+    ui::session().abortAvailable = true;
+    const std::string holidayPath = platform::findFileAnyCase(files::directories().dataDirectory, kHolidayFileName);
     ui::setResetAttributeHook([holidayPath] { ui::resetAttributes(std::span<const std::string>(&holidayPath, 1)); });
     int status = kExitOk;
     try {
-        if (files::readBusinessRecord() != files::BusinessReadStatus::Ok) return kExitCannotRun;
-        files::applyBusinessSettings();
+        if (ui::FileErrorWindow fileErrors; files::readBusinessRecord(fileErrors) != files::BusinessReadStatus::Ok)
+            return kExitCannotRun;
+        ui::applyBusinessSettings(files::business(), files::businessSettings());
         kit::screen().clear(ui::colour(ui::role::Text));
         if (!ui::makeDialogWindows(windowPositions())) return kExitCannotRun;
         HolidayScreen screen;
