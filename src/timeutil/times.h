@@ -41,9 +41,12 @@ public:
         length_ = field[0] < kTimeTextCapacity ? field[0] : static_cast<uint8_t>(kTimeTextCapacity);
         if constexpr (std::endian::native == std::endian::little) {
             // The 6 characters as one word, those beyond the text masked out: no test per
-            // character.
-            uint64_t word = 0;
-            std::memcpy(&word, field.data() + 1, kTimeTextCapacity);
+            // character. The word is put together from two loads inside the field (the length
+            // byte with characters 0 to 2, characters 2 to 5), so that it stays in a register.
+            uint32_t head = 0, tail = 0;
+            std::memcpy(&head, field.data(), 4);
+            std::memcpy(&tail, field.data() + 3, 4);
+            uint64_t word = (head >> 8) | (uint64_t{tail} << 16);
             word &= (uint64_t{1} << (8 * length_)) - 1;
             std::memcpy(chars_.data(), &word, kTimeTextCapacity);
         } else {
