@@ -71,6 +71,10 @@ bool isFileSystemRoot(const std::string& dir) {
     return here.st_dev == root.st_dev && here.st_ino == root.st_ino;
 }
 
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
@@ -90,6 +94,12 @@ bool matchesMask(const std::string& name, const std::string& mask) {
         if (mask.back() == '.') return globMatches(name, mask.substr(0, mask.size() - 1));
     }
     return globMatches(name, mask);
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    struct stat status {};
+    if (stat(path.empty() ? "." : path.c_str(), &status) != 0) return std::nullopt;
+    return identityOf(status);
 }
 
 std::vector<DirEntry> searchDirectory(const std::string& dir, const std::string& mask, uint8_t attributes) {
@@ -112,7 +122,8 @@ std::vector<DirEntry> searchDirectory(const std::string& dir, const std::string&
         if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;  // no devices, pipes, sockets
         const uint8_t entryAttributes = attributesOf(name, status);
         if ((entryAttributes & filtered) & ~attributes) continue;
-        found.push_back(DirEntry{name, entryAttributes, S_ISDIR(status.st_mode) ? 0 : int64_t(status.st_size)});
+        found.push_back(DirEntry{name, entryAttributes, S_ISDIR(status.st_mode) ? 0 : int64_t(status.st_size),
+                                 identityOf(status)});
     }
     return found;
 }

@@ -8,10 +8,20 @@
 
 namespace platform {
 
+// Which file a name leads to (links followed): two names of one file have the same.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what path leads to; none when nothing is there ("" is the current directory).
+std::optional<FileIdentity> fileIdentity(const std::string& path);
+
 struct DirEntry {
     std::string name;      // as stored on disk
     uint8_t attributes;    // platform::attr bits
     int64_t size;
+    FileIdentity identity;  // from the same look at the entry as the attributes
 };
 
 // Entries of dir ("" is the current directory) matching mask, in directory order. Masks are

@@ -1,6 +1,7 @@
 #include "store/week_locations.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/directory.h"
@@ -39,11 +40,14 @@ std::vector<std::string> weekDirectories(const std::string& loadedPath, const st
 
 std::vector<LocationFileFound> otherLocationFiles(const std::string& loadedPath, const std::string& dataDirectory) {
     const std::vector<std::string> directories = weekDirectories(loadedPath, dataDirectory);
+    // The loaded file looked at once, each entry by the look the search took: a week of a
+    // hundred locations is not a hundred looks more at each.
+    const std::optional<platform::FileIdentity> loaded = platform::fileIdentity(loadedPath);
     std::vector<LocationFileFound> found;
     for (const std::string& directory : directories) {
         for (const platform::DirEntry& entry : platform::searchDirectory(directory, "*.LOC", platform::attr::Archive)) {
             const std::string path = directory + entry.name;
-            if (sameEntry(path, loadedPath)) continue;
+            if (loaded && entry.identity == *loaded) continue;
             // A loaded file not on disk (never saved) leaves out its own name in its directory.
             if (directory == directories.front() && entry.name == fileNameOf(loadedPath)) continue;
             found.push_back({entry.name, path});

@@ -171,6 +171,12 @@ TEST(WeekLocations, TakeBothDirectoriesAndLeaveOutOnlyTheLoadedFile) {
     // The data directory the same as the loaded file's: searched once.
     EXPECT_EQ(names(checking::otherLocationFiles(loaded, (root / "here").string() + "/")),
               (std::vector<std::string>{"here/cafe.loc"}));
+    // The loaded file is left out by what it is, not by how it was named: through a link to its
+    // directory, and under a second name of the same file; a file of its name elsewhere stays.
+    fs::create_directory_symlink(root / "here", root / "link");
+    fs::create_hard_link(root / "here/STORE.LOC", root / "here/AGAIN.LOC");
+    EXPECT_EQ(names(checking::otherLocationFiles((root / "link/STORE.LOC").string(), (root / "data").string() + "/")),
+              (std::vector<std::string>{"data/BAR.Loc", "data/STORE.LOC", "link/cafe.loc"}));
     fs::remove_all(root);
 }
 

@@ -66,7 +66,12 @@ TEST_F(Directories, SearchFiltersByMaskAndAttributesInDirectoryOrder) {
     for (const DirEntry& entry : files) {
         EXPECT_EQ(entry.size, 3);
         EXPECT_EQ(entry.attributes, attr::Archive);
+        // The file the entry is, as a look at its path finds it; each entry another one.
+        EXPECT_EQ(fileIdentity(path(entry.name)), entry.identity) << entry.name;
+        EXPECT_EQ(std::count_if(files.begin(), files.end(), [&](const DirEntry& e) { return e.identity == entry.identity; }), 1);
     }
+    EXPECT_EQ(fileIdentity(path("dangling.loc")), std::nullopt);
+    EXPECT_EQ(fileIdentity(path("missing.loc")), std::nullopt);
     EXPECT_EQ(names(searchDirectory(dir_, "*.loc", attr::Directory)),
               inDirectoryOrder({"b.LOC", "a.loc", "STORE.LOC", "sub.loc", ".."}));
     EXPECT_EQ(names(searchDirectory(dir_, "*.*", attr::Hidden)),
