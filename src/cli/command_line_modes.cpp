@@ -513,9 +513,14 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err,
     uint8_t sequenceNumber = 0;
     checking::VerifyOutcome outcome = checking::verifyWeek(inputs, request, {}, sequenceNumber);
     if (args.json)
-        out << verificationJson(loadedName, outcome.errors);
+        out << verificationJson(loadedName, outcome.errors, outcome.causes);
     else
-        for (const records::ErrorRecord& error : outcome.errors) out << verificationErrorLine(error) << "\n";
+        for (std::size_t i = 0; i < outcome.errors.size(); ++i) {
+            out << verificationErrorLine(outcome.errors[i]) << "\n";
+            // The review's second line goes under its error, indented, so that the error's own
+            // line stays as scripts read it.
+            if (i < outcome.causes.size() && !outcome.causes[i].empty()) out << kVerificationDetailIndent << outcome.causes[i] << "\n";
+        }
     out.flush();
     if (!out) {
         // A report that did not arrive is no result a script may act on.

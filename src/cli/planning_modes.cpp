@@ -271,12 +271,18 @@ std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const
     return lines;
 }
 
-std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors) {
+std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors,
+                             std::span<const std::string> details) {
     planning::JsonWriter json;
     json.beginObject().key("location").value(kit::cp437ToUtf8(locationFile)).key("errors").beginArray();
-    for (const records::ErrorRecord& error : errors) {
-        json.beginObject().key("location_file").value(kit::cp437ToUtf8(error.locationFile));
-        errorFields(json, error);
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        json.beginObject().key("location_file").value(kit::cp437ToUtf8(errors[i].locationFile));
+        errorFields(json, errors[i]);
+        json.key("detail");
+        if (i < details.size() && !details[i].empty())
+            json.value(kit::cp437ToUtf8(details[i]));
+        else
+            json.null();
         json.endObject();
     }
     json.endArray().endObject();

@@ -30,7 +30,9 @@ int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
 std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const std::string& datePicture);
 
 // {"location", "errors": [{"location_file", "line" (null for the whole location or code V),
-// "job" (code V only), "day" (null for none), "code", "message"}]}
-std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors);
+// "job" (code V only), "day" (null for none), "code", "message", "detail" (the error's second
+// line, null for none)}]}; details holds one per error, or is empty.
+std::string verificationJson(const std::string& locationFile, std::span<const records::ErrorRecord> errors,
+                             std::span<const std::string> details);
 
 }  // namespace shell

@@ -117,10 +117,15 @@ TEST_F(PlanningCli, VerifyErrorsAsJson) {
     EXPECT_EQ(errors.status, 1);
     EXPECT_EQ(errors.out,
               "DUP.LOC True {'location_file': 'DUP.LOC', 'line': 1, 'day': 1, 'code': 'T', 'message': 'Employee already "
-              "scheduled'}\n");
-    Result lines = run(program("--verify --all DUP") + " | wc -l");
+              "scheduled', 'detail': 'Also booked on STORE.LOC, line 1'}\n");
+    // One line per error, and under it, indented, each detail the document holds.
+    Result lines = run(program("--verify --all DUP") + " | grep -vc '^ '");
     Result count = readBack("--verify --all --json DUP", "len(d[\"errors\"])");
     EXPECT_EQ(lines.out, count.out);
+    Result detailLines = run(program("--verify --all DUP") + " | grep '^    ' | sed 's/^    //'");
+    Result details = readBack("--verify --all --json DUP", "chr(10).join(e[\"detail\"] for e in d[\"errors\"] if e[\"detail\"])");
+    EXPECT_EQ(detailLines.out, details.out);
+    EXPECT_NE(details.out, "\n");
 }
 
 // --copy-week makes the next weeks as the menu command does, lists their conflicts and writes

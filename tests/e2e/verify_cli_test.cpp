@@ -75,9 +75,14 @@ protected:
         loaded.record = records::decodeLocationRecord(test_support::readBytes(loaded.path));
         loaded.loaded = true;
         checking::VerifyRequest request{checkAll, loaded.record.weekStartDate};
+        // Each error, then the second line its review box shows, indented under it.
+        checking::VerifyOutcome outcome = checking::verifyWithoutDialogue(request);
+        EXPECT_EQ(outcome.causes.size(), outcome.errors.size());
         std::vector<std::string> lines;
-        for (const records::ErrorRecord& error : checking::verifyWithoutDialogue(request).errors)
-            lines.push_back(shell::verificationErrorLine(error));
+        for (std::size_t i = 0; i < outcome.errors.size(); ++i) {
+            lines.push_back(shell::verificationErrorLine(outcome.errors[i]));
+            if (i < outcome.causes.size() && !outcome.causes[i].empty()) lines.push_back("    " + outcome.causes[i]);
+        }
         return lines;
     }
     std::filesystem::path dir, before;
@@ -102,6 +107,21 @@ TEST_F(VerifyCli, FindsWhatTheProgramsOwnVerificationFindsInItsOrder) {
         ASSERT_FALSE(own.empty());
         EXPECT_EQ(cli.status, 1);
         EXPECT_EQ(cli.lines, own) << (all ? "--all" : "STORE only");
+        // The error's own line stays as it was; what the review box shows under it follows,
+        // indented, and an error without a second line has none.
+        struct Followed {
+            std::string error, next;
+        };
+        for (const Followed& f : {Followed{"STORE.LOC, line 1, Monday: Employee already scheduled", "    Also booked on CAFE.LOC, line 1"},
+                                  Followed{"STORE.LOC, line 2, Monday: No time blocks = job times", "    Monday: job times 06:00a-10:00p"},
+                                  Followed{"STORE.LOC, line 2, Monday: Start time < business start",
+                                           "STORE.LOC, line 2, Monday: Too much time for job+day"}}) {
+            auto at = std::find(cli.lines.begin(), cli.lines.end(), f.error);
+            if (!all && f.error.find("already") != std::string::npos) continue;
+            ASSERT_NE(at, cli.lines.end()) << f.error;
+            ASSERT_NE(at + 1, cli.lines.end()) << f.error;
+            EXPECT_EQ(at[1], f.next) << f.error;
+        }
         bool conflict = false;
         for (const std::string& line : cli.lines) conflict = conflict || line.find("Employee already scheduled") != std::string::npos;
         EXPECT_EQ(conflict, all);
