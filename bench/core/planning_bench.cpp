@@ -87,7 +87,7 @@ BENCHMARK(BM_CandidatesReadingTheWeek)->Unit(benchmark::kMillisecond);
 
 void BM_HoursOverHundredLocations(benchmark::State& state) {
     const BusyWeek& data = busyWeek();
-    for (auto _ : state) benchmark::DoNotOptimize(planning::weekHours(data.business, data.others, data.employees));
+    for (auto _ : state) benchmark::DoNotOptimize(planning::weekHours(data.business, data.others, data.employees, [](int, uint16_t) { return false; }));
 }
 BENCHMARK(BM_HoursOverHundredLocations)->Unit(benchmark::kMillisecond);
 

@@ -182,7 +182,7 @@ int runHoursMode(const ProgramArgs& args, std::ostream& out, std::ostream& err) 
         fileNames.push_back(l.fileName);
         ofTheWeek.push_back(std::move(l));
     }
-    const planning::WeekHours hours = planning::weekHours(data.business, ofTheWeek, data.byCode);
+    const planning::WeekHours hours = planning::weekHours(data.business, ofTheWeek, data.byCode, data.holidayTest());
     if (args.json) {
         out << planning::weekHoursJson(ofTheWeek.empty() ? 0 : ofTheWeek.front().record.weekStartDate, fileNames, hours);
     } else {

@@ -53,7 +53,7 @@ std::vector<std::string> loadedWeekHoursLines() {
         title += " of " + timeutil::dateToString(loaded.record.weekStartDate, files::datePicture());
     title += " at " + std::to_string(week.size()) + (week.size() == 1 ? " location" : " locations");
     std::vector<std::string> lines{title, ""};
-    for (std::string& line : planning::weekHoursLines(planning::weekHours(files::business(), week, read.employees())))
+    for (std::string& line : planning::weekHoursLines(planning::weekHours(files::business(), week, read.employees(), read.holiday())))
         lines.push_back(std::move(line));
     return lines;
 }

@@ -40,10 +40,16 @@ int64_t availableOn(const records::EmployeeRecord& employee, int day, int32_t bu
 }  // namespace
 
 WeekHours weekHours(const records::BusinessRecord& business, std::span<const checking::WeekLocation> locations,
-                    std::span<const records::EmployeeRecord> employees) {
+                    std::span<const records::EmployeeRecord> employees, const checking::HolidayTest& holiday) {
     const int32_t businessStart = std::max(0, checking::checkSeconds(business.businessStart));
     int32_t businessEnd = checking::checkSeconds(business.businessEnd);
     if (businessEnd < 0) businessEnd = 24 * 3600;
+    // Nobody can be booked on a closed day or a holiday: hours there are no availability.
+    std::array<bool, records::kEmployeeDays + 1> workDay{};
+    for (int d = 1; d <= records::kEmployeeDays; ++d)
+        workDay[static_cast<std::size_t>(d)] =
+            !records::isClosedDay(business, d) &&
+            !(holiday && !locations.empty() && holiday(d, locations.front().record.weekStartDate));
 
     std::map<int16_t, EmployeeHours> byCode;
     std::map<int16_t, const records::EmployeeRecord*> records;
@@ -54,7 +60,8 @@ WeekHours weekHours(const records::BusinessRecord& business, std::span<const che
         row.code = employee.employeeCode;
         row.name = displayName(employee);
         for (int d = 1; d <= records::kEmployeeDays; ++d)
-            if (!timeutil::dayInSet(d, employee.daysOff)) row.availableSeconds += availableOn(employee, d, businessStart, businessEnd);
+            if (workDay[static_cast<std::size_t>(d)] && !timeutil::dayInSet(d, employee.daysOff))
+                row.availableSeconds += availableOn(employee, d, businessStart, businessEnd);
     }
     for (const checking::WeekLocation& location : locations) {
         for (int i = 1; i <= records::kScheduleLineCount; ++i) {

@@ -20,7 +20,7 @@ struct EmployeeHours {
     std::string name;                      // displayName (CP437); empty: no employee has the code
     std::array<int32_t, 7> daySeconds{};   // booked on day 1..7, a night shift on the day it starts
     int64_t weekSeconds = 0;
-    int64_t availableSeconds = 0;          // the union of the time blocks of the days not off
+    int64_t availableSeconds = 0;          // the union of the time blocks of the days it can work
     bool overAvailable = false;            // booked more than available
     std::vector<int> bookedOnDaysOff;      // days 1..7
 };
@@ -37,9 +37,11 @@ struct WeekHours {
 };
 
 // Every employee listed, and any other code booked, over the lines of the locations that have a
-// job, an employee and two clock times on a day.
+// job, an employee and two clock times on a day. The availability counts only the days an
+// employee can work, as the verification sees them: not off, not a closed day of the business,
+// not a holiday of the week (that of the first location, the loaded or first named one).
 WeekHours weekHours(const records::BusinessRecord& business, std::span<const checking::WeekLocation> locations,
-                    std::span<const records::EmployeeRecord> employees);
+                    std::span<const records::EmployeeRecord> employees, const checking::HolidayTest& holiday);
 
 // The marks of a row: "over" and "off Tue", joined by ", "; empty when none.
 std::string hoursMarks(const EmployeeHours& row);

@@ -78,10 +78,11 @@ TEST_F(PlanningCli, CandidatesAsJsonAndAsLines) {
 TEST_F(PlanningCli, HoursVerifyAndExportReadBackAsJson) {
     Result hours = readBack("--hours --json STORE CAFE",
                             "d[\"week_start\"], d[\"locations\"], d[\"employees\"][0][\"code\"], d[\"employees\"][0][\"week_hours\"], "
-                            "len(d[\"employees\"][0][\"days\"]), d[\"spread\"]");
+                            "d[\"employees\"][0][\"available_hours\"], len(d[\"employees\"][0][\"days\"]), d[\"spread\"]");
     EXPECT_EQ(hours.status, 0);
+    // 108 is available 15 hours a day, not on Sunday (closed) nor on Friday, a holiday of TERVA.HOL.
     EXPECT_EQ(hours.out,
-              "2026-12-28 ['STORE.LOC', 'CAFE.LOC'] 108 60.0 7 {'employees': 12, 'fewest': 40.0, 'most': 60.0, 'mean': 42.08}\n");
+              "2026-12-28 ['STORE.LOC', 'CAFE.LOC'] 108 60.0 75.0 7 {'employees': 12, 'fewest': 40.0, 'most': 60.0, 'mean': 42.08}\n");
     // Without LOCATION: every location whose week holds the date; a week with none books nobody.
     struct WeekCase {
         const char* week;

@@ -30,7 +30,8 @@ TEST(WeekHoursWindow, ShowsBothLocationsAndPrintsOnTheOutputDevice) {
     ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
     ASSERT_TRUE(typeUntil(run, kit::charKey('c'), "Week hours")) << run.dump();
     ASSERT_TRUE(typeUntil(run, kit::charKey('w'), "Hours of the week of 12/28/26 at 2 locations")) << run.dump();
-    EXPECT_TRUE(run.screen().frameContains("108 Max C. No 12:00  12:00  12:00  12:00      -  12:00      -   60:00   90:00"))
+    // Available 15 hours a day but on Sunday (closed) and Friday (New Year's Day, a holiday).
+    EXPECT_TRUE(run.screen().frameContains("108 Max C. No 12:00  12:00  12:00  12:00      -  12:00      -   60:00   75:00"))
         << run.dump();
     EXPECT_TRUE(run.screen().frameContains("P: print")) << run.dump();
     EXPECT_EQ(run.row(25).find_first_not_of(' '), std::string::npos) << run.dump();
