@@ -8,26 +8,18 @@
 
 #include "base/text.h"
 #include "files/business_file.h"
-#include "files/data_directories.h"
-#include "files/holidays.h"
-#include "files/location_dialogs.h"
-#include "files/location_windows.h"
 #include "files/record_open.h"
 #include "files/run_state.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
-#include "terminal/screen.h"
-#include "ui/colour_roles.h"
-#include "ui/confirm.h"
-#include "ui/dialogs.h"
-#include "ui/error_box.h"
-#include "ui/file_error_handler.h"
-#include "ui/state.h"
-#include "widgets/window.h"
+#include "store/record_read.h"
 
 namespace files {
 
 namespace {
+
+using platform::Operation;
+constexpr platform::AttributeReset kResettable = platform::AttributeReset::Offered;
 
 constexpr int kLocationBytes = static_cast<int>(records::kLocationRecordSize);
 constexpr std::string_view kDefaultDatePicture = "MM/DD/YY";
@@ -47,40 +39,49 @@ bool hasNoRecord(const std::string& path) {
     return !error && size == 0;
 }
 
-void writeRecordZero(platform::RecordFile& file, const records::LocationBytes& bytes) {
-    ui::retry([&] { return file.seek(0); });
-    ui::retry([&] { return file.write(bytes); });
+// Opens path, creating it when it is not there; a failure the policy gave up on is thrown.
+// Answers whether the file was created.
+bool openOrCreate(platform::RecordFile& file, const std::string& path, uint8_t sharingMode,
+                  platform::FailurePolicy& policy) {
+    platform::Result failure = platform::result::Ok;
+    const bool created = openOrCreateRecordFile(file, path, kLocationBytes, sharingMode, policy, kResettable, &failure);
+    if (failure != platform::result::Ok) throw platform::GivenUp(platform::FileFailure{failure, Operation::Open, path});
+    return created;
 }
-void writeRecordZero(platform::RecordFile& file, const records::LocationRecord& record) {
-    writeRecordZero(file, records::encodeLocationRecord(record));
+
+void writeRecordZero(platform::RecordFile& file, const records::LocationBytes& bytes, platform::FailurePolicy& policy) {
+    platform::mustSucceed(policy, Operation::Seek, file.path(), [&] { return file.seek(0); });
+    platform::mustSucceed(policy, Operation::Write, file.path(), [&] { return file.write(bytes); });
+}
+
+void closeFile(platform::RecordFile& file, platform::FailurePolicy& policy) {
+    platform::mustSucceed(policy, Operation::Close, file.path(), [&] { return file.close(); });
 }
 
 // Record 0 written, the file made the location alone (bytes after the record, which made it
 // damaged, go), and closed.
-void writeWholeAndClose(platform::RecordFile& file, const records::LocationBytes& bytes) {
-    writeRecordZero(file, bytes);
+void writeWholeAndClose(platform::RecordFile& file, const records::LocationBytes& bytes, platform::FailurePolicy& policy) {
+    writeRecordZero(file, bytes, policy);
     int64_t size = 0;
-    ui::retry([&] { return file.byteSize(size); });
+    platform::mustSucceed(policy, Operation::Size, file.path(), [&] { return file.byteSize(size); });
     if (size > kLocationBytes) {
-        ui::retry([&] { return file.seek(1); });
-        ui::retry([&] { return file.truncate(); });
+        platform::mustSucceed(policy, Operation::Seek, file.path(), [&] { return file.seek(1); });
+        platform::mustSucceed(policy, Operation::Truncate, file.path(), [&] { return file.truncate(); });
     }
-    ui::retry([&] { return file.close(); });
+    closeFile(file, policy);
 }
 
-void writeLocationBytes(const std::string& path, const records::LocationBytes& bytes) {
+void writeLocationBytes(const std::string& path, const records::LocationBytes& bytes, platform::FailurePolicy& policy) {
     platform::RecordFile file;
-    {
-        ResetAttributeOf resetHook(path);
-        ui::FileErrorWindow window;
-        openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyAll, window);
-    }
-    writeWholeAndClose(file, bytes);
+    openOrCreate(file, path, platform::kReadWriteDenyAll, policy);
+    writeWholeAndClose(file, bytes, policy);
 }
+
+}  // namespace
 
 // The backup is written whole beside NAME.BAK and then put in its place, so that a program
 // stopped on the way leaves the earlier backup, never an empty or half one.
-bool writeBackup(const std::string& locationPath, const records::LocationRecord& record) {
+bool writeLocationBackup(const std::string& locationPath, const records::LocationRecord& record) {
     const std::string backupPath = records::backupPathOf(locationPath);
     // A name of this process's own: two stations loading the location at once each write
     // their copy apart.
@@ -100,24 +101,7 @@ bool writeBackup(const std::string& locationPath, const records::LocationRecord&
     return false;
 }
 
-void resetLines(records::LocationRecord& record) {
-    {
-        ui::FileErrorWindow fileErrors;
-        if (const std::string_view message = holidayLoadMessage(loadHolidays(fileErrors)); !message.empty())
-            ui::errorBox(message);
-    }
-    const records::BusinessRecord& shop = business();
-    records::resetScheduleLines(record, [&](int day) {
-        return records::isClosedDay(shop, day) || isHoliday(day, record.weekStartDate);
-    });
-    freeHolidays();
-}
-
-void clearLinesIn(records::LocationRecord& record) {
-    MessageWindowUnlessShown window("Status");
-    ui::writeInWindow("  Clearing schedule......Please wait........", 1, 1, ui::colour(ui::role::Prompt));
-    resetLines(record);
-}
+namespace {
 
 bool isDirectory(const std::string& path) {
     uint8_t attributes = 0;
@@ -125,9 +109,8 @@ bool isDirectory(const std::string& path) {
            (attributes & platform::attr::Directory) != 0;
 }
 
-// Why a name cannot be a location file: a directory (also "/", "." and ".." and a name ending
-// in '/', which would make odd names such as "/.LOC"), or a directory in it that is not there.
-// Empty when it can.
+}  // namespace
+
 std::string_view locationNameProblem(std::string_view name, const std::string& startupDirectory) {
     std::string typed(name);
     std::replace(typed.begin(), typed.end(), '\\', '/');
@@ -141,20 +124,6 @@ std::string_view locationNameProblem(std::string_view name, const std::string& s
     return {};
 }
 
-// Another station saved the location since this one read it: its work would be lost unseen.
-// The question is wider than the message window, so it has a window of its own.
-bool confirmOverwriteOfOtherStation() {
-    kit::Window window;
-    if (!window.make(ui::dialogSpec(6, 11, 75, 14, "Save location")) || !kit::displayWindow(window)) return false;
-    kit::screen().setCursor(window.insideTop(), window.insideLeft());
-    ui::beep();
-    const bool save = ui::askYesNo("Location was changed at another station. Save anyway? (Y/N)", 'N');
-    kit::windows().eraseDownTo(window);
-    return save;
-}
-
-}  // namespace
-
 LoadedLocation& location() { return runState().location; }
 
 std::string datePicture() {
@@ -162,81 +131,52 @@ std::string datePicture() {
     return picture.empty() ? std::string(kDefaultDatePicture) : picture;
 }
 
-bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText, LocationViews& views) {
-    if (std::string_view problem = locationNameProblem(name, files::directories().startupDirectory); !problem.empty()) {
-        // Nothing is made or loaded: the location in memory stays as it was.
-        ui::errorBox(problem);
-        return false;
-    }
-    MessageWindowUnlessShown window("File load");
-    ui::writeInWindow("      Loading.... Please wait...        ", 1, 3, ui::colour(ui::role::Prompt));
-    const std::string path = records::completeLocationName(name, files::directories().startupDirectory);
-
-    platform::RecordFile file;
-    bool created = false;
-    {
-        // Locked by another station, ReadOnly, a critical error: the handler, then again.
-        ResetAttributeOf resetHook(path);
-        ui::FileErrorWindow window;
-        created = openOrCreateRecordFile(file, path, kLocationBytes, platform::kReadWriteDenyWrite, window);
-    }
-
+LocationLoad::LocationLoad(std::string path, platform::FailurePolicy& policy)
+    : path_(std::move(path)), policy_(policy) {
+    // Locked by another station, ReadOnly, a critical error: the policy, then again.
+    created_ = openOrCreate(file_, path_, platform::kReadWriteDenyWrite, policy_);
     int32_t records = 0;
-    if (!created) ui::retry([&] { return file.size(records); });
-    records::LocationRecord record;
-    bool keepFile = false;  // the file holds bytes that are not a whole location: left alone
-    records::LocationBytes onDisk{};
-    bool damaged = false;  // bytes the program never writes: loaded as far as they go, backup kept
+    if (!created_) platform::mustSucceed(policy_, Operation::Size, path_, [&] { return file_.size(records); });
     if (records > 0) {
-        ui::retry([&] { return file.seek(0); });
-        ui::retry([&] { return file.read(onDisk); });
-        record = records::decodeLocationRecord(onDisk);
+        platform::mustSucceed(policy_, Operation::Seek, path_, [&] { return file_.seek(0); });
+        // A read is the only step there: what it gives up on is a failure, never damage.
+        if (ReadOutcome trouble = readRecord(file_, onDisk_, policy_)) throw platform::GivenUp(*trouble->failure);
+        record_ = records::decodeLocationRecord(onDisk_);
         // A location is one record: bytes after it are no part of it, whatever put them there.
         int64_t bytes = 0;
-        ui::retry([&] { return file.byteSize(bytes); });
-        damaged = bytes != kLocationBytes || records::inspectLocationBytes(onDisk).any();
+        platform::mustSucceed(policy_, Operation::Size, path_, [&] { return file_.byteSize(bytes); });
+        damaged_ = bytes != kLocationBytes || records::inspectLocationBytes(onDisk_).any();
+        found_ = Found::Record;
     } else {
-        keepFile = !created && hasPartialRecord(path);
-        if (keepFile) ui::errorBox("Location file is incomplete..Press <Esc>");
-        record = records::newLocationRecord();
-        if (defineLocationOf(record, startDateText) == DefineOutcome::NameEscaped && location().loaded) {
-            // Esc at the name gives up the new location: no nameless file is left behind, and
-            // the one loaded stays.
-            ui::retry([&] { return file.close(); });
-            if (created && hasNoRecord(path)) ui::retry([&] { return platform::eraseFile(path); });
-            window.close();
-            closeMessageWindow();
-            return false;
-        }
-        clearLinesIn(record);
-        if (!keepFile) {
-            writeRecordZero(file, record);
-            onDisk = records::encodeLocationRecord(record);
-        }
+        found_ = !created_ && hasPartialRecord(path_) ? Found::Incomplete : Found::Nothing;
+        record_ = records::newLocationRecord();
     }
-    ui::retry([&] { return file.close(); });
+}
+
+LocationLoad::~LocationLoad() = default;  // an open file is closed without a word (an abort)
+
+void LocationLoad::abandon() {
+    closeFile(file_, policy_);
+    if (created_ && hasNoRecord(path_))
+        platform::mustSucceed(policy_, Operation::Erase, path_, [&] { return platform::eraseFile(path_); });
+}
+
+LocationLoad::Notes LocationLoad::finish() {
+    const bool keepFile = found_ == Found::Incomplete;  // bytes that are not a whole location
+    if (found_ == Found::Nothing) {
+        onDisk_ = records::encodeLocationRecord(record_);
+        writeRecordZero(file_, onDisk_, policy_);
+    }
+    closeFile(file_, policy_);
 
     LoadedLocation& loaded = location();
-    loaded.record = record;
-    loaded.path = path;
+    loaded.record = record_;
+    loaded.path = path_;
     loaded.loaded = true;
-    loaded.lastSeen = keepFile ? std::nullopt : std::optional<records::LocationBytes>(onDisk);
-    loaded.asLoadedOrSaved = records::encodeLocationRecord(record);
+    loaded.lastSeen = keepFile ? std::nullopt : std::optional<records::LocationBytes>(onDisk_);
+    loaded.asLoadedOrSaved = records::encodeLocationRecord(record_);
     loaded.undo.clear();  // the steps were those of the location that was loaded before
-    ui::session().currentView = ui::View::Schedule;
-
-    if (damaged) ui::errorBox("Location file is damaged..Press <Esc>");
-    // Loaded as it is (day 1 labelled Monday); Change location name sets a Monday start.
-    if (records::weekStartIsNotMonday(record)) ui::errorBox("Week start is not a Monday....Press <Esc>");
-    if (!keepFile && !damaged && !writeBackup(path, record)) ui::errorBox("Could not make backup file....Press <Esc>");
-
-    if (setCurrentEmployee) views.drawEmployeeFirstPage();
-    views.resetJobView();
-    views.resetScheduleCursor();
-    window.close();
-    closeMessageWindow();
-    views.drawSchedule();
-    return true;
+    return {damaged_, records::weekStartIsNotMonday(record_), !keepFile && !damaged_};
 }
 
 bool hasUnsavedChanges() {
@@ -244,46 +184,43 @@ bool hasUnsavedChanges() {
     return loaded.loaded && records::encodeLocationRecord(loaded.record) != loaded.asLoadedOrSaved;
 }
 
-bool saveLocation() {
+bool saveLocation(platform::FailurePolicy& policy, const std::function<bool()>& overwrite) {
     LoadedLocation& loaded = location();
     if (!loaded.loaded) return true;
     platform::RecordFile file;
-    bool created = false;
-    {
-        // A file removed since the load is made again rather than losing the changes. Read
-        // and write, others denied: the comparison below and the write see the same bytes.
-        ResetAttributeOf resetHook(loaded.path);
-        ui::FileErrorWindow window;
-        created = openOrCreateRecordFile(file, loaded.path, kLocationBytes, platform::kReadWriteDenyAll, window);
-    }
+    // A file removed since the load is made again rather than losing the changes. Read and
+    // write, others denied: the comparison below and the write see the same bytes.
+    const bool created = openOrCreate(file, loaded.path, platform::kReadWriteDenyAll, policy);
     int32_t records = 0;
-    if (!created) ui::retry([&] { return file.size(records); });
+    if (!created) platform::mustSucceed(policy, Operation::Size, loaded.path, [&] { return file.size(records); });
     if (records > 0 && loaded.lastSeen) {
         records::LocationBytes onDisk{};
-        ui::retry([&] { return file.seek(0); });
-        ui::retry([&] { return file.read(onDisk); });
-        if (onDisk != *loaded.lastSeen && !confirmOverwriteOfOtherStation()) {
-            ui::retry([&] { return file.close(); });
+        platform::mustSucceed(policy, Operation::Seek, loaded.path, [&] { return file.seek(0); });
+        platform::mustSucceed(policy, Operation::Read, loaded.path, [&] { return file.read(onDisk); });
+        // Another station saved the location since this one read it: its work would be lost
+        // unseen.
+        if (onDisk != *loaded.lastSeen && !overwrite()) {
+            closeFile(file, policy);
             return false;
         }
     }
-    writeWholeAndClose(file, records::encodeLocationRecord(loaded.record));
+    writeWholeAndClose(file, records::encodeLocationRecord(loaded.record), policy);
     loaded.lastSeen = records::encodeLocationRecord(loaded.record);
     loaded.asLoadedOrSaved = *loaded.lastSeen;
     loaded.undo.clear();  // what is saved is no longer taken back
     return true;
 }
 
-void writeLocationFile(const std::string& path, const records::LocationRecord& record) {
-    writeLocationBytes(path, records::encodeLocationRecord(record));
+void writeLocationFile(const std::string& path, const records::LocationRecord& record, platform::FailurePolicy& policy) {
+    writeLocationBytes(path, records::encodeLocationRecord(record), policy);
 }
 
-std::optional<records::LocationBytes> readLocationBytes(const std::string& path) {
+std::optional<records::LocationBytes> readLocationBytes(const std::string& path, platform::FailurePolicy& policy) {
     platform::RecordFile file;
     if (file.open(path, kLocationBytes, platform::kReadDenyNone) != platform::result::Ok) return std::nullopt;
     records::LocationBytes bytes{};
     const bool read = file.read(bytes) == platform::result::Ok;
-    ui::retry([&] { return file.close(); });
+    closeFile(file, policy);
     if (!read) return std::nullopt;
     return bytes;
 }
@@ -300,28 +237,24 @@ void rememberWrittenWeeks(std::string_view what, std::vector<WrittenWeekFile> wr
     loaded.undo.push({std::string(what), loaded.record, std::move(written)});
 }
 
-std::optional<std::string> undoLastStep() {
+std::optional<std::string> undoLastStep(platform::FailurePolicy& policy, std::vector<std::string>& changedSince) {
     LoadedLocation& loaded = location();
     std::optional<UndoStep> step = loaded.undo.take();
     if (!step) return std::nullopt;
     loaded.record = step->before;
-    std::vector<std::string> changedSince;
     for (auto file = step->files.rbegin(); file != step->files.rend(); ++file) {
-        const std::optional<records::LocationBytes> now = readLocationBytes(file->path);
+        const std::optional<records::LocationBytes> now = readLocationBytes(file->path, policy);
         if (!now || *now != file->written) {
             changedSince.push_back(kit::fileName(file->path));  // another station's work stays
             continue;
         }
         if (file->before)
-            writeLocationBytes(file->path, *file->before);
+            writeLocationBytes(file->path, *file->before, policy);
         else
-            ui::retry([&] { return platform::eraseFile(file->path); });
+            platform::mustSucceed(policy, Operation::Erase, file->path, [&] { return platform::eraseFile(file->path); });
     }
-    if (!changedSince.empty()) ui::errorBox(changedSince.front() + " changed meanwhile, kept...Press <Esc>");
     return step->what;
 }
-
-void clearAllLines() { clearLinesIn(location().record); }
 
 void requestWeekSwitch(bool nextWeek) {
     (nextWeek ? location().nextWeekRequest : location().previousWeekRequest) = true;

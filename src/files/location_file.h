@@ -1,18 +1,22 @@
 // The loaded location: the one records::LocationRecord of the run with the path of its file, and the
-// operations on it - loading (and creating) a location file with its backup, saving it,
-// clearing the schedule. The dialogues that ask for a name, a date or another location are in
-// files/location_dialogs.h.
+// operations on it - loading (and creating) a location file with its backup, saving it, Undo.
+// Each file operation goes to the caller's policy; the questions, messages and drawing of a load
+// or a save are the screen's (schedule/location_load.h, schedule/location_dialogs.h).
 //
 // Sharing modes: 34 (read/write, deny write) while loading, 18 (read/write, deny all) while
 // saving: the save reads record 0 to see whether another station changed it, under the same
 // open that writes it; the file is open only for the moment of a load or a save.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/location_undo.h"
+#include "platform/file_failure.h"
+#include "platform/record_file.h"
 #include "records/location_record.h"
 
 namespace files {
@@ -34,44 +38,75 @@ struct LoadedLocation {
 };
 LoadedLocation& location();
 
-// What loading, renaming and picking a location need of the views above this layer, given by
-// the caller.
-class LocationViews {
-public:
-    virtual ~LocationViews() = default;
-    // The schedule frame and its page with the cursor line (after every load, after a rename
-    // while the schedule view is current).
-    virtual void drawSchedule() = 0;
-    // The schedule cursor to line 1, before its first field, line 1 at the top of the page
-    // (every load, before the schedule is drawn).
-    virtual void resetScheduleCursor() = 0;
-    // The job view back to its first job (every load).
-    virtual void resetJobView() = 0;
-    // The employee view's current position to none, its first page drawn, and the first
-    // employee made current when the page shows one (the load at start-up).
-    virtual void drawEmployeeFirstPage() = 0;
-    // The location picker for a name (empty, a directory ending in '/', or a mask); the path
-    // chosen, or nothing.
-    virtual std::optional<std::string> pickLocation(const std::string& name) = 0;
-};
-
 // The date picture of the business record, or "MM/DD/YY" when it has none.
 std::string datePicture();
 
-// Completes the name, opens the file (creating it when it does not exist), reads record 0 or
-// makes a new location (asking its name and, unless startDateText gives it, its start date),
-// writes NAME.BAK and makes the location current with the schedule view current. False when
-// nothing was loaded: the name cannot be a location, or a new location's name was left with
-// Esc while another one is loaded (which stays, and the file made for it is removed).
-bool loadLocation(std::string_view name, bool setCurrentEmployee, std::string_view startDateText, LocationViews& views);
+// Why a name cannot be a location file, in the program's words ("Location name is a
+// directory...Press <Esc>"): a directory (also "/", "." and ".." and a name ending in '/'), or
+// a directory in it that is not there. Empty when it can.
+std::string_view locationNameProblem(std::string_view name, const std::string& startupDirectory);
+
+// A location file opened for a load: held open (read/write, others may only read) from the
+// open until finish or abandon, so that no other station writes it meanwhile. Every file
+// operation goes to the policy, which may offer to reset a ReadOnly attribute; one the policy
+// gives up on throws platform::GivenUp.
+class LocationLoad {
+public:
+    enum class Found : uint8_t {
+        Record,      // record 0 was read (damaged or not)
+        Nothing,     // no byte: a new location, to be defined
+        Incomplete,  // fewer bytes than a record: a new location, the file left as it is
+    };
+    // Opens path, creating it when it is not there, and reads record 0 through the shared
+    // reader.
+    LocationLoad(std::string path, platform::FailurePolicy& policy);
+    ~LocationLoad();
+    LocationLoad(const LocationLoad&) = delete;
+    LocationLoad& operator=(const LocationLoad&) = delete;
+
+    Found found() const { return found_; }
+    const std::string& path() const { return path_; }
+    // As read, or a new location's record (records::newLocationRecord) for the caller to define.
+    records::LocationRecord& record() { return record_; }
+
+    // Gives up a new location: closes the file, and erases it when this load made it and
+    // nothing was written there, so that no nameless file is left behind.
+    void abandon();
+
+    // What the caller says about the location made current, and whether its backup is due.
+    struct Notes {
+        bool damaged = false;    // bytes the program never writes: loaded as far as they go
+        bool notMonday = false;  // loaded as it is (day 1 labelled Monday)
+        bool backupDue = false;  // a sound record: writeLocationBackup, once the messages are read
+    };
+    // Writes a new location's record as record 0 (unless the file holds an incomplete one,
+    // which is left), closes the file and makes the record the loaded location, its Undo steps
+    // gone.
+    Notes finish();
+
+private:
+    std::string path_;
+    platform::FailurePolicy& policy_;
+    platform::RecordFile file_;
+    bool created_ = false;
+    Found found_ = Found::Nothing;
+    bool damaged_ = false;
+    records::LocationRecord record_;
+    records::LocationBytes onDisk_{};
+};
+
+// Writes NAME.BAK of a location file whole beside it and puts it in place; false when it could
+// not be written (a ReadOnly backup stays as it is).
+bool writeLocationBackup(const std::string& locationPath, const records::LocationRecord& record);
 
 // True when the loaded location was changed since it was loaded or saved.
 bool hasUnsavedChanges();
 
-// Writes the loaded location as record 0 of its file (read/write, deny all). When record 0 is no
-// longer what this station last read or wrote there, it asks first; N leaves the file as it is.
-// False when it did not write (that N): the caller must keep the location in memory.
-bool saveLocation();
+// Writes the loaded location as record 0 of its file (read/write, deny all), through the policy.
+// When record 0 is no longer what this station last read or wrote there, overwrite decides
+// whether it is written all the same; false leaves the file as it is. False when it did not
+// write: the caller must keep the location in memory.
+bool saveLocation(platform::FailurePolicy& policy, const std::function<bool()>& overwrite);
 
 // After a command or a cell change: when the loaded location is no longer before, before
 // becomes the step Undo goes back to (a step that changed nothing is none).
@@ -80,19 +115,18 @@ void rememberForUndo(std::string_view what, const records::LocationRecord& befor
 void rememberWrittenWeeks(std::string_view what, std::vector<WrittenWeekFile> written);
 // Undo: takes back the newest step - the loaded location as it was, each week file it wrote
 // as it was before (made ones erased), unless the file holds other bytes by now, which are
-// left and named in a message. The step's name; nothing when there was none.
-std::optional<std::string> undoLastStep();
+// left: changedSince names them (file names), for the caller to say. The step's name; nothing
+// when there was none.
+std::optional<std::string> undoLastStep(platform::FailurePolicy& policy, std::vector<std::string>& changedSince);
 
 // Writes record as a location file on its own (a new week), made when missing and cut to the
-// one record, through the retry loop of the file errors; the loaded location is not touched.
-void writeLocationFile(const std::string& path, const records::LocationRecord& record);
+// one record, through the policy; the loaded location is not touched.
+void writeLocationFile(const std::string& path, const records::LocationRecord& record, platform::FailurePolicy& policy);
 // The location file's record bytes, or nothing when it is missing or holds no whole record.
-std::optional<records::LocationBytes> readLocationBytes(const std::string& path);
+// Its close goes to the policy.
+std::optional<records::LocationBytes> readLocationBytes(const std::string& path, platform::FailurePolicy& policy);
 
-// Every line reset from the jobs' default times; closed days and holidays "  Off ".
-void clearAllLines();
-
-// Alt-N and Alt-P of the schedule view; files::weekSwitch performs the switch.
+// Alt-N and Alt-P of the schedule view; schedule::weekSwitch performs the switch.
 void requestWeekSwitch(bool nextWeek);
 
 }  // namespace files

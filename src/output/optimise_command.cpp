@@ -11,6 +11,7 @@
 #include "files/business_file.h"
 #include "files/location_file.h"
 #include "planning/optimiser.h"
+#include "schedule/location_load.h"
 #include "terminal/keyboard.h"
 #include "terminal/keys.h"
 #include "terminal/macros.h"
@@ -121,7 +122,7 @@ bool optimiseScheduleCommand() {
     files::LoadedLocation& loaded = files::location();
     loaded.record = result.locations.front();
     // N to the other station's save keeps the new week in memory, as any edit that was not saved.
-    files::saveLocation();
+    schedule::saveLocation();
     return true;
 }
 

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "base/text.h"
-#include "files/location_dialogs.h"
 #include "files/location_file.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
 #include "records/location_record.h"
 #include "schedule/job_view.h"
 #include "rules/schedule_rules.h"
+#include "schedule/location_dialogs.h"
 #include "terminal/screen.h"
 #include "ui/colour_roles.h"
 #include "ui/confirm.h"
@@ -106,7 +106,7 @@ std::optional<std::string> pickLocation(const std::string& name) {
     items.formatEntry = [](const kit::FileEntry& entry, int) { return locationEntryText(pickerDirectory(), entry); };
     items.entryWidth = kEntryWidth;
     items.onDirectoryChange = [](const std::string& directory) { pickerDirectory() = directory; };
-    const ui::PickFileResult picked = ui::pickFile(files::locationMask(name), platform::attr::AnyFile, items);
+    const ui::PickFileResult picked = ui::pickFile(locationMask(name), platform::attr::AnyFile, items);
     if (picked.answer != 0 || picked.path.empty()) return std::nullopt;
     return picked.path;
 }

@@ -1,6 +1,6 @@
 // Location files other than the loaded one: the location picker, whose entries show each
 // file's recorded location name, and the "Import a location" and "Delete a location"
-// commands. "Load new location" uses the same picker (the program gives it as files::LocationViews).
+// commands. "Load new location" uses the same picker (the program gives it as schedule::LocationViews).
 //
 // The picker and the import open other locations read only, deny none (64), so they work while
 // another copy of the program holds a location.

@@ -11,6 +11,7 @@
 #include "platform/record_file.h"
 #include "schedule/employee_names.h"
 #include "schedule/job_view.h"
+#include "schedule/location_load.h"
 #include "terminal/input_events.h"
 #include "terminal/keyboard.h"
 #include "timeutil/dates.h"
@@ -216,7 +217,7 @@ void chooseFromCandidates() {
 // drawn again (an undone import gives back the name and the week too); the cell being edited
 // starts again from its text then. Nothing to take back: a beep.
 void undoFromGrid() {
-    if (!files::undoLastStep()) {
+    if (!undoLastStep()) {
         ui::beep();
         return;
     }

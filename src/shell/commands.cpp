@@ -6,7 +6,6 @@
 #include "employees/employee_view.h"
 #include "external/run_external.h"
 #include "files/business_file.h"
-#include "files/location_dialogs.h"
 #include "files/location_file.h"
 #include "output/employee_list.h"
 #include "output/managers_report.h"
@@ -14,6 +13,8 @@
 #include "output/program_information.h"
 #include "output/schedule_print.h"
 #include "output/week_hours_view.h"
+#include "schedule/location_dialogs.h"
+#include "schedule/location_load.h"
 #include "schedule/location_management.h"
 #include "shell/business_form.h"
 #include "shell/main_loop.h"
@@ -88,7 +89,7 @@ void registerCommands(kit::Menu& menu) {
     CommandTable& table = commands();
     table.add(command::LoadNewLocation, [] {
         ProgramLocationViews views;
-        files::loadNewLocation(views);
+        schedule::loadNewLocation(views);
     });
     table.add(command::AddEmployee, [] { employees::addEmployeesCommand(false); });
     table.add(command::AddEmployees, [] { employees::addEmployeesCommand(true); });
@@ -99,7 +100,7 @@ void registerCommands(kit::Menu& menu) {
         table.add(command::SortFirstName + order - 1, [order] { employees::sortEmployeesCommand(order); });
     table.add(command::ClearSchedule, [] {
         const records::LocationRecord before = files::location().record;
-        files::clearAllLines();
+        schedule::clearAllLines();
         files::rememberForUndo("Clear schedule", before);
         showScheduleChange();
     });
@@ -108,7 +109,7 @@ void registerCommands(kit::Menu& menu) {
     });
     table.add(command::ChangeLocationName, [] {
         ProgramLocationViews views;
-        files::defineLocation(true, "", views);
+        schedule::defineLocation(true, "", views);
     });
     table.add(command::HelpIndex, [] { ui::helpIndex(); });
     table.add(command::ImportLocation, [] {

@@ -14,6 +14,7 @@
 #include "files/employee_pack.h"
 #include "files/location_file.h"
 #include "platform/directory.h"
+#include "schedule/location_load.h"
 #include "shell/commands.h"
 #include "shell/crash_restore.h"
 #include "shell/file_versions.h"
@@ -138,7 +139,7 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     if (int code = checkFileVersions(); code != 0) endWithCode(code);
     employees::rebuildKeysWhenSizesDiffer();
     ProgramLocationViews views;
-    files::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true, "", views);
+    schedule::loadLocation(args.location.empty() ? kDefaultLocation : args.location, true, "", views);
     offerCrashRestore();
 }
 }  // namespace

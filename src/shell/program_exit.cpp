@@ -1,6 +1,7 @@
 #include "shell/program_exit.h"
 
 #include "files/location_file.h"
+#include "schedule/location_load.h"
 #include "ui/confirm.h"
 #include "ui/dialogs.h"
 #include "ui/help_topics.h"
@@ -18,7 +19,7 @@ ExitAnswer programExit() {
     int answer = ui::ask("Save (Y/N)....<Esc> to return to program", kit::KeySet{27, 'N', 'Y'});
     // A save the user declined (another station's save stays) must not end the program: the
     // changes in memory would be lost.
-    if (answer == 27 || (answer == 'Y' && !files::saveLocation())) {
+    if (answer == 27 || (answer == 'Y' && !schedule::saveLocation())) {
         ui::session().exitRequest = false;
         ui::closeDialog();
         return ExitAnswer::ReturnToProgram;

@@ -5,7 +5,7 @@
 #include "employees/employee_view.h"
 #include "external/run_external.h"
 #include "files/employee_file.h"
-#include "files/location_dialogs.h"
+#include "schedule/location_dialogs.h"
 #include "terminal/screen.h"
 #include "schedule/job_view.h"
 #include "schedule/location_management.h"
@@ -35,7 +35,7 @@ void runScheduleEditing() {
         viewOf(ui::View::Schedule).run();
         ProgramLocationViews views;
         NextWeekFromThis fromThis;
-        if (!files::weekSwitch(views, &fromThis)) break;
+        if (!schedule::weekSwitch(views, &fromThis)) break;
     }
 }
 

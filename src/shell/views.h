@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "files/location_file.h"
+#include "schedule/location_load.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
 
@@ -27,7 +27,7 @@ public:
 ShellActions& shellActions();
 
 // The views as loading, renaming and picking a location use them.
-class ProgramLocationViews : public files::LocationViews {
+class ProgramLocationViews : public schedule::LocationViews {
 public:
     void drawSchedule() override;
     void resetScheduleCursor() override;

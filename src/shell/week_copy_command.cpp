@@ -16,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_fields.h"
 #include "ui/error_box.h"
+#include "ui/file_error_handler.h"
 #include "ui/help_topics.h"
 #include "ui/state.h"
 #include "ui/view_screen.h"
@@ -53,10 +54,12 @@ planning::WeekCopyPlan planLoadedWeekCopies(int weeks) {
 }
 
 int writePlannedWeeks(const std::vector<const planning::PlannedWeek*>& weeks) {
+    ui::FileErrorWindow fileErrors;
     std::vector<files::WrittenWeekFile> written;
     for (const planning::PlannedWeek* week : weeks) {
-        files::WrittenWeekFile file{week->path, files::readLocationBytes(week->path), records::encodeLocationRecord(week->record)};
-        files::writeLocationFile(week->path, week->record);
+        files::WrittenWeekFile file{week->path, files::readLocationBytes(week->path, fileErrors),
+                                    records::encodeLocationRecord(week->record)};
+        files::writeLocationFile(week->path, week->record, fileErrors);
         written.push_back(std::move(file));
     }
     const int count = static_cast<int>(written.size());

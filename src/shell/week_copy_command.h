@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "files/location_dialogs.h"
 #include "planning/week_copy.h"
+#include "schedule/location_dialogs.h"
 
 namespace shell {
 
@@ -26,7 +26,7 @@ int listAndWriteWeeks(const planning::WeekCopyPlan& plan);
 void copyWeekForwardCommand();
 
 // The week switch's new week made as the copy makes it, with its check and the list.
-class NextWeekFromThis : public files::NewWeekFromThis {
+class NextWeekFromThis : public schedule::NewWeekFromThis {
 public:
     std::optional<std::string> make() override;
 };

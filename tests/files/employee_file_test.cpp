@@ -6,6 +6,7 @@
 #include "files/files_fixture.h"
 #include "files/employee_pack.h"
 #include "support/record_test_bytes.h"
+#include "support/recording_policy.h"
 
 namespace {
 
@@ -216,15 +217,7 @@ TEST_F(EmployeeFileTest, TheSizeComparisonAnswersWithoutAWindow) {
 
 namespace {
 
-// Keeps each failure it hears of and gives up at once, as the command line does.
-class RecordingPolicy final : public platform::FailurePolicy {
-public:
-    std::vector<platform::FileFailure> heard;
-    bool retry(const platform::FileFailure& failure) override {
-        heard.push_back(failure);
-        return false;
-    }
-};
+using test_support::RecordingPolicy;
 
 TEST_F(EmployeeFileTest, AFailureTheCallersPolicyGivesUpOnReachesTheCallerWithoutAWindow) {
     struct Case {

@@ -11,7 +11,6 @@
 #include "files/files_fixture.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
-#include "files/test_location_views.h"
 #include "platform/record_file.h"
 #include "ui/program_end.h"
 
@@ -104,19 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
         SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
         SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
         SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::saveBusinessRecord(files::business(), fileErrors); }},
-        SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { files::saveLocation(); }},
+        SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::saveLocation(fileErrors, [] { return true; }); }},
         // 34, read/write, deny write: other readers may stay, nobody else may write.
         SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [] {
-            filestest::TestLocationViews views;
-            files::loadLocation("STORE", false, "", views);
+            ui::FileErrorWindow fileErrors;
+            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", fileErrors);
+            load.finish();
         }},
         SharingCase{"location load", "STORE.LOC", platform::kReadDenyWrite, true, [] {
-            filestest::TestLocationViews views;
-            files::loadLocation("STORE", false, "", views);
+            ui::FileErrorWindow fileErrors;
+            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", fileErrors);
+            load.finish();
         }},
         SharingCase{"location load", "STORE.LOC", kWriteDenyNone, true, [] {
-            filestest::TestLocationViews views;
-            files::loadLocation("STORE", false, "", views);
+            ui::FileErrorWindow fileErrors;
+            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", fileErrors);
+            load.finish();
         }}),
     [](const ::testing::TestParamInfo<SharingCase>& info) {
         std::string name = std::string(info.param.operation) + "_" + info.param.heldFile + "_" +

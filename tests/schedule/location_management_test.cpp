@@ -4,6 +4,7 @@
 
 #include "platform/record_file.h"
 #include "schedule/job_view.h"
+#include "schedule/location_load.h"
 #include "schedule/schedule_fixture.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(LocationManagementTest, ImportCopiesTheOtherFileButKeepsTheLoadedPath) {
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
     EXPECT_EQ(schedule::jobViewState().cursor.current, 1);
     EXPECT_EQ(schedule::jobViewState().cursor.top, 1);
-    files::saveLocation();
+    schedule::saveLocation();
     EXPECT_EQ(readBytes(file("STORE.LOC")), otherBytes);
     EXPECT_EQ(readBytes(file("OTHER.LOC")), otherBytes);
 }

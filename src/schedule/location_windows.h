@@ -9,7 +9,7 @@
 #include "ui/file_error_handler.h"
 #include "widgets/window.h"
 
-namespace files {
+namespace schedule {
 
 // Opens a dialog unless the message window is up already; closes it again only if it opened it.
 class MessageWindowUnlessShown {
@@ -45,4 +45,4 @@ private:
     ui::ResetAttributeHookScope scope_;
 };
 
-}  // namespace files
+}  // namespace schedule

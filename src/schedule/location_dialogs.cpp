@@ -1,4 +1,4 @@
-#include "files/location_dialogs.h"
+#include "schedule/location_dialogs.h"
 
 #include <optional>
 #include <string>
@@ -6,10 +6,10 @@
 #include "base/text.h"
 #include "files/data_directories.h"
 #include "files/location_file.h"
-#include "files/location_windows.h"
 #include "platform/directory.h"
 #include "platform/record_file.h"
 #include "records/location_name.h"
+#include "schedule/location_windows.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
 #include "timeutil/dates.h"
@@ -23,7 +23,12 @@
 #include "ui/state.h"
 #include "widgets/window.h"
 
-namespace files {
+namespace schedule {
+
+using files::datePicture;
+using files::hasUnsavedChanges;
+using files::LoadedLocation;
+using files::location;
 
 namespace {
 
@@ -270,4 +275,4 @@ void loadNewLocation(LocationViews& views) {
     loadLocation(name, false, "", views);
 }
 
-}  // namespace files
+}  // namespace schedule

@@ -1,15 +1,15 @@
-// The views a location operation is given in the files tests: each step a test may watch or
+// The views a location operation is given in the tests: each step a test may watch or
 // answer (left empty: the step does nothing, and the picker chooses nothing).
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "files/location_file.h"
+#include "schedule/location_load.h"
 
-namespace filestest {
+namespace scheduletest {
 
-struct TestLocationViews : files::LocationViews {
+struct TestLocationViews : schedule::LocationViews {
     std::function<void()> onDrawSchedule;
     std::function<void()> onResetScheduleCursor;
     std::function<void()> onResetJobView;
@@ -30,4 +30,4 @@ private:
     }
 };
 
-}  // namespace filestest
+}  // namespace scheduletest

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "files/location_file.h"
+#include "schedule/location_load.h"
 #include "records/location_record.h"
 
-namespace files {
+namespace schedule {
 
 // The "Define location" dialogue (command 19 in its own window; the load inside its window).
 void defineLocation(bool inOwnWindow, std::string_view startDateText, LocationViews& views);
@@ -46,4 +46,4 @@ void loadNewLocation(LocationViews& views);
 // The file mask the location picker starts from for a name.
 std::string locationMask(std::string_view name);
 
-}  // namespace files
+}  // namespace schedule

@@ -5,9 +5,10 @@
 
 #include "files/files_fixture.h"
 #include "records/holiday_record.h"
-#include "files/location_dialogs.h"
+#include "schedule/location_dialogs.h"
+#include "schedule/location_load.h"
+#include "schedule/test_location_views.h"
 #include "files/location_file.h"
-#include "files/test_location_views.h"
 #include "support/record_test_bytes.h"
 #include "platform/record_file.h"
 #include "ui/help_topics.h"
@@ -31,7 +32,7 @@ uint32_t numberAt(const std::vector<uint8_t>& bytes, std::size_t offset, int wid
 
 class LocationFileTest : public FilesFixture {
 protected:
-    filestest::TestLocationViews views;
+    scheduletest::TestLocationViews views;
 
     void SetUp() override {
         FilesFixture::SetUp();
@@ -56,7 +57,7 @@ TEST_F(LocationFileTest, LoadingANewNameCreatesTheFileWithTheDefaultsAndItsBacku
     typeText("Main store");
     type({Enter});  // description
     type({Enter});  // the start date: the Monday of this week, as offered
-    files::loadLocation("test", true, "", views);
+    schedule::loadLocation("test", true, "", views);
 
     ASSERT_TRUE(fs::exists(file("TEST.LOC")));
     const std::vector<uint8_t> bytes = readBytes(file("TEST.LOC"));
@@ -98,7 +99,7 @@ TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheViewsAreReset)
     views.onDrawSchedule = [&] {
         calls.push_back(kit::topWindow() == nullptr ? "schedule" : "schedule under a window");
     };
-    files::loadLocation("Store", true, "", views);
+    schedule::loadLocation("Store", true, "", views);
 
     EXPECT_EQ(files::location().path, file("store.loc").string());
     EXPECT_EQ(files::location().record.locationName, "Downtown");
@@ -111,7 +112,7 @@ TEST_F(LocationFileTest, AnExistingFileIsReadWhateverItsCaseAndTheViewsAreReset)
 TEST_F(LocationFileTest, AZeroLengthFileIsInitialisedInPlace) {
     writeBytes(file("EMPTY.LOC"), {});
     type({Enter, Esc});  // no description; Esc in the start date: no date
-    files::loadLocation("EMPTY", false, "", views);
+    schedule::loadLocation("EMPTY", false, "", views);
     const std::vector<uint8_t> bytes = readBytes(file("EMPTY.LOC"));
     ASSERT_EQ(bytes.size(), 8216u);
     EXPECT_EQ(textAt(bytes, 1117), "No name defined for location");
@@ -122,7 +123,7 @@ TEST_F(LocationFileTest, AFileTooShortForARecordIsLeftAloneAndSaysSo) {
     std::vector<uint8_t> partial(100, 0x41);
     writeBytes(file("SHORT.LOC"), partial);
     type({kSnapshot, Esc, Enter, Esc});
-    files::loadLocation("SHORT", false, "", views);
+    schedule::loadLocation("SHORT", false, "", views);
     EXPECT_TRUE(anySnapshotContains("Location file is incomplete..Press <Esc>"));
     EXPECT_EQ(readBytes(file("SHORT.LOC")), partial);
     EXPECT_FALSE(fs::exists(file("SHORT.BAK")));
@@ -133,7 +134,7 @@ TEST_F(LocationFileTest, AReadOnlyFileOffersTheAttributeResetAndThenLoads) {
     writeLocation("STORE.LOC", namedLocation("Read only", 0));
     makeReadOnly(file("STORE.LOC"));
     type({kSnapshot, 'R'});
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     ASSERT_FALSE(snapshots.empty());
     EXPECT_TRUE(contains(snapshots[0], "Data file is ReadOnly"));
     EXPECT_TRUE(contains(snapshots[0], "<R> to reset attributes"));
@@ -147,7 +148,7 @@ TEST_F(LocationFileTest, ABackupThatCannotBeWrittenIsReportedAndTheLoadGoesOn) {
     writeLocation("STORE.BAK", namedLocation("Old backup", 0));
     makeReadOnly(file("STORE.BAK"));
     type({kSnapshot, Esc});
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     EXPECT_TRUE(anySnapshotContains("Could not make backup file....Press <Esc>"));
     EXPECT_EQ(files::location().record.locationName, "Kept");
 }
@@ -155,17 +156,17 @@ TEST_F(LocationFileTest, ABackupThatCannotBeWrittenIsReportedAndTheLoadGoesOn) {
 TEST_F(LocationFileTest, ANameWithADirectoryIsUsedThereWithItsExtensionForced) {
     fs::create_directory(file("plans"));
     writeLocation("plans/STORE.LOC", namedLocation("In plans", 0));
-    files::loadLocation((dir / "plans" / "STORE.TXT").string(), false, "", views);
+    schedule::loadLocation((dir / "plans" / "STORE.TXT").string(), false, "", views);
     EXPECT_EQ(files::location().path, (dir / "plans" / "STORE.LOC").string());
     EXPECT_TRUE(fs::exists(dir / "plans" / "STORE.BAK"));
 }
 
 TEST_F(LocationFileTest, SavingWritesTheRecordInMemory) {
     writeLocation("STORE.LOC", namedLocation("Before", 0));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     files::location().record.locationName = "After";
     files::location().record.line(3).employeeCode = 42;
-    files::saveLocation();
+    schedule::saveLocation();
     const std::vector<uint8_t> bytes = readBytes(file("STORE.LOC"));
     EXPECT_EQ(textAt(bytes, 1117), "After");
     EXPECT_EQ(numberAt(bytes, lineOffset(3) + 98, 2), 42u);
@@ -177,12 +178,12 @@ TEST_F(LocationFileTest, ASecondSaveInOneRunAsksNothingAboutItsOwnFirstSave) {
     // What this station wrote last is what it compares with: its own save is no change made
     // at another station.
     writeLocation("STORE.LOC", namedLocation("Before", 0));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     files::location().record.locationName = "First";
-    EXPECT_TRUE(files::saveLocation());
+    EXPECT_TRUE(schedule::saveLocation());
     files::location().record.locationName = "Second";
     type({kSnapshot, 'N'});  // would answer the question, were it asked
-    EXPECT_TRUE(files::saveLocation());
+    EXPECT_TRUE(schedule::saveLocation());
     EXPECT_FALSE(anySnapshotContains("Location was changed at another station"));
     EXPECT_EQ(backend.pendingKeys(), 2u);
     EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Second");
@@ -196,7 +197,7 @@ protected:
 
     void loadStore(const std::string& name) {
         writeLocation(name + ".LOC", namedLocation("Store " + name, monday));
-        files::loadLocation(name, false, "", views);
+        schedule::loadLocation(name, false, "", views);
     }
 };
 
@@ -204,7 +205,7 @@ TEST_F(WeekSwitchTest, NextWeekCreatesTheNextFileWithTheDateSevenDaysOn) {
     loadStore("STORE");
     files::requestWeekSwitch(true);
     type({kSnapshot, 'N', Enter});  // not saved; the new week's description left empty
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Save (Y/N)....<Esc> to abort"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
     EXPECT_EQ(files::location().record.weekStartDate, timeutil::addDays(monday, 7));
@@ -215,7 +216,7 @@ TEST_F(WeekSwitchTest, NextWeekCreatesTheNextFileWithTheDateSevenDaysOn) {
     // And back: STORE0's previous week is STORE, which exists.
     files::requestWeekSwitch(false);
     type({'N'});
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
 }
 
@@ -224,13 +225,13 @@ TEST_F(WeekSwitchTest, YesSavesTheCurrentWeekFirstAndEscStaysPut) {
     files::location().record.locationName = "Changed";
     files::requestWeekSwitch(true);
     type({Esc});
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
     EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Store STORE");
 
     files::requestWeekSwitch(true);
     type({'Y', Enter});
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_EQ(textAt(readBytes(file("STORE.LOC")), 1117), "Changed");
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
 }
@@ -242,7 +243,7 @@ TEST_F(WeekSwitchTest, NToTheOtherStationQuestionStaysOnTheWeekWithItsEdits) {
     writeLocation("STORE.LOC", namedLocation("Other station", monday));
     files::requestWeekSwitch(true);
     type({'Y', kSnapshot, 'N'});
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Location was changed at another station. Save anyway? (Y/N)"));
     EXPECT_EQ(files::location().path, file("STORE.LOC").string());
     EXPECT_EQ(files::location().record.locationName, "Changed");
@@ -254,10 +255,10 @@ TEST_F(WeekSwitchTest, NToTheOtherStationQuestionStaysOnTheWeekWithItsEdits) {
 // Seven days from "no date" would be 8 January 1900: the new week's date is asked instead.
 TEST_F(WeekSwitchTest, AWeekWithoutStartDateAsksTheNewWeeksDate) {
     writeLocation("STORE.LOC", namedLocation("Undated", 0));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     files::requestWeekSwitch(true);
     type({'N', Enter, kSnapshot, Enter});  // not saved; the name left; this week's Monday taken
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_TRUE(anySnapshotContains("Starting date: 12/21/26"));
     EXPECT_EQ(files::location().path, file("STORE0.LOC").string());
     EXPECT_EQ(files::location().record.weekStartDate, timeutil::dateFromParts(2026, 12, 21));
@@ -277,11 +278,11 @@ TEST_F(WeekSwitchTest, EscAtANewLocationsNameKeepsTheLoadedOneAndLeavesNoFile) {
         if (std::string(c.how) == "week switch") {
             files::requestWeekSwitch(true);
             type({'N', kSnapshot, Esc});
-            EXPECT_TRUE(files::weekSwitch(views));
+            EXPECT_TRUE(schedule::weekSwitch(views));
         } else {
             typeText("fresh");
             type({Enter, 'N', kSnapshot, Esc});  // not saved; Esc at the name
-            files::loadNewLocation(views);
+            schedule::loadNewLocation(views);
         }
         EXPECT_TRUE(anySnapshotContains("Description: ")) << c.how;
         EXPECT_FALSE(fs::exists(file(c.newFile))) << c.how;
@@ -297,7 +298,7 @@ TEST_F(WeekSwitchTest, HelpAtTheSaveQuestionIsTheScheduleViewsTopic) {
     kit::keyboard().setHotKey(kit::key::F12, [&] { topicAtQuestion = ui::currentHelpTopic(); });
     files::requestWeekSwitch(true);
     type({kit::key::F12, Esc});
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_EQ(topicAtQuestion, ui::topic::ScheduleView);
 }
 
@@ -315,20 +316,20 @@ TEST_F(WeekSwitchTest, RefusalsKeepTheLocationAndResumeEditing) {
         snapshots.clear();
         files::requestWeekSwitch(c.next);
         type({kSnapshot, Esc});
-        EXPECT_TRUE(files::weekSwitch(views)) << c.name;
+        EXPECT_TRUE(schedule::weekSwitch(views)) << c.name;
         EXPECT_TRUE(anySnapshotContains(c.message)) << c.name;
         EXPECT_EQ(files::location().path, file(c.name + ".LOC").string()) << c.name;
     }
-    EXPECT_FALSE(files::weekSwitch(views));  // nothing requested
+    EXPECT_FALSE(schedule::weekSwitch(views));  // nothing requested
 }
 
 TEST_F(WeekSwitchTest, ALocationFromAnotherDirectorySwitchesByItsBareName) {
     fs::create_directory(file("plans"));
     writeLocation("plans/SHOP.LOC", namedLocation("Shop", monday));
-    files::loadLocation((dir / "plans" / "SHOP").string(), false, "", views);
+    schedule::loadLocation((dir / "plans" / "SHOP").string(), false, "", views);
     files::requestWeekSwitch(true);
     type({'N', Enter});
-    EXPECT_TRUE(files::weekSwitch(views));
+    EXPECT_TRUE(schedule::weekSwitch(views));
     EXPECT_EQ(files::location().path, file("SHOP0.LOC").string());
     EXPECT_FALSE(fs::exists(dir / "plans" / "SHOP0.LOC"));
 }
@@ -344,8 +345,8 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
     record.line(1).employeeCode = 7;
     record.line(31).jobNumber = 1;
     writeLocation("CLEAR.LOC", record);
-    files::loadLocation("CLEAR", false, "", views);
-    files::clearAllLines();
+    schedule::loadLocation("CLEAR", false, "", views);
+    schedule::clearAllLines();
 
     const records::LocationRecord& cleared = files::location().record;
     for (int day = 1; day <= 7; ++day) {
@@ -364,7 +365,7 @@ TEST_F(LocationFileTest, ClearingKeepsClosedDaysAndHolidaysOff) {
 
 TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
     writeLocation("STORE.LOC", namedLocation("Old name", timeutil::dateFromParts(2026, 12, 21)));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     ui::session().currentView = ui::View::Employee;
     type({kit::key::Ctrl('y')});  // the whole text away
     typeText("New name");
@@ -372,7 +373,7 @@ TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
     type({kSnapshot, kit::key::Ctrl('y')});
     typeText("12/28/26");
     type({Enter});
-    files::defineLocation(true, "", views);
+    schedule::defineLocation(true, "", views);
     ASSERT_FALSE(snapshots.empty());
     EXPECT_TRUE(contains(snapshots[0], "Starting date: "));
     EXPECT_TRUE(contains(snapshots[0], "Define location"));
@@ -386,14 +387,14 @@ TEST_F(LocationFileTest, DefineLocationRenamesAndAsksTheStartDate) {
 TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAskedAgain) {
     const uint16_t date = timeutil::dateFromParts(2026, 12, 21);
     writeLocation("STORE.LOC", namedLocation("Name", date));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     // Esc at "Starting date:" stops there: the date stays and the new name is not shown.
     ui::session().currentView = ui::View::Employee;
     ui::writeAt("employee heading", 5, 2, 0x17);
     type({kit::key::Ctrl('y')});
     typeText("Renamed");
     type({Enter, Esc});
-    files::defineLocation(true, "", views);
+    schedule::defineLocation(true, "", views);
     EXPECT_EQ(files::location().record.weekStartDate, date);
     EXPECT_EQ(kit::screen().rowText(5, 2, 16), "employee heading");
     EXPECT_FALSE(ui::session().redrawPending);
@@ -405,29 +406,29 @@ TEST_F(LocationFileTest, EscInTheStartDateLeavesTheDateAndAnUnreadableDateIsAske
     type({Enter, kSnapshot, Esc, kit::key::Ctrl('y')});
     typeText("01/04/27");
     type({Enter});
-    files::defineLocation(true, "", views);
+    schedule::defineLocation(true, "", views);
     EXPECT_TRUE(anySnapshotContains("Invalid date entered!....Press <Esc>"));
     EXPECT_EQ(files::location().record.weekStartDate, timeutil::dateFromParts(2027, 1, 4));
 }
 
 TEST_F(LocationFileTest, AskStartDateGivesTheTextOrNoDateOnEsc) {
     type({Enter});
-    EXPECT_EQ(files::askStartDate(true, "12/21/26"), "12/21/26");
+    EXPECT_EQ(schedule::askStartDate(true, "12/21/26"), "12/21/26");
     type({Esc});
-    EXPECT_EQ(files::askStartDate(true, "12/21/26"), "00/00/00");
+    EXPECT_EQ(schedule::askStartDate(true, "12/21/26"), "00/00/00");
     EXPECT_EQ(kit::topWindow(), nullptr);
 }
 
 TEST_F(LocationFileTest, LoadNewLocationLoadsTheTypedNameWithoutSavingTheOldOne) {
     writeLocation("STORE.LOC", namedLocation("Store", 0));
     writeLocation("OTHER.LOC", namedLocation("Other", 0));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     int cursorResets = 0;
     views.onResetScheduleCursor = [&] { ++cursorResets; };
     type({kSnapshot});
     typeText("other");
     type({Enter});
-    files::loadNewLocation(views);
+    schedule::loadNewLocation(views);
     EXPECT_TRUE(anySnapshotContains("New file name: "));
     EXPECT_FALSE(anySnapshotContains("Save changes"));  // nothing to save
     EXPECT_EQ(files::location().path, file("OTHER.LOC").string());
@@ -452,12 +453,12 @@ TEST_F(LocationFileTest, LoadNewLocationOverUnsavedEditsAsksToSaveThemFirst) {
     for (const Case& c : cases) {
         writeLocation("STORE.LOC", namedLocation("Store", 0));
         writeLocation("OTHER.LOC", namedLocation("Other", 0));
-        files::loadLocation("STORE", false, "", views);
+        schedule::loadLocation("STORE", false, "", views);
         files::location().record.locationName = "Unsaved";
         snapshots.clear();
         typeText("other");
         type({Enter, kSnapshot, c.answer});
-        files::loadNewLocation(views);
+        schedule::loadNewLocation(views);
         EXPECT_TRUE(anySnapshotContains("Save changes to STORE.LOC? (Y/N/Esc)")) << c.loadedAfter;
         EXPECT_EQ(files::location().path, file(c.loadedAfter).string());
         EXPECT_EQ(files::location().record.locationName, c.nameInMemory);
@@ -465,10 +466,10 @@ TEST_F(LocationFileTest, LoadNewLocationOverUnsavedEditsAsksToSaveThemFirst) {
         EXPECT_EQ(kit::topWindow(), nullptr);
     }
     // Once saved, the location has nothing left to ask about.
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     files::location().record.line(2).employeeCode = 5;
     EXPECT_TRUE(files::hasUnsavedChanges());
-    files::saveLocation();
+    schedule::saveLocation();
     EXPECT_FALSE(files::hasUnsavedChanges());
 }
 
@@ -483,18 +484,18 @@ TEST_F(LocationFileTest, LoadNewLocationHandsMasksAndF10ToThePicker) {
     typeText("*.LOC");
     type({Enter});
     type({kit::key::Ctrl('y'), kit::key::F(10)});
-    files::loadNewLocation(views);
+    schedule::loadNewLocation(views);
     EXPECT_EQ(asked, (std::vector<std::string>{"*.LOC", ""}));
     EXPECT_EQ(files::location().record.locationName, "Other");
 
     type({Esc});
-    files::loadNewLocation(views);  // Esc: nothing loaded, window closed
+    schedule::loadNewLocation(views);  // Esc: nothing loaded, window closed
     EXPECT_EQ(files::location().record.locationName, "Other");
     EXPECT_EQ(kit::topWindow(), nullptr);
 
-    EXPECT_EQ(files::locationMask(""), "*.LOC");
-    EXPECT_EQ(files::locationMask("plans/"), "plans/*.LOC");
-    EXPECT_EQ(files::locationMask("plans/st*.txt"), "plans/st*.LOC");
+    EXPECT_EQ(schedule::locationMask(""), "*.LOC");
+    EXPECT_EQ(schedule::locationMask("plans/"), "plans/*.LOC");
+    EXPECT_EQ(schedule::locationMask("plans/st*.txt"), "plans/st*.LOC");
 }
 
 TEST_F(LocationFileTest, ALocationLockedByAnotherOpenGoesToTheHandlerAndCanBeAborted) {
@@ -502,7 +503,7 @@ TEST_F(LocationFileTest, ALocationLockedByAnotherOpenGoesToTheHandlerAndCanBeAbo
     platform::RecordFile holder;
     ASSERT_EQ(holder.open(file("STORE.LOC").string(), 8216, platform::kReadWriteDenyAll), 0);
     type({kSnapshot, 'A'});
-    EXPECT_THROW(files::loadLocation("STORE", false, "", views), ui::AbortToMainMenu);
+    EXPECT_THROW(schedule::loadLocation("STORE", false, "", views), ui::AbortToMainMenu);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_FALSE(files::location().loaded);
 }
@@ -514,7 +515,7 @@ TEST_F(LocationFileTest, ALocationLockedByAnotherOpenIsLoadedWhenRWaitedAndItWas
     kit::keyboard().setHotKey(kit::key::F12, [&holder] { holder.close(); });
     const int64_t before = backend.nowMs();
     type({kSnapshot, 'R', kSnapshot, kit::key::F12, 'R'});  // still held once, then let go
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     EXPECT_EQ(snapshots.size(), 2u);
     EXPECT_TRUE(anySnapshotContains("Network has locked file"));
     EXPECT_GE(backend.nowMs() - before, 2000);  // a second's wait before each retry
@@ -530,7 +531,7 @@ using namespace filestest;
 
 class LocationDialogueTest : public FilesFixture {
 protected:
-    filestest::TestLocationViews views;
+    scheduletest::TestLocationViews views;
 
     void SetUp() override {
         FilesFixture::SetUp();
@@ -547,7 +548,7 @@ TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
     type({kit::key::Alt('m'), kit::key::Right, kit::key::Esc});
     typeText("c");
     type({kit::key::Enter, kit::key::Esc});
-    files::defineLocation(true, "", views);
+    schedule::defineLocation(true, "", views);
     EXPECT_EQ(loaded.record.locationName, "Abc");
     EXPECT_EQ(loaded.record.weekStartDate, 0);
     EXPECT_EQ(ui::dialogWindow(ui::Dialog::Message).left(), leftBefore + 1);
@@ -555,10 +556,10 @@ TEST_F(LocationDialogueTest, AWindowMoveDuringTheNameKeepsTheTextAndAsksAgain) {
 
 TEST_F(LocationDialogueTest, SavingALocationWhoseFileWasRemovedMakesItAgain) {
     writeBytes(file("STORE.LOC"), asVector(records::encodeLocationRecord(records::newLocationRecord())));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     std::filesystem::remove(file("STORE.LOC"));
     files::location().record.locationName = "Kept";
-    files::saveLocation();
+    schedule::saveLocation();
     const std::vector<uint8_t> bytes = readBytes(file("STORE.LOC"));
     ASSERT_EQ(bytes.size(), 8216u);
     EXPECT_EQ(record_test::textAt(bytes, 1117), "Kept");
@@ -571,7 +572,7 @@ namespace {
 // Clear schedule as the command does it, a step for Undo.
 void clearSchedule() {
     const records::LocationRecord before = files::location().record;
-    files::clearAllLines();
+    schedule::clearAllLines();
     files::rememberForUndo("Clear schedule", before);
 }
 
@@ -580,15 +581,15 @@ void clearSchedule() {
 // a save and a load end the history.
 TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASaveOrALoad) {
     writeLocation("STORE.LOC", namedLocation("Downtown", timeutil::dateFromParts(2026, 12, 21)));
-    files::loadLocation("STORE", false, "", views);
+    schedule::loadLocation("STORE", false, "", views);
     files::LoadedLocation& loaded = files::location();
     loaded.record.line(3).employeeCode = 7;
     const records::LocationBytes edited = records::encodeLocationRecord(loaded.record);
     clearSchedule();
     EXPECT_EQ(loaded.record.line(3).employeeCode, -1);
-    EXPECT_EQ(files::undoLastStep(), "Clear schedule");
+    EXPECT_EQ(schedule::undoLastStep(), "Clear schedule");
     EXPECT_EQ(records::encodeLocationRecord(loaded.record), edited);
-    EXPECT_EQ(files::undoLastStep(), std::nullopt) << "the edit itself was no step";
+    EXPECT_EQ(schedule::undoLastStep(), std::nullopt) << "the edit itself was no step";
 
     // Two week files written: one made, one replaced; a third changed since by another station.
     const records::LocationRecord week2 = namedLocation("Two", timeutil::dateFromParts(2026, 12, 28));
@@ -599,15 +600,15 @@ TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASav
     std::vector<files::WrittenWeekFile> written;
     for (const auto& [name, record] : {std::pair{"STORE0.LOC", week2}, std::pair{"STORE1.LOC", week3}, std::pair{"STORE2.LOC", week3}}) {
         const std::string path = file(name).string();
-        files::WrittenWeekFile w{path, files::readLocationBytes(path), records::encodeLocationRecord(record)};
-        files::writeLocationFile(path, record);
+        files::WrittenWeekFile w{path, files::readLocationBytes(path, fileErrors), records::encodeLocationRecord(record)};
+        files::writeLocationFile(path, record, fileErrors);
         written.push_back(w);
     }
     writeLocation("STORE2.LOC", namedLocation("Changed elsewhere", timeutil::dateFromParts(2027, 1, 11)));
     const std::vector<uint8_t> changed = readBytes(file("STORE2.LOC"));
     files::rememberWrittenWeeks("Copy week forward", written);
     type({filestest::kSnapshot, Esc});  // the message naming the file changed meanwhile
-    EXPECT_EQ(files::undoLastStep(), "Copy week forward");
+    EXPECT_EQ(schedule::undoLastStep(), "Copy week forward");
     EXPECT_FALSE(fs::exists(file("STORE0.LOC")));
     EXPECT_EQ(readBytes(file("STORE1.LOC")), oldThree);
     EXPECT_EQ(readBytes(file("STORE2.LOC")), changed);
@@ -615,13 +616,13 @@ TEST_F(LocationFileTest, UndoGivesBackTheLocationAndTheWeekFilesItWroteUntilASav
 
     // A save ends the history, and so does a load.
     clearSchedule();
-    ASSERT_TRUE(files::saveLocation());
-    EXPECT_EQ(files::undoLastStep(), std::nullopt);
+    ASSERT_TRUE(schedule::saveLocation());
+    EXPECT_EQ(schedule::undoLastStep(), std::nullopt);
     clearSchedule();
     loaded.record.line(1).jobNumber = 0;
     clearSchedule();
-    files::loadLocation("STORE", false, "", views);
-    EXPECT_EQ(files::undoLastStep(), std::nullopt);
+    schedule::loadLocation("STORE", false, "", views);
+    EXPECT_EQ(schedule::undoLastStep(), std::nullopt);
 }
 
 }  // namespace
