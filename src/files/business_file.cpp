@@ -47,9 +47,7 @@ void saveBusinessRecord(const records::BusinessRecord& record, platform::Failure
     const records::BusinessBytes bytes = records::encodeBusinessRecord(record);
     platform::RecordFile file;
     // A file removed while the program ran is made again from the record in memory.
-    platform::Result failure = platform::result::Ok;
-    openOrCreateRecordFile(file, path, kBusinessRecordBytes, platform::kWriteDenyAll, policy, reset, &failure);
-    if (failure != platform::result::Ok) throw platform::GivenUp(platform::FileFailure{failure, Operation::Open, path});
+    mustOpenOrCreate(file, path, kBusinessRecordBytes, platform::kWriteDenyAll, policy, reset);
     platform::mustSucceed(policy, Operation::Seek, path, [&] { return file.seek(0); }, reset);
     platform::mustSucceed(policy, Operation::Write, path, [&] { return file.write(bytes); }, reset);
     platform::mustSucceed(policy, Operation::Close, path, [&] { return file.close(); }, reset);

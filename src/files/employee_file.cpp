@@ -39,10 +39,7 @@ int32_t recordsOf(platform::RecordFile& file, platform::FailurePolicy& policy) {
 // Opens the file, or creates it empty when it is not there at all.
 int32_t openOrCreate(const std::string& path, int recordSize, platform::FailurePolicy& policy) {
     platform::RecordFile file;
-    platform::Result failure = platform::result::Ok;
-    openOrCreateRecordFile(file, path, recordSize, platform::kReadDenyNone, policy, platform::AttributeReset::NotOffered,
-                           &failure);
-    if (failure != platform::result::Ok) throw platform::GivenUp(platform::FileFailure{failure, Operation::Open, path});
+    mustOpenOrCreate(file, path, recordSize, platform::kReadDenyNone, policy);
     const int32_t records = recordsOf(file, policy);
     closeRecordFile(file, policy);
     return records;

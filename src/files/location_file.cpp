@@ -32,21 +32,17 @@ bool hasPartialRecord(const std::string& path) {
     return !error && size > 0 && size < records::kLocationRecordSize;
 }
 
+bool isDirectory(const std::string& path) {
+    uint8_t attributes = 0;
+    return platform::getAttributes(path, attributes) == platform::result::Ok &&
+           (attributes & platform::attr::Directory) != 0;
+}
+
 // The file holds no byte: nobody wrote into it since it was made.
 bool hasNoRecord(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return !error && size == 0;
-}
-
-// Opens path, creating it when it is not there; a failure the policy gave up on is thrown.
-// Answers whether the file was created.
-bool openOrCreate(platform::RecordFile& file, const std::string& path, uint8_t sharingMode,
-                  platform::FailurePolicy& policy) {
-    platform::Result failure = platform::result::Ok;
-    const bool created = openOrCreateRecordFile(file, path, kLocationBytes, sharingMode, policy, kResettable, &failure);
-    if (failure != platform::result::Ok) throw platform::GivenUp(platform::FileFailure{failure, Operation::Open, path});
-    return created;
 }
 
 void writeRecordZero(platform::RecordFile& file, const records::LocationBytes& bytes, platform::FailurePolicy& policy) {
@@ -73,7 +69,7 @@ void writeWholeAndClose(platform::RecordFile& file, const records::LocationBytes
 
 void writeLocationBytes(const std::string& path, const records::LocationBytes& bytes, platform::FailurePolicy& policy) {
     platform::RecordFile file;
-    openOrCreate(file, path, platform::kReadWriteDenyAll, policy);
+    mustOpenOrCreate(file, path, kLocationBytes, platform::kReadWriteDenyAll, policy, kResettable);
     writeWholeAndClose(file, bytes, policy);
 }
 
@@ -101,16 +97,6 @@ bool writeLocationBackup(const std::string& locationPath, const records::Locatio
     return false;
 }
 
-namespace {
-
-bool isDirectory(const std::string& path) {
-    uint8_t attributes = 0;
-    return platform::getAttributes(path, attributes) == platform::result::Ok &&
-           (attributes & platform::attr::Directory) != 0;
-}
-
-}  // namespace
-
 std::string_view locationNameProblem(std::string_view name, const std::string& startupDirectory) {
     std::string typed(name);
     std::replace(typed.begin(), typed.end(), '\\', '/');
@@ -134,7 +120,7 @@ std::string datePicture() {
 LocationLoad::LocationLoad(std::string path, platform::FailurePolicy& policy)
     : path_(std::move(path)), policy_(policy) {
     // Locked by another station, ReadOnly, a critical error: the policy, then again.
-    created_ = openOrCreate(file_, path_, platform::kReadWriteDenyWrite, policy_);
+    created_ = mustOpenOrCreate(file_, path_, kLocationBytes, platform::kReadWriteDenyWrite, policy_, kResettable);
     int32_t records = 0;
     if (!created_) platform::mustSucceed(policy_, Operation::Size, path_, [&] { return file_.size(records); });
     if (records > 0) {
@@ -190,7 +176,7 @@ bool saveLocation(platform::FailurePolicy& policy, const std::function<bool()>& 
     platform::RecordFile file;
     // A file removed since the load is made again rather than losing the changes. Read and
     // write, others denied: the comparison below and the write see the same bytes.
-    const bool created = openOrCreate(file, loaded.path, platform::kReadWriteDenyAll, policy);
+    const bool created = mustOpenOrCreate(file, loaded.path, kLocationBytes, platform::kReadWriteDenyAll, policy, kResettable);
     int32_t records = 0;
     if (!created) platform::mustSucceed(policy, Operation::Size, loaded.path, [&] { return file.size(records); });
     if (records > 0 && loaded.lastSeen) {

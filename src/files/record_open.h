@@ -15,12 +15,16 @@ namespace files {
 // empty with the same sharing instead. Every failure goes to the policy and, when it retries,
 // starts again with the open, so that a file another copy of the program made in the meantime
 // is opened, never emptied. reset says whether the policy may offer to clear a ReadOnly
-// attribute. Answers whether the file was created; a failure the policy gave up on is in failure
-// (Ok otherwise), the file then not open.
+// attribute. Answers whether the file was created; after a failure the policy gave up on the
+// file is not open.
 [[gnu::noinline]] bool openOrCreateRecordFile(platform::RecordFile& file, const std::string& path, int recordSize,
                                               uint8_t sharingMode, platform::FailurePolicy& policy,
-                                              platform::AttributeReset reset = platform::AttributeReset::NotOffered,
-                                              platform::Result* failure = nullptr);
+                                              platform::AttributeReset reset = platform::AttributeReset::NotOffered);
+// The same for an operation that cannot go on without the file: a failure the policy gave up
+// on throws platform::GivenUp.
+[[gnu::noinline]] bool mustOpenOrCreate(platform::RecordFile& file, const std::string& path, int recordSize,
+                                        uint8_t sharingMode, platform::FailurePolicy& policy,
+                                        platform::AttributeReset reset = platform::AttributeReset::NotOffered);
 
 // Opens path with the sharing mode. While another open holds the file locked, the policy may
 // have it tried again (the screen's "Network has locked file" window lets the user wait and
