@@ -27,6 +27,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/run_state.h"
 
@@ -43,18 +44,18 @@ SharingErrorState& sharingError() { return runState().sharing; }
 
 enum class LockStep { Done, Conflict, Unsupported };
 
-struct flock oneByte(short type, off_t offset) {
+struct flock markers(short type, off_t offset, off_t count) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = offset;
-    lock.l_len = 1;
+    lock.l_len = count;
     lock.l_pid = 0;  // required for OFD locks
     return lock;
 }
 
-LockStep takeMark(int fd, off_t offset) {
-    struct flock lock = oneByte(F_RDLCK, offset);
+LockStep takeMarks(int fd, off_t offset, off_t count) {
+    struct flock lock = markers(F_RDLCK, offset, count);
     if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return LockStep::Done;
     // An exclusive lock on a marker is no part of this protocol, but whoever holds one
     // clearly wants the file to himself.
@@ -62,10 +63,26 @@ LockStep takeMark(int fd, off_t offset) {
     return LockStep::Unsupported;
 }
 
-LockStep probeMark(int fd, off_t offset) {
-    struct flock lock = oneByte(F_WRLCK, offset);
+LockStep probeMarks(int fd, off_t offset, off_t count) {
+    struct flock lock = markers(F_WRLCK, offset, count);
     if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return LockStep::Unsupported;
     return lock.l_type == F_UNLCK ? LockStep::Done : LockStep::Conflict;
+}
+
+// The wanted markers (bit i: kBase + i) taken or probed a run of neighbours at a time: a lock
+// on two bytes is seen by a probe of either, and a probe of two sees a lock on either, so one
+// call does what one per marker did.
+template <typename Step>
+LockStep eachRun(unsigned wanted, Step step) {
+    off_t first = 0;
+    while (first < 4) {
+        off_t count = 0;
+        while (first + count < 4 && (wanted & (1u << (first + count)))) ++count;
+        if (count > 0)
+            if (LockStep result = step(kBase + first, count); result != LockStep::Done) return result;
+        first += count + 1;  // past the run and the marker not wanted after it
+    }
+    return LockStep::Done;
 }
 
 }  // namespace
@@ -95,29 +112,15 @@ std::optional<ShareRequest> ShareRequest::forCreate(uint8_t mode) {
 }
 
 ShareOutcome claimShare(int fd, const ShareRequest& request) {
-    struct Mark {
-        bool wanted;
-        off_t offset;
-    };
-    const Mark own[] = {{request.read, kHoldsRead},
-                        {request.write, kHoldsWrite},
-                        {request.denyRead, kDeniesRead},
-                        {request.denyWrite, kDeniesWrite}};
-    for (const Mark& mark : own) {
-        if (!mark.wanted) continue;
-        LockStep step = takeMark(fd, mark.offset);
-        if (step == LockStep::Conflict) return ShareOutcome::Refused;
-        if (step == LockStep::Unsupported) return ShareOutcome::Granted;
-    }
-    const Mark refusing[] = {{request.read, kDeniesRead},
-                             {request.write, kDeniesWrite},
-                             {request.denyRead, kHoldsRead},
-                             {request.denyWrite, kHoldsWrite}};
-    for (const Mark& mark : refusing) {
-        if (!mark.wanted) continue;
-        LockStep step = probeMark(fd, mark.offset);
-        if (step == LockStep::Conflict) return ShareOutcome::Refused;
-        if (step == LockStep::Unsupported) return ShareOutcome::Granted;
+    auto bit = [](bool wanted, off_t marker) { return wanted ? 1u << (marker - kBase) : 0u; };
+    const unsigned own = bit(request.read, kHoldsRead) | bit(request.write, kHoldsWrite) |
+                         bit(request.denyRead, kDeniesRead) | bit(request.denyWrite, kDeniesWrite);
+    const unsigned refusing = bit(request.read, kDeniesRead) | bit(request.write, kDeniesWrite) |
+                              bit(request.denyRead, kHoldsRead) | bit(request.denyWrite, kHoldsWrite);
+    for (auto [wanted, step] : {std::pair{own, &takeMarks}, std::pair{refusing, &probeMarks}}) {
+        const LockStep result = eachRun(wanted, [&](off_t offset, off_t count) { return step(fd, offset, count); });
+        if (result == LockStep::Conflict) return ShareOutcome::Refused;
+        if (result == LockStep::Unsupported) return ShareOutcome::Granted;
     }
     return ShareOutcome::Granted;
 }

@@ -101,6 +101,51 @@ TEST_F(Sharing, SecondOpenFollowsTheDosTable) {
     }
 }
 
+// What another copy of the program sees and shows is four marker bytes at 2^62, each taken and
+// probed on its own: an open's marks are seen byte by byte, and a single mark refuses exactly
+// the opens it is to refuse (bytes: 0 holds read, 1 holds write, 2 denies read, 3 denies write).
+TEST_F(Sharing, TheMarkersAreSeenAndHeededOneByteAtATime) {
+    constexpr off_t kBase = off_t(1) << 62;
+    const struct {
+        uint8_t mode;
+        std::array<bool, 4> marks;    // what the open takes
+        std::array<bool, 4> refusal;  // which single mark of another refuses it
+    } cases[] = {
+        {kCompatibility, {true, true, false, false}, {false, false, true, true}},
+        {kWriteDenyAll, {false, true, true, true}, {true, true, false, true}},
+        {kReadWriteDenyAll, {true, true, true, true}, {true, true, true, true}},
+        {kReadDenyWrite, {true, false, false, true}, {false, true, true, false}},
+        {kReadWriteDenyWrite, {true, true, false, true}, {false, true, true, true}},
+        {kReadDenyNone, {true, false, false, false}, {false, false, true, false}},
+    };
+    auto byteLock = [&](int fd, short type, int command, int byte) {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kBase + byte;
+        lock.l_len = 1;
+        return fcntl(fd, command, &lock) == 0 ? lock.l_type : short(-1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode));
+        {
+            RecordFile file;
+            ASSERT_EQ(file.open(path("TERVA.EMP"), 1, c.mode), 0);
+            const int peer = ::open(path("TERVA.EMP").c_str(), O_RDONLY);
+            for (int byte = 0; byte < 4; ++byte)
+                EXPECT_EQ(byteLock(peer, F_WRLCK, F_OFD_GETLK, byte) != F_UNLCK, c.marks[byte]) << "byte " << byte;
+            ::close(peer);
+        }
+        for (int byte = 0; byte < 4; ++byte) {
+            const int peer = ::open(path("TERVA.EMP").c_str(), O_RDONLY);
+            ASSERT_EQ(byteLock(peer, F_RDLCK, F_OFD_SETLK, byte), F_RDLCK);
+            RecordFile file;
+            EXPECT_EQ(file.open(path("TERVA.EMP"), 1, c.mode), c.refusal[byte] ? kLocked : 0) << "byte " << byte;
+            ::close(peer);
+        }
+    }
+}
+
 TEST_F(Sharing, ClosingReleasesTheLocks) {
     HolderProcess holder(path("TERVA.EMP"), kReadWriteDenyAll);
     ASSERT_EQ(holder.openResult(), 0);
