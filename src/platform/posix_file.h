@@ -24,6 +24,7 @@ Result deny(Denial kind, const std::string& path);
 Result denyPermission(const std::string& path);
 // Refuses a descriptor that is not a regular file (5, with the reason recorded), and takes
 // back the O_NONBLOCK it was opened with, which only kept a pipe or a device from blocking.
+// The descriptor is one of the record-file opens, which set no other file status flag.
 Result requireRegularFile(int fd, const struct stat& status, const std::string& path);
 
 // ReadOnly is the absence of every write permission bit.

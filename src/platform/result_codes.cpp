@@ -112,8 +112,9 @@ Result denyPermission(const std::string& path) {
 Result requireRegularFile(int fd, const struct stat& status, const std::string& path) {
     if (S_ISDIR(status.st_mode)) return deny(Denial::Directory, path);
     if (!S_ISREG(status.st_mode)) return deny(Denial::NotRegularFile, path);
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // The opens set no other flag that F_SETFL changes, so clearing them all takes back
+    // O_NONBLOCK without asking for the flags first (a week's reading opens hundreds).
+    fcntl(fd, F_SETFL, 0);
     return result::Ok;
 }
 

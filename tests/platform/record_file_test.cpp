@@ -1,5 +1,10 @@
 // Record files: records at their offsets, short reads, access, ReadOnly and result codes.
+#include <fcntl.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/directory.h"
 #include "platform/record_file.h"
@@ -258,4 +263,34 @@ TEST_F(RecordFiles, NoDescriptorOutlivesItsFile) {
         findFileAnyCase(dir_, "terva.tmp");
     }
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// A file is opened without blocking, so that a pipe of its name cannot hold the program up, and
+// then blocks like any file: no status flag is left on its descriptor, whichever way it opened.
+TEST_F(RecordFiles, AnOpenedFileKeepsNoStatusFlag) {
+    auto statusFlagsOf = [](const std::string& file) -> long {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error) != std::filesystem::path(file)) continue;
+            std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+            for (std::string word; info >> word;)
+                if (word == "flags:" && info >> word) return std::stol(word, nullptr, 8);
+        }
+        return -1;
+    };
+    // Beside the access mode and close-on-exec, which the descriptor is to keep.
+    constexpr long kStatusFlags = O_NONBLOCK | O_APPEND | O_ASYNC | O_DIRECT | O_NOATIME;
+    writeBytes("TERVA.EMP", {1, 2, 3, 4});
+    for (uint8_t mode : {kReadDenyNone, kReadDenyWrite, kReadWriteDenyAll, kWriteDenyAll}) {
+        RecordFile file;
+        ASSERT_EQ(file.open(path("TERVA.EMP"), 1, mode), 0);
+        const long flags = statusFlagsOf(std::filesystem::canonical(path("TERVA.EMP")).string());
+        ASSERT_GE(flags, 0) << "mode " << int(mode);
+        EXPECT_EQ(flags & kStatusFlags, 0) << "mode " << int(mode);
+    }
+    RecordFile created;
+    ASSERT_EQ(created.create(path("TERVA.TMP"), 1), 0);
+    const long flags = statusFlagsOf(std::filesystem::canonical(path("TERVA.TMP")).string());
+    ASSERT_GE(flags, 0);
+    EXPECT_EQ(flags & kStatusFlags, 0);
 }
