@@ -127,7 +127,7 @@ bool hasOverlap(const records::SummaryDay& day, const std::string& start, const 
         state.lastBusy = false;
         return false;
     }
-    state.cutPoint = std::string(timeutil::kOff);
+    state.cutPoint.assign(timeutil::kOff);
     // Each time read once: a day of another location's bookings is compared entry by entry.
     const timeutil::ReadTime from = timeutil::readTime(start), to = timeutil::readTime(end);
     for (int k = 0; k < day.entries; ++k) {

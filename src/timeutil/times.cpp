@@ -51,14 +51,8 @@ std::optional<int32_t> readInteger(std::string_view text) {
 int32_t parseTime(std::string_view text) {
     // Read without making a string: the scheduler compares times by the hundred thousand.
     std::string_view s = text.substr(0, std::min(text.size(), kTimeTextCapacity));
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (s.size() == 6 && s[2] == ':' && digit(s[0]) && digit(s[1]) && digit(s[3]) && digit(s[4])) {
-        // The stored form "hh:mma": what the rest below reads it as, at once.
-        const int32_t value = ((s[0] - '0') * 10 + (s[1] - '0')) * 100 + (s[3] - '0') * 10 + (s[4] - '0');
-        const char last = s[5];
-        if (last == 'P' || last == 'p') return value < 1200 ? value + 1200 : value;
-        if (last == 'A' || last == 'a') return value >= 1200 ? value - 1200 : value;
-    }
+    // The stored form "hh:mma": what the rest below reads it as, at once.
+    if (const std::optional<int32_t> clock = storedFormClock(s)) return *clock;
     // Any text naming "off" is the off marker, whatever else it holds.
     for (std::size_t i = 0; i + 3 <= s.size(); ++i)
         if (kit::upperCaseChar(s[i]) == 'O' && kit::upperCaseChar(s[i + 1]) == 'F' && kit::upperCaseChar(s[i + 2]) == 'F')
@@ -116,19 +110,6 @@ bool compareTimes(std::string_view left, std::string_view right, uint8_t relatio
     return compareTimes(readTime(left), readTime(right), relation);
 }
 
-ReadTime readTime(std::string_view text) { return {text == kAny, parseTime(text)}; }
-
-bool compareTimes(ReadTime left, ReadTime right, uint8_t relation) {
-    if (left.any) return true;
-    const int32_t a = left.clock, b = right.clock;
-    switch (relation) {
-    case kAtOrBefore: return a <= b;
-    case kAtOrAfter: return a >= b;
-    case kBefore: return a < b;
-    case kAfter: return a > b;
-    default: return false;
-    }
-}
 
 bool preferenceQualifies(uint8_t preferenceCode, uint8_t jobLevel, bool exactMatch) {
     return exactMatch ? preferenceCode == jobLevel : preferenceCode >= jobLevel;

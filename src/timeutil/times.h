@@ -117,8 +117,35 @@ struct ReadTime {
     bool any = false;
     int32_t clock = 0;
 };
-ReadTime readTime(std::string_view text);
-bool compareTimes(ReadTime left, ReadTime right, uint8_t relation);
+
+// The clock number of the stored form "hh:mma" (a, p in either case) as parseTime reads it;
+// none for any other text. Inline: the scheduler reads other locations' times by the ten thousand.
+inline std::optional<int32_t> storedFormClock(std::string_view s) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (s.size() != 6 || s[2] != ':' || !digit(s[0]) || !digit(s[1]) || !digit(s[3]) || !digit(s[4])) return std::nullopt;
+    const int32_t value = ((s[0] - '0') * 10 + (s[1] - '0')) * 100 + (s[3] - '0') * 10 + (s[4] - '0');
+    const char last = s[5];
+    if (last == 'P' || last == 'p') return value < 1200 ? value + 1200 : value;
+    if (last == 'A' || last == 'a') return value >= 1200 ? value - 1200 : value;
+    return std::nullopt;
+}
+
+// The stored form is never the "  Any " marker, so it needs no comparison with it.
+inline ReadTime readTime(std::string_view text) {
+    if (const std::optional<int32_t> clock = storedFormClock(text)) return {false, *clock};
+    return {text == kAny, parseTime(text)};
+}
+inline bool compareTimes(ReadTime left, ReadTime right, uint8_t relation) {
+    if (left.any) return true;
+    const int32_t a = left.clock, b = right.clock;
+    switch (relation) {
+    case kAtOrBefore: return a <= b;
+    case kAtOrAfter: return a >= b;
+    case kBefore: return a < b;
+    case kAfter: return a > b;
+    default: return false;
+    }
+}
 
 // Whether an employee of preferenceCode may work a job of jobLevel.
 bool preferenceQualifies(uint8_t preferenceCode, uint8_t jobLevel, bool exactMatch);

@@ -57,6 +57,25 @@ TEST(ParseTime, EveryStoredFormReadsByTheAmPmRule) {
             }
 }
 
+// A time read once is the marker test and the clock number of the text, for the stored form
+// with any digits and letter as for the markers and texts of other shapes.
+TEST(ReadTime, IsTheAnyMarkerAndTheClockNumberOfEveryText) {
+    std::vector<std::string> texts = {"  Any ", "  Off ", "NONE", "", "9:00a", "09:00a ", "09:00", " any  ",
+                                      "  ANY ", "09:00ap", "0900a", "09-00a"};
+    char text[7] = "00:00a";
+    for (int hh = 0; hh <= 99; ++hh)
+        for (int mm = 0; mm <= 99; mm += 7)
+            for (char letter : {'a', 'p', 'A', 'P', 'x', ' '}) {
+                std::snprintf(text, sizeof text, "%02d:%02d%c", hh, mm, letter);
+                texts.push_back(text);
+            }
+    for (const std::string& t : texts) {
+        const ReadTime read = readTime(t);
+        ASSERT_EQ(read.any, t == kAny) << '"' << t << '"';
+        ASSERT_EQ(read.clock, parseTime(t)) << '"' << t << '"';
+    }
+}
+
 TEST(FormatTime, ValidClockNumbersOnly) {
     struct Case {
         int32_t clock;
