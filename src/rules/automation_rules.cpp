@@ -122,6 +122,11 @@ bool SummaryStore::takeCut() {
 
 bool hasOverlap(const records::SummaryDay& day, const std::string& start, const std::string& end, int mode,
                 OverlapState& state) {
+    return hasOverlap(day, timeutil::readTime(start), timeutil::readTime(end), mode, state);
+}
+
+bool hasOverlap(const records::SummaryDay& day, timeutil::ReadTime from, timeutil::ReadTime to, int mode,
+                OverlapState& state) {
     state.lastBusy = true;
     if (day.full != 0 && day.entries == 0) {
         state.lastBusy = false;
@@ -129,7 +134,6 @@ bool hasOverlap(const records::SummaryDay& day, const std::string& start, const 
     }
     state.cutPoint.assign(timeutil::kOff);
     // Each time read once: a day of another location's bookings is compared entry by entry.
-    const timeutil::ReadTime from = timeutil::readTime(start), to = timeutil::readTime(end);
     for (int k = 0; k < day.entries; ++k) {
         const std::string_view bookedStart = day.starts[static_cast<std::size_t>(k)];
         const timeutil::ReadTime bookedFrom = timeutil::readTime(bookedStart);
@@ -369,6 +373,8 @@ bool Scheduler::fillPass(bool partTime) {
 bool Scheduler::fillJob(const records::JobEntry& jobEntry, int j, int k, int mode) {
     const Job defaults{jobEntry.startTime, jobEntry.endTime};
     Job job = defaults;
+    // The search below tests the job's own times (the day loop after it returns, whatever it finds).
+    const timeutil::ReadTime defaultStart = timeutil::readTime(defaults.start), defaultEnd = timeutil::readTime(defaults.end);
     const std::vector<records::KeyRecord>& keys = employees_.keys();
     for (std::size_t position = 0; position < keys.size(); ++position) {
         const records::KeyRecord& key = keys[position];
@@ -384,7 +390,7 @@ bool Scheduler::fillJob(const records::JobEntry& jobEntry, int j, int k, int mod
             bool someDay = false;
             for (int d = 1; d <= records::kDaysPerWeek && !someDay; ++d)
                 someDay = dayIsFree(d) && !timeutil::dayInSet(d, employee->daysOff) &&
-                          !hasOverlap(existing.day(d), job.start, job.end, mode, overlap_);
+                          !hasOverlap(existing.day(d), defaultStart, defaultEnd, mode, overlap_);
             if (!someDay) continue;
         }
         if (!employee) employee = employees_.atRecord(key.recordNumber);
@@ -458,6 +464,8 @@ bool Scheduler::findFillIn(Job& job, int d, int j, int mode, uint8_t level) {
     for (;;) {
         bool restarted = false;
         const std::size_t summaryCount = summaries_.size();
+        // The interval changes only where the search starts again.
+        const timeutil::ReadTime start = timeutil::readTime(job.start), end = timeutil::readTime(job.end);
         // Candidates: the summaries in file order, then the keys in order.
         for (std::size_t n = 0; n < summaryCount + keys.size() && !restarted; ++n) {
             const bool fromSummary = n < summaryCount;
@@ -484,7 +492,7 @@ bool Scheduler::findFillIn(Job& job, int d, int j, int mode, uint8_t level) {
             if (existing) {
                 const records::SummaryDay& day = existing->day(d);
                 if ((existing->unavailableDays & bit(d)) != 0 || dayFull(day) ||
-                    hasOverlap(day, job.start, job.end, mode, overlap_))
+                    hasOverlap(day, start, end, mode, overlap_))
                     continue;
             }
             const records::EmployeeRecord* employee = employees_.atRecord(key->recordNumber);

@@ -78,6 +78,10 @@ struct OverlapState {
 };
 bool hasOverlap(const records::SummaryDay& day, const std::string& start, const std::string& end, int mode,
                 OverlapState& state);
+// The same with the interval's times read beforehand: a search tests one interval against the
+// days of many employees.
+bool hasOverlap(const records::SummaryDay& day, timeutil::ReadTime start, timeutil::ReadTime end, int mode,
+                OverlapState& state);
 
 // Whether one of the employee's time blocks fits the interval: on any day for the letter 'Y',
 // else on the day of the letter, which must not be among the days off; the employee's
