@@ -49,10 +49,10 @@ bool runPass(Scheduler& scheduler, SummaryStore& store, bool partTime) {
 void readOtherLocations(Scheduler& scheduler, SummaryStore& store, timeutil::DateNumber from) {
     if (from == timeutil::kNoDate) return;
     const timeutil::DateNumber last = timeutil::addDays(from, 6);
+    records::LocationBookings other;  // one for all, each read sets every field
     for (const LocationFileFound& found : otherLocationFiles(files::location().path, files::directories().dataDirectory)) {
         // Read only: the other copy of the program that saves a location at this moment holds
         // it deny all, and the open waits in the handler's locked window.
-        records::LocationBookings other;
         if (!readOtherLocationBookings(found.path, other)) continue;  // no whole location record
         if (other.weekStartDate < from || other.weekStartDate > last) continue;
         scheduler.addOtherLocation(other);

@@ -93,7 +93,7 @@ bool readOtherLocation(const std::string& path, records::LocationRecord& record)
 bool readOtherLocationBookings(const std::string& path, records::LocationBookings& bookings) {
     records::LocationBytes bytes{};
     if (!readOtherLocationBytes(path, bytes)) return false;
-    bookings = records::decodeLocationBookings(bytes);
+    records::decodeLocationBookings(bytes, bookings);
     return true;
 }
 

@@ -79,6 +79,10 @@ LocationBookings decodeLocationBookings(std::span<const uint8_t> bytes) {
     return decodeFields<LocationBookings, kLocationRecordSize>(bytes, bookingsLayout);
 }
 
+void decodeLocationBookings(std::span<const uint8_t> bytes, LocationBookings& bookings) {
+    decodeFieldsInto<kLocationRecordSize>(bytes, bookings, bookingsLayout);
+}
+
 bool weekStartIsNotMonday(const LocationRecord& record) {
     const uint16_t start = record.weekStartDate;
     return start != 0 && start != timeutil::kNoDate && timeutil::weekdayOf(start) != 1;

@@ -104,6 +104,8 @@ ScheduleLine decodeScheduleLine(std::span<const uint8_t> bytes);
 LocationBytes encodeLocationRecord(const LocationRecord& record);
 LocationRecord decodeLocationRecord(std::span<const uint8_t> bytes);
 LocationBookings decodeLocationBookings(std::span<const uint8_t> bytes);
+// The same into bookings where they are (every field is set): a reader of many locations keeps one.
+void decodeLocationBookings(std::span<const uint8_t> bytes, LocationBookings& bookings);
 
 // What the bytes of a location file hold that the program never writes: a length byte past its
 // field, a job number above 30, a time that does not read, a start date outside the calendar.

@@ -175,6 +175,11 @@ std::array<uint8_t, N> encodeFields(const Record& record, const Layout& layout) 
 // shorter buffer reads as if zero-filled.
 template <std::size_t N, class Record, class Layout>
 void decodeFieldsInto(std::span<const uint8_t> source, Record& record, const Layout& layout) {
+    // A whole record is read where it is; only a shorter one needs the zero-filled copy.
+    if (source.size() >= N) {
+        layout(FieldReader(source.first(N)), record);
+        return;
+    }
     const std::array<uint8_t, N> bytes = zeroPadded<N>(source);
     layout(FieldReader(bytes), record);
 }

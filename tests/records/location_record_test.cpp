@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "records/location_record.h"
@@ -88,18 +89,24 @@ TEST(LocationRecordLayout, TheBookingsViewReadsTheLinesAndWeekAsTheWholeRecordDo
     }
     cases.push_back(std::vector<uint8_t>(cases[0].begin(), cases[0].begin() + 4000));  // cut inside the lines
     cases.push_back({});
+    // One view read into again and again, as a reader of many locations does, holds each
+    // record's own bookings, nothing of the one before.
+    LocationBookings reused;
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const LocationRecord record = decodeLocationRecord(cases[c]);
-        const LocationBookings bookings = decodeLocationBookings(cases[c]);
-        EXPECT_EQ(bookings.weekStartDate, record.weekStartDate) << "case " << c;
-        for (int line = 1; line <= 60; ++line) {
-            const ScheduleLine& whole = record.line(line);
-            const BookedLine& booked = bookings.line(line);
-            EXPECT_EQ(booked.employeeCode, whole.employeeCode) << "case " << c << " line " << line;
-            EXPECT_EQ(booked.jobNumber, whole.jobNumber) << "case " << c << " line " << line;
-            for (int day = 1; day <= 7; ++day) {
-                EXPECT_EQ(booked.start(day).view(), whole.start(day)) << "case " << c << " line " << line;
-                EXPECT_EQ(booked.end(day).view(), whole.end(day)) << "case " << c << " line " << line;
+        const LocationBookings fresh = decodeLocationBookings(cases[c]);
+        decodeLocationBookings(cases[c], reused);
+        for (const LocationBookings* bookings : {&fresh, &std::as_const(reused)}) {
+            EXPECT_EQ(bookings->weekStartDate, record.weekStartDate) << "case " << c;
+            for (int line = 1; line <= 60; ++line) {
+                const ScheduleLine& whole = record.line(line);
+                const BookedLine& booked = bookings->line(line);
+                EXPECT_EQ(booked.employeeCode, whole.employeeCode) << "case " << c << " line " << line;
+                EXPECT_EQ(booked.jobNumber, whole.jobNumber) << "case " << c << " line " << line;
+                for (int day = 1; day <= 7; ++day) {
+                    EXPECT_EQ(booked.start(day), timeutil::FixedTimeText(whole.start(day))) << "case " << c << " line " << line;
+                    EXPECT_EQ(booked.end(day), timeutil::FixedTimeText(whole.end(day))) << "case " << c << " line " << line;
+                }
             }
         }
     }
