@@ -94,6 +94,11 @@ std::vector<Step> addEmployee(int code) {
     keys(key::Ctrl('Y'));  // the code suggested may have several places
     typed(std::to_string(code));
     keys(key::Tab);
+    // Leaving the code reads the key file, which the other station may hold: its "Network has
+    // locked file" window throws away the keys typed ahead, as it should. The rest is typed once
+    // the check is through (waitFor answers the window with R meanwhile).
+    std::vector<kit::KeyWord> checked;
+    std::swap(form, checked);
     keys(key::Ctrl('Y'));
     typed("4");
     keys(key::Tab);
@@ -111,7 +116,7 @@ std::vector<Step> addEmployee(int code) {
     keys(key::Tab);
     typed("su");
     keys(key::F(10));
-    return {{"", {kit::charKey('E')}}, {"Add a new employee", {kit::charKey('A')}}, {"First name: ", form},
+    return {{"", {kit::charKey('E')}}, {"Add a new employee", {kit::charKey('A')}}, {"First name: ", checked}, {"", form},
             {"Enter new employees or edit/delete employees.", {}}};
 }
 
