@@ -2,11 +2,11 @@
 
 #include "base/text.h"
 #include "timeutil/dates.h"
+#include "timeutil/days.h"
 
 namespace output {
 
 namespace {
-constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 void appendIsoDate(std::string& out, uint16_t date) {
     std::optional<timeutil::CivilDate> parts = timeutil::partsOfDate(date);
@@ -96,8 +96,7 @@ void CsvWriter::appendRow(std::string& out, const WeekBooking& b) {
         day.text.clear();
         appendIsoDate(day.text, b.date);
         day.text += ',';
-        int weekday = timeutil::weekdayOf(b.date);
-        if (weekday >= 1 && weekday <= 7) day.text += kWeekdays[weekday - 1];
+        day.text += timeutil::dayName(timeutil::weekdayOf(b.date));
         day.text += ',';
     }
     if (textsPart_.empty() || b.locationName != locationName_ || b.jobDescription != jobDescription_ ||

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "terminal/screen.h"
+#include "timeutil/days.h"
 #include "ui/colour_roles.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
@@ -14,7 +15,6 @@ namespace schedule {
 
 namespace {
 constexpr int kWindowWidth = 70;  // frame included: a row of code, name, hours and reason
-constexpr const char* kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 }  // namespace
 
 int chooseForLine(LineChooser& chooser, int line, int day) {
@@ -30,7 +30,7 @@ int chooseForLine(LineChooser& chooser, int line, int day) {
     kit::PickListSpec setup = ui::listOverView(
         kWindowWidth,
         " Who can work line " + std::to_string(line) +
-            (day >= 1 && day <= 7 ? std::string(" on ") + kDayNames[day - 1] : std::string()) + " ",
+            (day >= 1 && day <= 7 ? " on " + std::string(timeutil::dayName(day)) : std::string()) + " ",
         " Enter: put on the line  Esc: leave it ");
     setup.isMarked = [&](int index) { return choices.rows[static_cast<std::size_t>(index)].able; };
     const ui::KeyHelpLineHidden hidden;
