@@ -53,7 +53,7 @@ void GridReview::showScheduleView() { scheduleView_.draw(); }
 void GridReview::drawPage(int firstLine) { schedule::scheduleDrawPage(firstLine); }
 
 // The grid's editing loop begins one field after the one given.
-void GridReview::editCell(int field, int line, uint8_t attribute) { schedule::editCellAt(line, field + 1, attribute, actions_); }
+void GridReview::editCell(int field, int line, uint8_t attribute) { schedule::editCellAt(line, field + 1, attribute, actions_, chooser_.get()); }
 
 int scheduleLinesPerPage(int screenRows) { return (screenRows - 6) / 2 - 1; }
 

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "records/work_records.h"
+#include "schedule/line_choice.h"
 #include "ui/view_screen.h"
 
 namespace checking {
@@ -25,11 +28,12 @@ public:
 };
 
 // The program's review screen: the given schedule view drawn, then the grid's own pages and
-// cell editor (F9 and the like there through the actions).
+// cell editor (F9 and the like there through the actions, Alt-W through the chooser, as in the
+// grid; without one Alt-W beeps).
 class GridReview : public ReviewScreen {
 public:
-    GridReview(ui::ViewScreen& scheduleView, ui::ProgramActions& actions)
-        : scheduleView_(scheduleView), actions_(actions) {}
+    GridReview(ui::ViewScreen& scheduleView, ui::ProgramActions& actions, std::shared_ptr<schedule::LineChooser> chooser = nullptr)
+        : scheduleView_(scheduleView), actions_(actions), chooser_(std::move(chooser)) {}
     void showScheduleView() override;
     void drawPage(int firstLine) override;
     void editCell(int field, int line, uint8_t attribute) override;
@@ -37,6 +41,7 @@ public:
 private:
     ui::ViewScreen& scheduleView_;
     ui::ProgramActions& actions_;
+    std::shared_ptr<schedule::LineChooser> chooser_;
 };
 
 // Schedule lines per page on a screen of the given rows: ((H - 6) div 2) - 1.

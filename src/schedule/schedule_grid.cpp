@@ -537,14 +537,19 @@ void markCell(int line, int field, uint8_t attribute) {
         kit::screen().changeAttribute(6, row, fieldColumn(field), attribute);
 }
 
-void editCellAt(int line, int field, uint8_t attribute, ui::ProgramActions& actions) {
+void editCellAt(int line, int field, uint8_t attribute, ui::ProgramActions& actions, LineChooser* chooser) {
     showLine(line);
     markCell(line, field, attribute);
     GridState& g = gridState();
     g.entryAttr = attribute;
-    struct ResetAttr {
-        ~ResetAttr() { gridState().entryAttr = 0; }
-    } resetAttr;
+    struct Reset {
+        LineChooser* before;
+        ~Reset() {
+            gridState().entryAttr = 0;
+            gridState().chooser = before;
+        }
+    } reset{g.chooser};
+    g.chooser = chooser;
     scheduleEdit(field - 1, line, actions);
 }
 

@@ -17,6 +17,7 @@
 #include "schedule/location_load.h"
 #include "schedule/location_management.h"
 #include "shell/business_form.h"
+#include "shell/line_candidates.h"
 #include "shell/main_loop.h"
 #include "shell/main_menu.h"
 #include "cli/version.h"
@@ -122,11 +123,11 @@ void registerCommands(kit::Menu& menu) {
     table.add(command::DosShell, [] { external::runExternal(""); });
     table.add(command::HolidayMaintenance, [] { external::runExternal(external::kHolidayProgram); });
     table.add(command::VerifySchedule, [] {
-        checking::GridReview review(viewOf(ui::View::Schedule), shellActions());
+        checking::GridReview review(viewOf(ui::View::Schedule), shellActions(), makeLineCandidates());
         checking::verifyScheduleCommand(review);
     });
     auto print = [](bool verify) {
-        checking::GridReview review(viewOf(ui::View::Schedule), shellActions());
+        checking::GridReview review(viewOf(ui::View::Schedule), shellActions(), makeLineCandidates());
         output::VerifiedPrintSteps steps(review);
         output::printScheduleCommand(verify, steps);
     };
