@@ -525,13 +525,16 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         for (int c = 0; c < candidateCount; ++c) covered += values[std::size_t(c)] > 0.5;
         return covered;
     };
+    // The caller is asked once before any search, with the first schedule: a stop asked for
+    // already (a key typed ahead) ends the run there, however soon the search would end.
+    askToStop({coverageOf(solution), report.neededJobDays, report.neededJobDays});
     // Without the line limit the days are apart: each day is a small program that is proven
     // fast, and their sum bounds the week. When the best days also keep to the line limit they
     // are the week's best; otherwise the whole week is searched, starting from the schedule above.
     std::vector<double> byDay(solution);
     int dayBound = 0;
-    bool daysProven = true;
-    {
+    bool daysProven = !stopped;
+    if (!stopped) {
         std::vector<int> candidateDay(static_cast<std::size_t>(candidateCount));
         for (int c = 0; c < candidateCount; ++c) candidateDay[std::size_t(c)] = model.jobDays[std::size_t(model.candidates[std::size_t(c)].jobDay)].day;
         std::array<int, 8> dayFound{}, dayMost{};

@@ -55,6 +55,23 @@ private:
     SearchState* state_;
 };
 
+bool meetsEveryRow(const IntegerProgram& program, const std::vector<double>& values) {
+    constexpr double kTolerance = 1e-6;
+    for (std::size_t j = 0; j < program.columns.size(); ++j) {
+        const IntegerProgram::Column& column = program.columns[j];
+        if (values[j] < column.lower - kTolerance || values[j] > column.upper + kTolerance) return false;
+    }
+    for (const IntegerProgram::Row& row : program.rows) {
+        double sum = 0, size = 1;
+        for (const auto& [column, coefficient] : row.terms) {
+            sum += coefficient * values[static_cast<std::size_t>(column)];
+            size += std::abs(coefficient * values[static_cast<std::size_t>(column)]);
+        }
+        if (sum < row.lower - kTolerance * size || sum > row.upper + kTolerance * size) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, const std::vector<double>& start,
@@ -108,6 +125,7 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     CbcMain1(static_cast<int>(std::size(arguments)), arguments, model, [](CbcModel*, int) { return 0; }, data);
 
     const double* best = model.bestSolution();
+    bool rejected = false;
     outcome.found = best != nullptr;
     outcome.proven = outcome.found && model.isProvenOptimal() && !state.stopped;
     outcome.stopped = state.stopped || model.isSecondsLimitReached() || (!outcome.proven && model.status() == 1);
@@ -116,6 +134,13 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
         for (int j = 0; j < columnCount; ++j)
             if (program.columns[static_cast<std::size_t>(j)].integer) outcome.values[static_cast<std::size_t>(j)] = std::round(outcome.values[static_cast<std::size_t>(j)]);
         outcome.objective = objectiveOf(program, outcome.values);
+        // What the caller builds on must meet every row: a solution that does not, rounded or
+        // as the solver left it (it can leave one after a stop), is not taken, nor its bound.
+        if (!meetsEveryRow(program, outcome.values)) {
+            outcome.found = outcome.proven = false;
+            outcome.values.clear();
+            rejected = true;
+        }
     }
     if (!start.empty() && !outcome.proven) {
         const double startObjective = objectiveOf(program, start);
@@ -126,7 +151,9 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
             outcome.objective = startObjective;
         }
     }
-    outcome.bound = outcome.proven ? outcome.objective : sign * model.getBestPossibleObjValue();
+    outcome.bound = outcome.proven ? outcome.objective
+                    : rejected     ? (program.maximise ? kUnbounded : -kUnbounded)
+                                   : sign * model.getBestPossibleObjValue();
     return outcome;
 }
 

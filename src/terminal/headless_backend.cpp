@@ -13,7 +13,10 @@ void HeadlessBackend::type(KeyWord key) {
 }
 
 void HeadlessBackend::type(std::initializer_list<KeyWord> keys) {
-    for (KeyWord k : keys) type(k);
+    // Keys typed together are there together: the program reads none of them before the last.
+    std::lock_guard lock(mutex_);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    changed_.notify_all();
 }
 
 void HeadlessBackend::typeText(std::string_view text) {

@@ -34,16 +34,20 @@ protected:
         writeBytes(dir / "STORE.LOC", std::vector<uint8_t>(bytes.begin(), bytes.end()));
         emptied = readBytes(dir / "STORE.LOC");
     }
-    // Up to the report, with the keys typed after the Y that starts the search.
-    void runToReport(ProgramRun& run, std::initializer_list<kit::KeyWord> afterYes = {}) {
+    // Up to the report; escAfterYes types Esc with the Y that starts the search, both at once
+    // while the question waits, so that it is there when the search begins.
+    void runToReport(ProgramRun& run, bool escAfterYes = false) {
         shell::ProgramArgs args;
         args.location = "STORE";
         run.start(args);
         ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
         ASSERT_TRUE(typeUntil(run, kit::charKey('O'), "Optimise schedule")) << run.dump();
         ASSERT_TRUE(typeUntil(run, kit::charKey('t'), "Optimise the schedule? (Y/N)")) << run.dump();
-        run.type(kit::charKey('y'));
-        run.type(afterYes);
+        ASSERT_TRUE(run.idle()) << run.dump();
+        if (escAfterYes)
+            run.type({kit::charKey('y'), key::Esc});
+        else
+            run.type(kit::charKey('y'));
         ASSERT_TRUE(run.waitFor("Optimised schedule of STORE.LOC", 10000)) << run.dump();
     }
     TempDirectory dir;
@@ -78,7 +82,7 @@ TEST_F(OptimiseCommand, NLeavesTheWeekAsItWas) {
 
 TEST_F(OptimiseCommand, EscStopsWithTheBestSoFar) {
     ProgramRun run;
-    runToReport(run, {key::Esc});
+    runToReport(run, true);
     EXPECT_TRUE(run.screen().frameContains("Job-days covered: 0 of 30 before, 30 of 30 after")) << run.dump();
     EXPECT_FALSE(run.screen().frameContains("Proven optimal")) << run.dump();
     EXPECT_TRUE(run.screen().frameContains("Stopped at Esc with the best schedule so far.")) << run.dump();
