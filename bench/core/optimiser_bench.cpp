@@ -93,6 +93,12 @@ void report(benchmark::State& state, const planning::OptimiseResult& result) {
     state.counters["gap_pct"] = result.report.coverageBound > 0
                                     ? 100.0 * (result.report.coverageBound - result.report.coveredAfter) / result.report.coverageBound
                                     : 0.0;
+    state.counters["share_differences_h"] = result.report.shareDifferences;
+    state.counters["share_differences_bound_h"] = result.report.shareDifferencesBound;
+    state.counters["fairness_gap_pct"] = result.report.shareDifferences > 0
+                                             ? 100.0 * (result.report.shareDifferences - result.report.shareDifferencesBound) /
+                                                   result.report.shareDifferences
+                                             : 0.0;
     state.counters["solver_ms"] = result.report.milliseconds;
 }
 

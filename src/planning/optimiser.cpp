@@ -236,6 +236,102 @@ std::vector<double> startingSchedule(const Model& model, const std::vector<int>&
     return start;
 }
 
+// The schedule given, bettered for the next search to start from: a job-day goes to another of
+// its candidates, or two job-days of a day trade employees, while that lowers the sum of the
+// differences from the shares, or keeps it and lowers the lines. The job-days covered stay the
+// same and no location goes past its lines.
+void improveStart(const Model& model, std::vector<double>& solution) {
+    const std::size_t jobDays = model.jobDays.size();
+    std::vector<std::vector<int>> candidatesOf(jobDays);
+    for (std::size_t c = 0; c < model.candidates.size(); ++c) candidatesOf[std::size_t(model.candidates[c].jobDay)].push_back(int(c));
+    std::vector<int> chosen(jobDays, -1);
+    std::vector<int> minutes(model.fixedMinutes);
+    for (std::size_t c = 0; c < model.candidates.size(); ++c)
+        if (solution[c] > 0.5) chosen[std::size_t(model.candidates[c].jobDay)] = int(c);
+    std::map<std::tuple<int, int, int>, int> daysOfLine;  // (location, job, staff) -> days
+    std::vector<int> lines(model.lineRoom.size(), 0);
+    int totalLines = 0;
+    auto take = [&](int c, int by) {
+        const Assignment& candidate = model.candidates[std::size_t(c)];
+        const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
+        int& days = daysOfLine[{jobDay.location, jobDay.job, candidate.staff}];
+        const int change = (days == 0 && by > 0) - (days == 1 && by < 0);
+        lines[std::size_t(jobDay.location)] += change;
+        totalLines += change;
+        days += by;
+        minutes[std::size_t(candidate.staff)] += by * Model::lengthOf(candidate);
+    };
+    for (std::size_t k = 0; k < jobDays; ++k)
+        if (chosen[k] >= 0) take(chosen[k], 1);
+    auto differences = [&](int a, int b) {
+        return Model::differenceHours(minutes[std::size_t(a)], model.due[std::size_t(a)]) +
+               Model::differenceHours(minutes[std::size_t(b)], model.due[std::size_t(b)]);
+    };
+    auto freeFor = [&](const Assignment& c, std::initializer_list<int> leaving) {
+        const int day = model.jobDays[std::size_t(c.jobDay)].day;
+        for (std::size_t k = 0; k < jobDays; ++k) {
+            const int other = chosen[k];
+            if (other < 0 || std::find(leaving.begin(), leaving.end(), other) != leaving.end()) continue;
+            const Assignment& booked = model.candidates[std::size_t(other)];
+            if (booked.staff == c.staff && model.jobDays[k].day == day && overlaps({booked.start, booked.end}, {c.start, c.end})) return false;
+        }
+        return true;
+    };
+    // Puts the coming candidates in the leaving ones' places when that is better; undone otherwise.
+    auto tryMove = [&](int a, int b, std::initializer_list<int> leaving, std::initializer_list<int> coming) {
+        const double before = differences(a, b);
+        const int linesBefore = totalLines;
+        for (int c : leaving) take(c, -1);
+        for (int c : coming) take(c, 1);
+        const double after = differences(a, b);
+        bool better = after < before - 1e-9 || (after < before + 1e-9 && totalLines < linesBefore);
+        for (std::size_t l = 0; l < lines.size(); ++l) better = better && lines[l] <= model.lineRoom[l];
+        if (better) return true;
+        for (int c : coming) take(c, -1);
+        for (int c : leaving) take(c, 1);
+        return false;
+    };
+    auto onJobDay = [&](std::size_t k, int staff) {
+        for (int c : candidatesOf[k])
+            if (model.candidates[std::size_t(c)].staff == staff) return c;
+        return -1;
+    };
+    for (int pass = 0; pass < 20; ++pass) {
+        bool moved = false;
+        for (std::size_t k = 0; k < jobDays; ++k) {
+            const int now = chosen[k];
+            if (now < 0) continue;
+            for (int c : candidatesOf[k]) {
+                const Assignment& other = model.candidates[std::size_t(c)];
+                if (c == now || !freeFor(other, {now}) || !tryMove(model.candidates[std::size_t(now)].staff, other.staff, {now}, {c})) continue;
+                chosen[k] = c;
+                moved = true;
+                break;
+            }
+        }
+        for (std::size_t k = 0; k < jobDays; ++k)
+            for (std::size_t m = k + 1; m < jobDays; ++m) {
+                if (chosen[k] < 0 || chosen[m] < 0 || model.jobDays[k].day != model.jobDays[m].day) continue;
+                const int first = chosen[k], second = chosen[m];
+                const int a = model.candidates[std::size_t(first)].staff, b = model.candidates[std::size_t(second)].staff;
+                if (a == b) continue;
+                const int bOnFirst = onJobDay(k, b), aOnSecond = onJobDay(m, a);
+                if (bOnFirst < 0 || aOnSecond < 0) continue;
+                if (!freeFor(model.candidates[std::size_t(bOnFirst)], {first, second}) ||
+                    !freeFor(model.candidates[std::size_t(aOnSecond)], {first, second}) ||
+                    !tryMove(a, b, {first, second}, {bOnFirst, aOnSecond}))
+                    continue;
+                chosen[k] = bOnFirst;
+                chosen[m] = aOnSecond;
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    for (std::size_t c = 0; c < model.candidates.size(); ++c) solution[c] = 0;
+    for (std::size_t k = 0; k < jobDays; ++k)
+        if (chosen[k] >= 0) solution[std::size_t(chosen[k])] = 1;
+}
+
 }  // namespace
 
 OptimiseResult optimiseWeek(const OptimiseInput& input) {
@@ -632,6 +728,10 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         program.addRow(std::move(keepCoverage));
         for (auto& column : program.columns) column.cost = 0;
         program.maximise = false;
+        improveStart(model, solution);
+        for (const auto& [key, column] : model.lineOf) solution[std::size_t(column)] = 0;
+        for (int c = 0; c < candidateCount; ++c)
+            if (solution[std::size_t(c)] > 0.5) solution[std::size_t(lineColumnOf[std::size_t(c)])] = 1;
         // Each one's hours are their bookings elsewhere and a whole number of steps (the
         // greatest common divisor of the job lengths), which the search branches on. Their
         // difference from their due, in hours, is at least the distance either way and at least
@@ -643,6 +743,10 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             workOf[std::size_t(candidate.staff)].push_back({c, Model::lengthOf(candidate)});
         }
         IntegerProgram::Row keepDifferences;
+        struct Share {
+            int staff, stepColumn, differenceColumn;
+        };
+        std::vector<Share> shares;
         for (int s : model.participants) {
             const double due = model.due[std::size_t(s)];
             const int fixed = model.fixedMinutes[std::size_t(s)];
@@ -670,9 +774,21 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             }
             keepDifferences.terms.push_back({differenceColumn, 1});
             solution.push_back(differenceAt((hours - fixed) / model.step));
+            shares.push_back({s, stepColumn, differenceColumn});
         }
+        // The steps and differences of a schedule's assignments, as the rows above have them.
+        auto settleFairness = [&](std::vector<double>& values) {
+            for (const Share& share : shares) {
+                int minutes = 0;
+                for (const auto& [c, length] : workOf[std::size_t(share.staff)]) minutes += values[std::size_t(c)] > 0.5 ? length : 0;
+                const int fixed = model.fixedMinutes[std::size_t(share.staff)];
+                values[std::size_t(share.stepColumn)] = minutes / model.step;
+                values[std::size_t(share.differenceColumn)] = Model::differenceHours(fixed + minutes, model.due[std::size_t(share.staff)]);
+            }
+        };
         SolveOutcome second = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(coveredSoFar, report.coverageBound));
         if (second.found) solution = second.values;
+        if (std::isfinite(second.bound)) report.shareDifferencesBound = std::max(0.0, second.bound);
         proven = proven && second.proven;
         stopped = stopped || second.stopped;
         // The sum as the assignments give it (the search's own columns may sit above it).
@@ -686,6 +802,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             keepDifferences.upper = differences + 1e-6 * (1 + differences) + 1e-5;
             program.addRow(std::move(keepDifferences));
             addLineRowsPerDay();
+            program.primalFirst = true;
             for (auto& column : program.columns) column.cost = 0;
             int kept = 0;
             for (const Assignment& candidate : model.candidates) kept += model.jobDays[std::size_t(candidate.jobDay)].current == candidate.staff;
@@ -696,6 +813,8 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             }
             for (double& v : solution) v = std::max(0.0, v);
             for (int c = 0; c < candidateCount; ++c) solution[std::size_t(c)] = std::round(solution[std::size_t(c)]);
+            improveStart(model, solution);
+            settleFairness(solution);
             for (const auto& [key, column] : model.lineOf) solution[std::size_t(column)] = 0;
             for (int c = 0; c < candidateCount; ++c)
                 if (solution[std::size_t(c)] > 0.5) solution[std::size_t(lineColumnOf[std::size_t(c)])] = 1;
@@ -778,6 +897,7 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     }
     report.spreadAfter = spreadOf(model.participants, minutesAfter);
     report.shareDifferences = shareDifferences(model, minutesAfter);
+    report.shareDifferencesBound = std::min(report.shareDifferencesBound, report.shareDifferences);
     report.provenOptimal = proven && !stopped;
     report.stoppedEarly = stopped;
     if (report.provenOptimal) report.coverageBound = report.coveredAfter;

@@ -73,6 +73,7 @@ struct OptimiseReport {
     // The measure of goal 2 for the new schedule: the sum of the differences between the
     // employees' hours and their shares, in hours.
     double shareDifferences = 0;
+    double shareDifferencesBound = 0;  // no schedule with that coverage has a smaller sum, as far as proven
     int linesUsed = 0;
     int linesChanged = 0;      // grid lines that differ from the schedule as it was
     bool provenOptimal = false;  // every goal proven best

@@ -8,7 +8,6 @@
 #include <OsiClpSolverInterface.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -55,6 +54,8 @@ private:
     SearchState* state_;
 };
 
+constexpr int kLargeProgram = 5000;  // columns
+
 bool meetsEveryRow(const IntegerProgram& program, const std::vector<double>& values) {
     constexpr double kTolerance = 1e-6;
     for (std::size_t j = 0; j < program.columns.size(); ++j) {
@@ -89,15 +90,21 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
         columnUpper.push_back(std::isfinite(column.upper) ? column.upper : COIN_DBL_MAX);
         cost.push_back(sign * column.cost);
     }
-    CoinPackedMatrix matrix(false, 0, 0);
-    matrix.setDimensions(0, columnCount);
-    for (const IntegerProgram::Row& row : program.rows) {
-        CoinPackedVector vector;
-        for (const auto& [column, coefficient] : row.terms) vector.insert(column, coefficient);
-        matrix.appendRow(vector);
+    // The matrix from its entries at once: a row appended at a time costs a copy of the rows so far.
+    std::vector<int> rowOf, columnOf;
+    std::vector<double> coefficients;
+    for (std::size_t i = 0; i < program.rows.size(); ++i) {
+        const IntegerProgram::Row& row = program.rows[i];
+        for (const auto& [column, coefficient] : row.terms) {
+            rowOf.push_back(static_cast<int>(i));
+            columnOf.push_back(column);
+            coefficients.push_back(coefficient);
+        }
         rowLower.push_back(std::isfinite(row.lower) ? row.lower : -COIN_DBL_MAX);
         rowUpper.push_back(std::isfinite(row.upper) ? row.upper : COIN_DBL_MAX);
     }
+    CoinPackedMatrix matrix(false, rowOf.data(), columnOf.data(), coefficients.data(), static_cast<CoinBigIndex>(coefficients.size()));
+    matrix.setDimensions(static_cast<int>(program.rows.size()), columnCount);
     OsiClpSolverInterface solver;
     solver.messageHandler()->setLogLevel(0);
     solver.loadProblem(matrix, columnLower.data(), columnUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
@@ -121,8 +128,13 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     // preprocessing: a search stopped from the event handler after preprocessing crashes in
     // undoing it.
     const std::string seconds = std::to_string(std::max(0.001, budgetMs / 1000.0));
-    const char* arguments[] = {"optimiser", "-log", "0", "-slog", "0", "-sec", seconds.c_str(), "-ratio", "0", "-allow", "0", "-preprocess", "off", "-solve", "-quit"};
-    CbcMain1(static_cast<int>(std::size(arguments)), arguments, model, [](CbcModel*, int) { return 0; }, data);
+    std::vector<const char*> arguments{"optimiser", "-log", "0", "-slog", "0", "-sec", seconds.c_str(), "-ratio", "0", "-allow", "0", "-preprocess", "off"};
+    if (program.primalFirst) arguments.push_back("-primalS");
+    // The solver does not stop for the budget in its rounds of cuts at the root nor in its
+    // feasibility pump, which take seconds on a large week: one round there, and no pump.
+    if (columnCount > kLargeProgram) arguments.insert(arguments.end(), {"-passC", "1", "-feas", "off"});
+    arguments.insert(arguments.end(), {"-solve", "-quit"});
+    CbcMain1(static_cast<int>(arguments.size()), arguments.data(), model, [](CbcModel*, int) { return 0; }, data);
 
     const double* best = model.bestSolution();
     bool rejected = false;

@@ -21,6 +21,9 @@ struct IntegerProgram {
         double lower = -kUnbounded, upper = kUnbounded;
     };
     bool maximise = false;
+    // The relaxation solved by the primal simplex before the search: far faster than the dual
+    // on a program whose start is already near its best (the lines with the hours settled).
+    bool primalFirst = false;
     std::vector<Column> columns;
     std::vector<Row> rows;
 
