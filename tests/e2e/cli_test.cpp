@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -94,13 +95,37 @@ TEST_F(Cli, HelpFitsTheTerminalAndItsStatusesCoverEveryMode) {
     const std::size_t statusesAt = manual.find(".SH EXIT STATUS");
     ASSERT_NE(statusesAt, std::string::npos);
     const std::string statuses = manual.substr(statusesAt, manual.find(".SH", statusesAt + 1) - statusesAt);
-    const std::string helpStatuses = help.output.substr(help.output.find("The program always ends"));
-    for (const char* mode : {"export", "verify", "candidates", "hours", "optimise"}) {
+    // The help's lines are filled to the width, so its words are compared as one line.
+    std::string helpStatuses = help.output.substr(help.output.find("The program always ends"));
+    std::replace(helpStatuses.begin(), helpStatuses.end(), '\n', ' ');
+    for (const char* mode : {"export", "verify", "candidates", "hours", "copy-week", "optimise"}) {
         EXPECT_NE(helpStatuses.find(std::string("--") + mode), std::string::npos) << mode << "\n" << helpStatuses;
-        EXPECT_NE(statuses.find(std::string("\\-\\-") + mode), std::string::npos) << mode << "\n" << statuses;
+        std::string inManual = "\\-\\-";
+        for (const char* c = mode; *c != '\0'; ++c) inManual += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(statuses.find(inManual), std::string::npos) << mode << "\n" << statuses;
     }
-    EXPECT_NE(helpStatuses.find("job-days left\nuncovered, --optimise"), std::string::npos) << helpStatuses;
+    EXPECT_NE(helpStatuses.find("job-days left uncovered, --optimise"), std::string::npos) << helpStatuses;
     EXPECT_NE(statuses.find("job-days left uncovered"), std::string::npos) << statuses;
+}
+
+// Each option's description comes right after its own usage line: a usage line with no
+// description of its own is followed by its description, not by the next option.
+TEST_F(Cli, HelpDescribesEachOptionBelowItsOwnUsage) {
+    Result help = run("--help", dir);
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.output.substr(0, help.output.find("\nEnvironment:")));
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        const bool usage = line.rfind("  --", 0) == 0;
+        const bool previousWithoutDescription = previous.rfind("  --", 0) == 0 && previous.find("   ", 4) == std::string::npos;
+        EXPECT_FALSE(usage && previousWithoutDescription) << previous << "\n" << line;
+        previous = line;
+    }
+    // The planning modes' descriptions say what each does.
+    const std::size_t hours = help.output.find("  --hours ");
+    ASSERT_NE(hours, std::string::npos);
+    EXPECT_EQ(help.output.find("the week's hours per employee", hours), help.output.find('\n', hours) + 1 + 15)
+        << help.output;
 }
 
 TEST_F(Cli, VersionNamesTheProgram) {
