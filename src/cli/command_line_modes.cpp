@@ -517,9 +517,9 @@ int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err,
     else
         for (std::size_t i = 0; i < outcome.errors.size(); ++i) {
             out << verificationErrorLine(outcome.errors[i]) << "\n";
-            // The review's second line goes under its error, indented, so that the error's own
-            // line stays as scripts read it.
-            if (i < outcome.causes.size() && !outcome.causes[i].empty()) out << kVerificationDetailIndent << outcome.causes[i] << "\n";
+            // The review's second line ("Also booked on CAFE.LOC, line 3") goes under its error,
+            // indented, so that the error's own line stays as scripts read it.
+            if (i < outcome.causes.size() && !outcome.causes[i].empty()) out << "    " << outcome.causes[i] << "\n";
         }
     out.flush();
     if (!out) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "store/employee_index.h"
@@ -32,8 +31,6 @@ constexpr int FileProblem = 3; // a data file could not be read, or an output no
 // One verification error as --verify prints it: "STORE.LOC, line 7, Tuesday: message", the
 // message without its dots and key; "line -" for the whole location, "job N" for code V.
 std::string verificationErrorLine(const records::ErrorRecord& error);
-// What comes before an error's second line ("Also booked on CAFE.LOC, line 3"), printed under it.
-constexpr std::string_view kVerificationDetailIndent = "    ";
 // The message of an error without its dots and key ("Employee is off this day!!").
 std::string plainErrorMessage(const records::ErrorRecord& error);
 
