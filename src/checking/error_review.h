@@ -3,9 +3,8 @@
 // by name, the location-wide ones last; TERVA.ERR deleted however the review ends.
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 #include "records/work_records.h"
 #include "schedule/line_choice.h"

@@ -53,9 +53,9 @@ bool scheduleAcceptCell();
 // For the review of verification errors: shows the page holding line unless it is on the
 // screen, gives the cell of field (a time field, or the employee field for a whole line) the
 // attribute, and runs the editing loop beginning on that field, with its entry in the same
-// attribute, until the user leaves it; Alt-W there lists from chooser (none: a beep). markCell alone recolours the cell's characters (6 at the
-// time's column on the line's first row for a time field, 23 from column 2 on its second row for
-// the employee field) without editing.
+// attribute, until the user leaves it; Alt-W there lists from chooser (none: a beep). markCell
+// alone recolours the cell's characters (6 at the time's column on the line's first row for a
+// time field, 23 from column 2 on its second row for the employee field) without editing.
 void showLine(int line);
 void markCell(int line, int field, uint8_t attribute);
 void editCellAt(int line, int field, uint8_t attribute, ui::ProgramActions& actions, LineChooser* chooser = nullptr);
