@@ -226,6 +226,9 @@ bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key,
     files.open(false, true, platform::kReadWriteDenyAll);
     records::KeyRecord there;
     if (!readShownKey(files, keyPosition, ShownKey::of(key), there)) return false;
+    // Deleted at another station while the form was open: writing the key would bring the
+    // employee back.
+    if (there.deleted != key.deleted) return false;
     files.open(true, false, platform::kWriteDenyAll);
     // The record goes back where the key found it: a damaged record number of its own must not
     // make it overwrite another employee, and a pack elsewhere may have renumbered it.

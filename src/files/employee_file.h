@@ -132,7 +132,8 @@ bool readShownKey(EmployeeFiles& files, int32_t keyPosition, const ShownKey& sho
 // code and preference copied into key, the employee written at the record number the key
 // there names (which becomes its own) and key at keyPosition (the keys read/write, the
 // employees write only, both deny all). key is as it was read before the edit: when the key at
-// keyPosition is no longer that employee, nothing is written and the answer is false.
+// keyPosition is no longer that employee, or was deleted or restored meanwhile, nothing is
+// written and the answer is false.
 bool rewriteEmployee(records::EmployeeRecord& employee, records::KeyRecord& key, int32_t keyPosition,
                      platform::FailurePolicy& policy);
 

@@ -156,6 +156,21 @@ TEST_F(OtherStationTest, NoChangeGoesThroughAPositionAnotherStationReordered) {
     }
 }
 
+// Another station deletes the employee while the edit form is open: saving the form would bring
+// the employee back, so nothing is written and the message says why.
+TEST_F(OtherStationTest, AnEditDoesNotUndoAnotherStationsDelete) {
+    writeStaff(6);
+    whenTyped([] {
+        ui::FileErrorWindow fileErrors;
+        files::markEmployeeDeleted(0, fileErrors);
+    });
+    const std::vector<uint8_t> employeesBefore = employeeBytes();
+    EXPECT_TRUE(runView({key::Enter, kOtherStation, kit::charKey('X'), key::F(10), kSnapshot, key::Esc}));
+    EXPECT_TRUE(anySnapshotContains(kChanged));
+    EXPECT_EQ(storedNames()[0], "First0       Last0 (deleted)");
+    EXPECT_EQ(employeeBytes(), employeesBefore);
+}
+
 // Without another station the same keys change what was shown: the check lets them through.
 TEST_F(OtherStationTest, TheShownEmployeeIsChangedWhenNothingMovedIt) {
     writeStaff(6);
