@@ -20,6 +20,8 @@ Elapsed duration(std::string_view start, std::string_view end) {
 }
 
 int32_t addToDayTotal(int32_t total, int32_t seconds) {
+    // A day's total that stays within the day needs no division.
+    if (const int64_t plain = int64_t{total} + seconds; plain >= 0 && plain < kSecondsPerDay) return static_cast<int32_t>(plain);
     int64_t sum = (int64_t{total} + seconds) % kSecondsPerDay;
     if (sum < 0) sum += kSecondsPerDay;
     return static_cast<int32_t>(sum);

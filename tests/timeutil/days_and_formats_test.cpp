@@ -107,4 +107,11 @@ TEST(Durations, DayTotalsStayWithinOneDay) {
     EXPECT_EQ(total, 3 * 3600);  // 27 hours modulo one day
     EXPECT_EQ(addToDayTotal(0, -1), 86399);
     EXPECT_EQ(timeutil::addTime(0, 24, 0, 0), 0);  // what a block of "  Any " contributes
+    // Within the day, at its edges and past them in both directions: the sum modulo one day.
+    const int32_t values[] = {0, 1, 3599, 86399, 86400, 86401, 2 * 86400 + 5, -1, -86400, -86401, 2147483647, -2147483647 - 1};
+    for (int32_t a : values)
+        for (int32_t b : values) {
+            const int64_t expected = ((int64_t{a} + b) % 86400 + 86400) % 86400;
+            EXPECT_EQ(addToDayTotal(a, b), expected) << a << " + " << b;
+        }
 }
