@@ -27,7 +27,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/run_state.h"
 
@@ -117,12 +116,11 @@ ShareOutcome claimShare(int fd, const ShareRequest& request) {
                          bit(request.denyRead, kDeniesRead) | bit(request.denyWrite, kDeniesWrite);
     const unsigned refusing = bit(request.read, kDeniesRead) | bit(request.write, kDeniesWrite) |
                               bit(request.denyRead, kHoldsRead) | bit(request.denyWrite, kHoldsWrite);
-    for (auto [wanted, step] : {std::pair{own, &takeMarks}, std::pair{refusing, &probeMarks}}) {
-        const LockStep result = eachRun(wanted, [&](off_t offset, off_t count) { return step(fd, offset, count); });
-        if (result == LockStep::Conflict) return ShareOutcome::Refused;
-        if (result == LockStep::Unsupported) return ShareOutcome::Granted;
-    }
-    return ShareOutcome::Granted;
+    // Own marks first, then the probes for the marks that refuse this open.
+    LockStep result = eachRun(own, [fd](off_t offset, off_t count) { return takeMarks(fd, offset, count); });
+    if (result == LockStep::Done)
+        result = eachRun(refusing, [fd](off_t offset, off_t count) { return probeMarks(fd, offset, count); });
+    return result == LockStep::Conflict ? ShareOutcome::Refused : ShareOutcome::Granted;
 }
 
 void noteShareOutcome(bool refused, const std::string& path) {
