@@ -3,14 +3,13 @@
 #include <filesystem>
 
 #include "files/employee_file.h"
-#include "files/files_fixture.h"
+#include "files/store_fixture.h"
 #include "files/employee_pack.h"
 #include "support/record_test_bytes.h"
-#include "support/recording_policy.h"
 
 namespace {
 
-using namespace filestest;
+using namespace storetest;
 namespace fs = std::filesystem;
 using record_test::littleEndianAt;
 using record_test::textAt;
@@ -27,7 +26,7 @@ records::EmployeeRecord employee(const std::string& first, const std::string& la
     return e;
 }
 
-class EmployeeFileTest : public FilesFixture {
+class EmployeeFileTest : public StoreFixture {
 protected:
     // Writes the two files: one employee record per entry, and keys in the given order.
     void writeDatabase(const std::vector<records::EmployeeRecord>& employees, const std::vector<records::KeyRecord>& keys) {
@@ -54,7 +53,7 @@ protected:
 };
 
 TEST_F(EmployeeFileTest, MissingFilesAreCreatedEmptyAndOddSizesCountWholeRecords) {
-    files::createEmployeeFilesWhenMissing(fileErrors);
+    files::createEmployeeFilesWhenMissing(policy);
     EXPECT_TRUE(fs::exists(file("TERVA.EMP")));
     EXPECT_TRUE(fs::exists(file("TERVA.KEY")));
     EXPECT_EQ(fs::file_size(file("TERVA.EMP")), 0u);
@@ -62,7 +61,7 @@ TEST_F(EmployeeFileTest, MissingFilesAreCreatedEmptyAndOddSizesCountWholeRecords
 
     std::vector<uint8_t> odd(786 * 2 + 100, 0x20);
     writeBytes(file("TERVA.EMP"), odd);
-    files::createEmployeeFilesWhenMissing(fileErrors);
+    files::createEmployeeFilesWhenMissing(policy);
     EXPECT_EQ(files::employeeRecordCount(), 2);
     EXPECT_EQ(readBytes(file("TERVA.EMP")), odd);  // never emptied
 }
@@ -74,24 +73,24 @@ TEST_F(EmployeeFileTest, FindByCodeTakesTheFirstLiveKeyInKeyOrder) {
     writeDatabase(employees, keys);
 
     records::EmployeeRecord found;
-    ASSERT_TRUE(files::findEmployeeByCode(5, found, fileErrors));
+    ASSERT_TRUE(files::findEmployeeByCode(5, found, policy));
     EXPECT_EQ(found.firstName, "Cy");
-    ASSERT_TRUE(files::findEmployeeByCode(8, found, fileErrors));
+    ASSERT_TRUE(files::findEmployeeByCode(8, found, policy));
     EXPECT_EQ(found.firstName, "Bob");
-    EXPECT_FALSE(files::findEmployeeByCode(9, found, fileErrors));
+    EXPECT_FALSE(files::findEmployeeByCode(9, found, policy));
 
     // Cy deleted: the next key with code 5 is found; the deleted code finds nothing.
-    records::KeyRecord deleted = files::markEmployeeDeleted(0, fileErrors);
+    records::KeyRecord deleted = files::markEmployeeDeleted(0, policy);
     EXPECT_EQ(deleted.code, -7);
-    ASSERT_TRUE(files::findEmployeeByCode(5, found, fileErrors));
+    ASSERT_TRUE(files::findEmployeeByCode(5, found, policy));
     EXPECT_EQ(found.firstName, "Ann");
-    EXPECT_FALSE(files::findEmployeeByCode(-7, found, fileErrors));
+    EXPECT_FALSE(files::findEmployeeByCode(-7, found, policy));
 }
 
 TEST_F(EmployeeFileTest, AnEmptyKeyFileFindsNothing) {
     writeDatabase({}, {});
     records::EmployeeRecord found;
-    EXPECT_FALSE(files::findEmployeeByCode(1, found, fileErrors));
+    EXPECT_FALSE(files::findEmployeeByCode(1, found, policy));
 }
 
 TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
@@ -99,14 +98,14 @@ TEST_F(EmployeeFileTest, DeletingAndRestoringChangeOnlyTheKeyBytes) {
     writeDatabase(employees, keysOf(employees));
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
 
-    files::markEmployeeDeleted(0, fileErrors);
+    files::markEmployeeDeleted(0, policy);
     std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 37, 2)), -7);
     EXPECT_EQ(key[44], 1);
     EXPECT_EQ(textAt(key, 45), std::string(14, ' '));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 60 + 37, 2)), 8);  // the next key untouched
 
-    records::KeyRecord restored = files::restoreEmployee(0, fileErrors);
+    records::KeyRecord restored = files::restoreEmployee(0, policy);
     EXPECT_EQ(restored.code, 5);
     key = readBytes(file("TERVA.KEY"));
     EXPECT_EQ(static_cast<int16_t>(littleEndianAt(key, 37, 2)), 5);
@@ -125,7 +124,7 @@ TEST_F(EmployeeFileTest, ReadsBlankTheReservedTextAndTheFillerButKeepTheTag) {
     writeBytes(file("TERVA.EMP"), emp);
     writeBytes(file("TERVA.KEY"), key);
 
-    files::EmployeeFiles db(fileErrors);
+    files::EmployeeFiles db(policy);
     db.open(true, true, platform::kReadDenyNone);
     records::EmployeeRecord e;
     db.readEmployee(e, true, 0);
@@ -142,7 +141,7 @@ TEST_F(EmployeeFileTest, AppendingWritesBothRecordsAndTheCount) {
     writeDatabase(employees, keysOf(employees));
     records::EmployeeRecord added = employee("Dee", "Dunn", 12, 0);
     added.reservedText = "not blank";
-    EXPECT_EQ(files::appendEmployee(added, fileErrors), 3);
+    EXPECT_EQ(files::appendEmployee(added, policy), 3);
     EXPECT_EQ(added.recordNumber, 3);
     EXPECT_EQ(files::employeeRecordCount(), 4);
 
@@ -171,7 +170,7 @@ TEST_F(EmployeeFileTest, RewritingRebuildsTheNameAndWritesBothAtTheirPositions) 
     bob.middleInitial = "Q";
     bob.employeeCode = 21;
     records::KeyRecord bobKey = keys[0];
-    files::rewriteEmployee(bob, bobKey, 0, fileErrors);
+    files::rewriteEmployee(bob, bobKey, 0, policy);
 
     EXPECT_EQ(bob.fullName, "Bob        Q Brewer    ");
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
@@ -191,7 +190,7 @@ TEST_F(EmployeeFileTest, RewritingARecordWithADamagedOwnNumberWritesWhereItsKeyP
     writeDatabase(employees, keys);
     records::EmployeeRecord cy = employees[2];  // as read through its key
     cy.lastName = "Cooper";
-    files::rewriteEmployee(cy, keys[2], 2, fileErrors);
+    files::rewriteEmployee(cy, keys[2], 2, policy);
 
     const std::vector<uint8_t> emp = readBytes(file("TERVA.EMP"));
     ASSERT_EQ(emp.size(), 786u * 3);
@@ -204,12 +203,11 @@ TEST_F(EmployeeFileTest, TheSizeComparisonAnswersWithoutAWindow) {
     std::vector<records::EmployeeRecord> employees = threeEmployees();
     std::vector<records::KeyRecord> keys = keysOf(employees);
     writeDatabase(employees, keys);
-    EXPECT_FALSE(files::employeeFileSizesDiffer(fileErrors));
+    EXPECT_FALSE(files::employeeFileSizesDiffer(policy));
     keys.pop_back();  // the append stopped before its key
     writeDatabase(employees, keys);
     const std::vector<uint8_t> key = readBytes(file("TERVA.KEY"));
-    EXPECT_TRUE(files::employeeFileSizesDiffer(fileErrors));
-    EXPECT_EQ(kit::topWindow(), nullptr);
+    EXPECT_TRUE(files::employeeFileSizesDiffer(policy));
     EXPECT_EQ(readBytes(file("TERVA.KEY")), key) << "the rebuild is the caller's";
 }
 
@@ -217,7 +215,6 @@ TEST_F(EmployeeFileTest, TheSizeComparisonAnswersWithoutAWindow) {
 
 namespace {
 
-using test_support::RecordingPolicy;
 
 TEST_F(EmployeeFileTest, AFailureTheCallersPolicyGivesUpOnReachesTheCallerWithoutAWindow) {
     struct Case {
@@ -253,7 +250,7 @@ TEST_F(EmployeeFileTest, AFailureTheCallersPolicyGivesUpOnReachesTheCallerWithou
         } else {
             fs::remove(file(c.file));
         }
-        RecordingPolicy policy;
+        policy.heard.clear();
         try {
             c.operation(policy);
             ADD_FAILURE() << "the failure was dropped";
@@ -264,7 +261,6 @@ TEST_F(EmployeeFileTest, AFailureTheCallersPolicyGivesUpOnReachesTheCallerWithou
         ASSERT_EQ(policy.heard.size(), 1u);
         EXPECT_EQ(policy.heard[0].path, file(c.file).string());
         EXPECT_EQ(policy.heard[0].attributesResettable, c.resettable);
-        EXPECT_EQ(kit::topWindow(), nullptr);
         if (c.readOnly) {
             EXPECT_EQ(readBytes(file("TERVA.KEY")), key);
             fs::permissions(file(c.file), fs::perms::owner_write, fs::perm_options::add);

@@ -20,6 +20,7 @@
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "files/run_state.h"
+#include "files/store_fixture.h"
 #include "platform/run_state.h"
 #include "terminal/display_options.h"
 #include "timeutil/dates.h"
@@ -47,19 +48,10 @@ using ProgramEnded = ui::ProgramEnd;
 // Typed where a test wants to look at the screen; never returned to the code under test.
 constexpr kit::KeyWord kSnapshot = kit::key::F11;
 
+using storetest::asVector;
+using storetest::makeReadOnly;
 using test_support::readBytes;
 using test_support::writeBytes;
-
-template <typename Bytes>
-std::vector<uint8_t> asVector(const Bytes& bytes) {
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-inline void makeReadOnly(const std::filesystem::path& path) {
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                           std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-}
 
 class FilesFixture : public ::testing::Test {
 protected:

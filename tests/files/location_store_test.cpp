@@ -5,17 +5,16 @@
 #include <filesystem>
 
 #include "files/data_directories.h"
-#include "files/files_fixture.h"
+#include "files/store_fixture.h"
 #include "files/location_file.h"
-#include "support/recording_policy.h"
+#include "timeutil/dates.h"
 
 namespace {
 
-using namespace filestest;
-using test_support::RecordingPolicy;
+using namespace storetest;
 namespace fs = std::filesystem;
 
-class LocationStoreTest : public FilesFixture {
+class LocationStoreTest : public StoreFixture {
 protected:
     std::string path() const { return file("STORE.LOC").string(); }
     void writeLocation(const records::LocationRecord& record, std::size_t extraBytes = 0) {
@@ -49,7 +48,7 @@ TEST_F(LocationStoreTest, ALoadSaysWhatItFoundAndShowsNothing) {
         SCOPED_TRACE(c.name);
         c.write();
         const std::vector<uint8_t> before = fs::exists(path()) ? readBytes(path()) : std::vector<uint8_t>{};
-        RecordingPolicy policy;
+        policy.heard.clear();
         files::LocationLoad load(path(), policy);
         EXPECT_EQ(load.found(), c.found);
         const files::LocationLoad::Notes notes = load.finish();
@@ -59,7 +58,6 @@ TEST_F(LocationStoreTest, ALoadSaysWhatItFoundAndShowsNothing) {
         EXPECT_TRUE(policy.heard.empty());
         EXPECT_TRUE(files::location().loaded);
         EXPECT_EQ(files::location().path, path());
-        EXPECT_EQ(kit::topWindow(), nullptr);
         // A load writes only a new location's record: what was there stays, bytes that are no
         // location included.
         if (c.found == files::LocationLoad::Found::Nothing)
@@ -75,7 +73,7 @@ TEST_F(LocationStoreTest, AFileThatCannotBeOpenedForWritingReachesThePolicyAsRes
     makeReadOnly(path());
     for (bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "load");
-        RecordingPolicy policy;
+        policy.heard.clear();
         try {
             if (save) {
                 files::location().path = path();
@@ -90,7 +88,6 @@ TEST_F(LocationStoreTest, AFileThatCannotBeOpenedForWritingReachesThePolicyAsRes
         }
         ASSERT_EQ(policy.heard.size(), 1u);
         EXPECT_TRUE(policy.heard[0].attributesResettable);
-        EXPECT_EQ(kit::topWindow(), nullptr);
         EXPECT_EQ(readBytes(path()), before);
     }
 }
@@ -99,7 +96,6 @@ TEST_F(LocationStoreTest, ASaveOverAnotherStationsSaveAsksTheCallerAndKeepsTheFi
     records::LocationRecord record = records::newLocationRecord();
     record.locationName = "Mine";
     writeLocation(record);
-    RecordingPolicy policy;
     files::LocationLoad(path(), policy).finish();
     records::LocationRecord theirs = record;
     theirs.locationName = "Theirs";

@@ -11,23 +11,23 @@
 
 #include "files/data_directories.h"
 #include "files/employee_pack.h"
-#include "files/files_fixture.h"
+#include "files/store_fixture.h"
 
 namespace {
 
-using namespace filestest;
+using namespace storetest;
 namespace fs = std::filesystem;
 
 constexpr int kEmployees = 300;
 
-class PackKillTest : public FilesFixture {
+class PackKillTest : public StoreFixture {
 protected:
     std::vector<uint8_t> oldEmployees, oldKeys;
     std::vector<records::EmployeeRecord> survivors;  // in key order, as the pack keeps them
     fs::path data;  // the data directory: the current one, or one apart from it
 
     void SetUp() override {
-        FilesFixture::SetUp();
+        StoreFixture::SetUp();
         data = dir;
         std::vector<records::EmployeeRecord> staff;
         for (int i = 0; i < kEmployees; ++i) {
@@ -103,7 +103,7 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             try {
-                files::EmployeeFiles files(fileErrors);
+                files::EmployeeFiles files(policy);
                 files.open(true, true, platform::kReadWriteDenyAll);
                 files::rewriteEmployeeFiles(files, true, [&](files::PackPoint point, int32_t count) {
                     if (killAt && killAt(point, count)) raise(SIGKILL);
@@ -120,7 +120,7 @@ protected:
     // What the next start finds, after its recovery.
     enum class Found { OldPair, NewPair };
     Found checkAfterRecovery(const std::string& label) {
-        files::recoverInterruptedPack(fileErrors);
+        files::recoverInterruptedPack(policy);
         return checkPair(label);
     }
 
@@ -190,10 +190,10 @@ TEST_F(PackKillTest, NotKilledThePackIsComplete) {
 }
 
 // The point where a pack has put its new keys in place and not yet its employees, with the next
-// start already running: it meets the files held, waits in the locked window, and the pack is
-// killed meanwhile. The start must complete the pack, not take the new keys beside the old
-// employees for a size mismatch and rebuild the keys from the old file (every deleted employee
-// back, the order lost).
+// start already running: it meets the files held, waits as its policy says (the program's
+// locked window), and the pack is killed meanwhile. The start must complete the pack, not take
+// the new keys beside the old employees for a size mismatch (the program would rebuild the keys
+// from the old file: every deleted employee back, the order lost).
 class PackKillStartTest : public PackKillTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PackKillStartTest, AStartWaitingWhileThePackDiesBetweenItsRenamesCompletesIt) {
@@ -201,22 +201,23 @@ TEST_P(PackKillStartTest, AStartWaitingWhileThePackDiesBetweenItsRenamesComplete
     writeOldPair();
     const pid_t child = packHeldAt(files::PackPoint::KeysReplaced);
     ASSERT_GT(child, 0);
-    kit::keyboard().setHotKey(kit::key::F12, [child] {
+    // The first failure heard: the kill, then try again.
+    policy.answer = [child](const platform::FileFailure& failure) {
+        if (failure.result != platform::kLocked) return false;
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-    });
-    // At the locked window: a look, the kill, R. Old behaviour then asked for the rebuild.
-    type({kSnapshot, kit::key::F12, 'R', kit::key::Esc, 'Y', kit::key::Esc});
+        return true;
+    };
     try {
-        files::createEmployeeFilesWhenMissing(fileErrors);
-        files::employeeFileSizesDiffer(fileErrors);
+        files::createEmployeeFilesWhenMissing(policy);
+        EXPECT_FALSE(files::employeeFileSizesDiffer(policy)) << "no rebuild is due";
     } catch (const std::exception& e) {
         ADD_FAILURE() << "the start did not go through: " << e.what();
     }
     kill(child, SIGKILL);  // whatever happened, the child goes
     waitpid(child, nullptr, 0);
-    EXPECT_TRUE(anySnapshotContains("Network has locked file"));
-    EXPECT_FALSE(anySnapshotContains("File error, packing needed"));
+    ASSERT_FALSE(policy.heard.empty());
+    EXPECT_EQ(policy.heard[0].result, platform::kLocked);
     EXPECT_EQ(checkPair("start after the kill"), Found::NewPair);
     EXPECT_EQ(files::employeeRecordCount(), static_cast<int32_t>(survivors.size()));
 }

@@ -1,6 +1,6 @@
 // The sharing mode of each data-file operation, seen as another copy of the program sees it: a
-// second open holds the file in a chosen mode, and the operation either goes through or meets
-// "Network has locked file" (answered with A here).
+// second open holds the file in a chosen mode, and the operation either goes through or its
+// policy hears that the file is locked (and gives up here).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,15 +8,14 @@
 
 #include "files/business_file.h"
 #include "files/employee_file.h"
-#include "files/files_fixture.h"
+#include "files/store_fixture.h"
 #include "files/holidays.h"
 #include "files/location_file.h"
 #include "platform/record_file.h"
-#include "ui/program_end.h"
 
 namespace {
 
-using namespace filestest;
+using namespace storetest;
 
 // Write access with others unrestricted: refused by every mode that denies writing (32, 34).
 constexpr uint8_t kWriteDenyNone = 0x41;
@@ -26,7 +25,7 @@ struct SharingCase {
     const char* heldFile;
     uint8_t holderMode;
     bool refused;
-    std::function<void()> run;
+    std::function<void(platform::FailurePolicy& policy)> run;
 };
 
 records::EmployeeRecord someone(int16_t code, int32_t recordNumber) {
@@ -39,10 +38,10 @@ records::EmployeeRecord someone(int16_t code, int32_t recordNumber) {
     return e;
 }
 
-class SharingModeTest : public FilesFixture, public ::testing::WithParamInterface<SharingCase> {
+class SharingModeTest : public StoreFixture, public ::testing::WithParamInterface<SharingCase> {
 protected:
     void SetUp() override {
-        FilesFixture::SetUp();
+        StoreFixture::SetUp();
         std::vector<uint8_t> emp, key;
         for (int n = 0; n < 2; ++n) {
             const records::EmployeeRecord e = someone(static_cast<int16_t>(5 + n), n);
@@ -69,13 +68,14 @@ TEST_P(SharingModeTest, AnotherOpenIsRespectedAsTheOperationsModeRequires) {
     const SharingCase& c = GetParam();
     platform::RecordFile holder;
     ASSERT_EQ(holder.open(file(c.heldFile).string(), 1, c.holderMode), platform::result::Ok);
-    if (c.refused) {
-        type({kSnapshot, 'A'});
-        EXPECT_THROW(c.run(), ui::AbortToMainMenu);
-        EXPECT_TRUE(anySnapshotContains("Network has locked file"));
-    } else {
-        EXPECT_NO_THROW(c.run());  // a handler window would find no key to read
+    try {
+        c.run(policy);
+    } catch (const platform::GivenUp& givenUp) {
+        EXPECT_TRUE(c.refused) << givenUp.what();
     }
+    const bool heardLocked = !policy.heard.empty() && policy.heard[0].result == platform::kLocked;
+    EXPECT_EQ(heardLocked, c.refused);
+    if (c.refused) EXPECT_EQ(policy.heard[0].path, file(c.heldFile).string());
 }
 
 records::KeyRecord firstKey() {
@@ -87,37 +87,34 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, SharingModeTest,
     ::testing::Values(
         // 64, read only, deny none: start-up checks and plain reads let writers be.
-        SharingCase{"start-up open", "TERVA.EMP", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::createEmployeeFilesWhenMissing(fileErrors); }},
-        SharingCase{"version check", "TERVA.EMP", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; EXPECT_TRUE(files::employeeFileVersionMatches(fileErrors)); }},
-        SharingCase{"size comparison", "TERVA.KEY", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; EXPECT_FALSE(files::employeeFileSizesDiffer(fileErrors)); }},
-        SharingCase{"holidays", "TERVA.HOL", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::loadHolidays(fileErrors); }},
-        SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [] { ui::FileErrorWindow fileErrors; files::readBusinessRecord(fileErrors); }},
+        SharingCase{"start-up open", "TERVA.EMP", kWriteDenyNone, false, [](platform::FailurePolicy& policy) { files::createEmployeeFilesWhenMissing(policy); }},
+        SharingCase{"version check", "TERVA.EMP", kWriteDenyNone, false, [](platform::FailurePolicy& policy) { EXPECT_TRUE(files::employeeFileVersionMatches(policy)); }},
+        SharingCase{"size comparison", "TERVA.KEY", kWriteDenyNone, false, [](platform::FailurePolicy& policy) { EXPECT_FALSE(files::employeeFileSizesDiffer(policy)); }},
+        SharingCase{"holidays", "TERVA.HOL", kWriteDenyNone, false, [](platform::FailurePolicy& policy) { files::loadHolidays(policy); }},
+        SharingCase{"business read", "TERVA.BUS", kWriteDenyNone, false, [](platform::FailurePolicy& policy) { files::readBusinessRecord(policy); }},
         // 32, read only, deny write: readers welcome, writers not.
         SharingCase{"find by code", "TERVA.KEY", platform::kReadDenyNone, false,
-                    [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e, fileErrors)); }},
-        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e; files::findEmployeeByCode(6, e, fileErrors); }},
+                    [](platform::FailurePolicy& policy) { records::EmployeeRecord e; EXPECT_TRUE(files::findEmployeeByCode(6, e, policy)); }},
+        SharingCase{"find by code", "TERVA.EMP", kWriteDenyNone, true, [](platform::FailurePolicy& policy) { records::EmployeeRecord e; files::findEmployeeByCode(6, e, policy); }},
         // 18 and 17, others denied: any other open stops them.
-        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e = someone(9, 0); files::appendEmployee(e, fileErrors); }},
+        SharingCase{"append", "TERVA.EMP", platform::kReadDenyNone, true, [](platform::FailurePolicy& policy) { records::EmployeeRecord e = someone(9, 0); files::appendEmployee(e, policy); }},
         SharingCase{"rewrite", "TERVA.KEY", platform::kReadDenyNone, true,
-                    [] { ui::FileErrorWindow fileErrors; records::EmployeeRecord e = someone(5, 0); records::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0, fileErrors); }},
-        SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
-        SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [] { ui::FileErrorWindow fileErrors; files::markEmployeeDeleted(0, fileErrors); }},
-        SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::saveBusinessRecord(files::business(), fileErrors); }},
-        SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [] { ui::FileErrorWindow fileErrors; files::saveLocation(fileErrors, [] { return true; }); }},
+                    [](platform::FailurePolicy& policy) { records::EmployeeRecord e = someone(5, 0); records::KeyRecord k = firstKey(); files::rewriteEmployee(e, k, 0, policy); }},
+        SharingCase{"delete", "TERVA.KEY", platform::kReadDenyNone, true, [](platform::FailurePolicy& policy) { files::markEmployeeDeleted(0, policy); }},
+        SharingCase{"delete", "TERVA.EMP", platform::kReadWriteDenyAll, false, [](platform::FailurePolicy& policy) { files::markEmployeeDeleted(0, policy); }},
+        SharingCase{"business save", "TERVA.BUS", platform::kReadDenyNone, true, [](platform::FailurePolicy& policy) { files::saveBusinessRecord(files::business(), policy); }},
+        SharingCase{"location save", "STORE.LOC", platform::kReadDenyNone, true, [](platform::FailurePolicy& policy) { files::saveLocation(policy, [] { return true; }); }},
         // 34, read/write, deny write: other readers may stay, nobody else may write.
-        SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [] {
-            ui::FileErrorWindow fileErrors;
-            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", fileErrors);
+        SharingCase{"location load", "STORE.LOC", platform::kReadDenyNone, false, [](platform::FailurePolicy& policy) {
+            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", policy);
             load.finish();
         }},
-        SharingCase{"location load", "STORE.LOC", platform::kReadDenyWrite, true, [] {
-            ui::FileErrorWindow fileErrors;
-            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", fileErrors);
+        SharingCase{"location load", "STORE.LOC", platform::kReadDenyWrite, true, [](platform::FailurePolicy& policy) {
+            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", policy);
             load.finish();
         }},
-        SharingCase{"location load", "STORE.LOC", kWriteDenyNone, true, [] {
-            ui::FileErrorWindow fileErrors;
-            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", fileErrors);
+        SharingCase{"location load", "STORE.LOC", kWriteDenyNone, true, [](platform::FailurePolicy& policy) {
+            files::LocationLoad load(files::directories().startupDirectory + "STORE.LOC", policy);
             load.finish();
         }}),
     [](const ::testing::TestParamInfo<SharingCase>& info) {
