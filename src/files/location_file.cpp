@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "files/business_file.h"
+#include "files/employee_file.h"
 #include "files/record_open.h"
 #include "files/run_state.h"
 #include "platform/record_file.h"
@@ -111,6 +112,12 @@ std::string_view locationNameProblem(std::string_view name, const std::string& s
 }
 
 LoadedLocation& location() { return runState().location; }
+
+std::vector<std::string> mainDataFilePaths() {
+    std::vector<std::string> paths = {dataFilePath("TERVA.BUS"), employeeFilePath(), keyFilePath()};
+    if (!location().path.empty()) paths.push_back(location().path);
+    return paths;
+}
 
 std::string datePicture() {
     const std::string& picture = business().datePicture;

@@ -37,6 +37,9 @@ struct LoadedLocation {
     UndoHistory undo;
 };
 LoadedLocation& location();
+// The main data files whose ReadOnly attribute the file error window may clear when a failing
+// operation names none of its own: the business, employee and key files and the loaded location.
+std::vector<std::string> mainDataFilePaths();
 
 // The date picture of the business record, or "MM/DD/YY" when it has none.
 std::string datePicture();

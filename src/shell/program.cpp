@@ -121,11 +121,6 @@ void startUp(const ProgramArgs& args, std::unique_ptr<kit::Menu>& menu) {
     } else {
         employeeModuleStartup();
     }
-    ui::setResetAttributeHook([] {
-        std::vector<std::string> paths = {files::dataFilePath("TERVA.BUS"), files::employeeFilePath(), files::keyFilePath()};
-        if (!files::location().path.empty()) paths.push_back(files::location().path);
-        ui::resetAttributes(paths);
-    });
     bool helpInstalled = ui::setUpHelp();
     ui::setUpScreen(windowPositions());
     menu = buildMainMenu();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/location_file.h"
 #include "terminal/backend.h"
 #include "terminal/keys.h"
 #include "ui/colour_roles.h"
@@ -296,8 +297,7 @@ std::string formatAddress(uint32_t address) {
     return text;
 }
 
-void setResetAttributeHook(ResetAttributeHook hook) { installedResetHook() = std::move(hook); }
-const ResetAttributeHook& resetAttributeHook() { return installedResetHook(); }
+void resetMainDataFileAttributes() { resetAttributes(files::mainDataFilePaths()); }
 
 ResetAttributeHookScope::ResetAttributeHookScope(ResetAttributeHook hook) : saved_(std::move(installedResetHook())) {
     installedResetHook() = std::move(hook);

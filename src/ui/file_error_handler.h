@@ -51,10 +51,12 @@ uint32_t programOffset(const void* codeAddress);
 std::string formatAddress(uint32_t address);
 
 // The reset-attribute hook clears the ReadOnly attribute of the files a failing operation may
-// concern; the handler offers "<R> to reset attributes" only while one is installed.
+// concern; the handler offers "<R> to reset attributes" only while one is installed. Each run
+// starts with resetMainDataFileAttributes; an operation on a file of its own (the journal, the
+// holiday program's file, a failure that names its file) installs its own for as long as it
+// runs, through the scope.
 using ResetAttributeHook = std::function<void()>;
-void setResetAttributeHook(ResetAttributeHook hook);
-const ResetAttributeHook& resetAttributeHook();
+void resetMainDataFileAttributes();  // files::mainDataFilePaths(), as far as they exist
 
 class ResetAttributeHookScope {
 public:

@@ -57,7 +57,7 @@ struct RunState {
     uint16_t helpTopic = 0;
     Colours colours;
     uint32_t fileOperationAddress = 0;  // the first failing file operation's place, for the exit report
-    ResetAttributeHook resetAttributeHook;
+    ResetAttributeHook resetAttributeHook = resetMainDataFileAttributes;
     AbortHook abortHook;
     kit::EntryOptions entryOptions = startupEntryOptions();
     HelpRunState help;

@@ -12,6 +12,9 @@
 #include <string>
 #include <type_traits>
 
+#include "files/data_directories.h"
+#include "files/employee_file.h"
+#include "files/run_state.h"
 #include "platform/record_file.h"
 #include "ui/file_error_handler.h"
 #include "ui/program_end.h"
@@ -103,6 +106,7 @@ const GroupCase kGroupCases[] = {
 };
 
 TEST_F(FileErrorHandlerTest, WindowTextsPerGroupAndBlankAbortLinesWhenAbortIsNotAvailable) {
+    ui::ResetAttributeHookScope none(nullptr);  // the ReadOnly row without "<R> to reset attributes"
     for (const GroupCase& c : kGroupCases) {
         for (bool abortAvailable : {true, false}) {
             SCOPED_TRACE(std::string(c.error) + (abortAvailable ? " with abort" : " without abort"));
@@ -351,7 +355,21 @@ TEST_F(FileErrorFilesTest, AsAnOrdinaryUserTheOwnersFileWithoutWriteBitsIsReadOn
     }
 }
 
+TEST_F(FileErrorFilesTest, ARunResetsTheMainDataFilesWhenTheOperationInstallsNoHookOfItsOwn) {
+    files::RunStateScope filesState;
+    files::directories().dataDirectory = dir.string() + "/";
+    const std::string employees = files::employeeFilePath();
+    std::ofstream(employees) << "employees";
+    ASSERT_EQ(chmod(employees.c_str(), 0444), 0);
+    platform::RecordFile file;
+    type({kSnapshot, kit::charKey('R')});
+    ui::retry([&] { return file.open(employees, 1, platform::kCompatibility); });
+    EXPECT_TRUE(file.isOpen());
+    EXPECT_EQ(windowLine(lastSnapshot(), 9), "<R> to reset attributes");
+}
+
 TEST_F(FileErrorFilesTest, ReadOnlyWithoutAHookEndsWithTheResultOnR) {
+    ui::ResetAttributeHookScope none(nullptr);  // a run starts with the main files' reset
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     platform::RecordFile file;
     type({kit::charKey('R')});

@@ -344,7 +344,8 @@ int runFestlist() {
     // The file error window's abort returns to the list, the file as it was.
     ui::session().abortAvailable = true;
     const std::string holidayPath = platform::findFileAnyCase(files::directories().dataDirectory, kHolidayFileName);
-    ui::setResetAttributeHook([holidayPath] { ui::resetAttributes(std::span<const std::string>(&holidayPath, 1)); });
+    // The holiday file is the one data file this program writes.
+    ui::ResetAttributeHookScope resetHook([holidayPath] { ui::resetAttributes(std::span<const std::string>(&holidayPath, 1)); });
     int status = kExitOk;
     try {
         if (ui::FileErrorWindow fileErrors; files::readBusinessRecord(fileErrors) != files::BusinessReadStatus::Ok)
