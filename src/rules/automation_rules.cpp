@@ -208,8 +208,7 @@ int pickNextJob(records::LocationRecord& workCopy) {
 
 Scheduler::Scheduler(const records::BusinessRecord& business, EmployeeIndex& employees, HolidayTest holiday,
                      records::LocationRecord& location, SummaryStore& summaries)
-    : business_(business),
-      employees_(employees),
+    : employees_(employees),
       holidayTest_(std::move(holiday)),
       location_(location),
       summaries_(summaries),

@@ -129,7 +129,6 @@ private:
     // limit when it lies before it, and the rest is answered.
     std::optional<std::string> cutAtLimit(Job& job, const std::string& blockEnd) const;
 
-    const records::BusinessRecord& business_;
     EmployeeIndex& employees_;
     HolidayTest holidayTest_;
     records::LocationRecord& location_;
