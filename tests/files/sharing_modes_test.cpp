@@ -75,7 +75,9 @@ TEST_P(SharingModeTest, AnotherOpenIsRespectedAsTheOperationsModeRequires) {
     }
     const bool heardLocked = !policy.heard.empty() && policy.heard[0].result == platform::kLocked;
     EXPECT_EQ(heardLocked, c.refused);
-    if (c.refused) EXPECT_EQ(policy.heard[0].path, file(c.heldFile).string());
+    if (c.refused) {
+        EXPECT_EQ(policy.heard[0].path, file(c.heldFile).string());
+    }
 }
 
 records::KeyRecord firstKey() {
