@@ -12,6 +12,7 @@
 
 #include "rules/verify_rules.h"
 #include "planning/candidate_rules.h"
+#include "planning/fairness_bound.h"
 #include "planning/json_writer.h"
 #include "planning/optimiser_solver.h"
 #include "timeutil/days.h"
@@ -786,11 +787,43 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
                 values[std::size_t(share.differenceColumn)] = Model::differenceHours(fixed + minutes, model.due[std::size_t(share.staff)]);
             }
         };
-        SolveOutcome second = solveIntegerProgram(program, std::max(1, remaining()), solution, progressOf(coveredSoFar, report.coverageBound));
+        // A floor the relaxation does not see: few lines to give, hours no schedule can give.
+        // The search ends when its best is within a hundredth of it.
+        std::vector<FairnessTarget> targets;
+        for (int s : model.participants)
+            targets.push_back({model.due[std::size_t(s)] - model.fixedMinutes[std::size_t(s)],
+                               mostSteps(model, workOf[std::size_t(s)]) * model.step});
+        std::vector<int> shortest, longest;  // per job-day some candidate can take
+        {
+            std::vector<int> least(model.jobDays.size(), -1), most(model.jobDays.size(), -1);
+            for (const Assignment& candidate : model.candidates) {
+                int& l = least[std::size_t(candidate.jobDay)];
+                int& m = most[std::size_t(candidate.jobDay)];
+                l = l < 0 ? Model::lengthOf(candidate) : std::min(l, Model::lengthOf(candidate));
+                m = std::max(m, Model::lengthOf(candidate));
+            }
+            for (std::size_t k = 0; k < least.size(); ++k)
+                if (least[k] >= 0) shortest.push_back(least[k]), longest.push_back(most[k]);
+            std::sort(shortest.begin(), shortest.end());
+            std::sort(longest.begin(), longest.end(), std::greater<>());
+        }
+        const auto sumOfFirst = [](const std::vector<int>& lengths, int count) {
+            return std::accumulate(lengths.begin(), lengths.begin() + std::clamp(count, 0, int(lengths.size())), 0.0);
+        };
+        const double floorHours = leastDifferences(targets, sumOfFirst(shortest, coveredSoFar), sumOfFirst(longest, report.coverageBound),
+                                                   std::accumulate(model.lineRoom.begin(), model.lineRoom.end(), 0)) /
+                                  60.0;
+        const auto closeEnough = [&](double differences) { return differences <= floorHours * 1.01 + 1e-6; };
+        bool reachedFloor = false;
+        const SolveProgress untilFloor = [&, next = progressOf(coveredSoFar, report.coverageBound)](bool found, double objective, double bound) {
+            if (found && closeEnough(objective)) return reachedFloor = true;
+            return next(found, objective, bound);
+        };
+        SolveOutcome second = solveIntegerProgram(program, std::max(1, remaining()), solution, untilFloor);
         if (second.found) solution = second.values;
-        if (std::isfinite(second.bound)) report.shareDifferencesBound = std::max(0.0, second.bound);
-        proven = proven && second.proven;
-        stopped = stopped || second.stopped;
+        report.shareDifferencesBound = std::max(floorHours, std::isfinite(second.bound) ? second.bound : 0.0);
+        proven = proven && (second.proven || (second.found && second.objective <= floorHours + 1e-6));
+        stopped = stopped || (second.stopped && !(reachedFloor && second.found && closeEnough(second.objective)));
         // The sum as the assignments give it (the search's own columns may sit above it).
         std::vector<int> minutes = model.fixedMinutes;
         for (int c = 0; c < candidateCount; ++c)
