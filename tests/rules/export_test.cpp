@@ -133,6 +133,7 @@ TEST(CsvExport, ReadsBackThroughPythonsCsvModule) {
                          " assert rows[1][5]=='Ann B. Smith, Jr' and rows[2][3]=='Cook, night', rows\" " +
                          path;
     EXPECT_EQ(std::system(script.c_str()), 0);
+    std::remove(path.c_str());
 }
 
 struct ParsedEvent {
