@@ -10,6 +10,7 @@
 #include "holiday_store.h"
 #include "platform/directory.h"
 #include "platform/run_state.h"
+#include "store/default_business.h"
 #include "terminal/keyboard.h"
 #include "terminal/run_state.h"
 #include "terminal/screen.h"
@@ -330,13 +331,7 @@ struct RunState {
 
 }  // namespace
 
-std::string dataDirectory() {
-    std::optional<std::string> terva = platform::getEnv("TERVA");
-    if (!terva || terva->empty()) return platform::currentDirectory();
-    std::string directory = *terva;
-    if (directory.back() != '/') directory += '/';
-    return directory;
-}
+std::string dataDirectory() { return shell::dataDirectoryFromEnvironment(); }
 
 int runFestlist() {
     RunState state;
