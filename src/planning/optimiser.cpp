@@ -268,7 +268,7 @@ void improveStart(const Model& model, std::vector<double>& solution) {
         return Model::differenceHours(minutes[std::size_t(a)], model.due[std::size_t(a)]) +
                Model::differenceHours(minutes[std::size_t(b)], model.due[std::size_t(b)]);
     };
-    auto freeFor = [&](const Assignment& c, std::initializer_list<int> leaving) {
+    auto freeFor = [&](const Assignment& c, const std::vector<int>& leaving) {
         const int day = model.jobDays[std::size_t(c.jobDay)].day;
         for (std::size_t k = 0; k < jobDays; ++k) {
             const int other = chosen[k];
@@ -279,7 +279,7 @@ void improveStart(const Model& model, std::vector<double>& solution) {
         return true;
     };
     // Puts the coming candidates in the leaving ones' places when that is better; undone otherwise.
-    auto tryMove = [&](int a, int b, std::initializer_list<int> leaving, std::initializer_list<int> coming) {
+    auto tryMove = [&](int a, int b, const std::vector<int>& leaving, const std::vector<int>& coming) {
         const double before = differences(a, b);
         const int linesBefore = totalLines;
         for (int c : leaving) take(c, -1);
@@ -326,6 +326,32 @@ void improveStart(const Model& model, std::vector<double>& solution) {
                 chosen[m] = aOnSecond;
                 moved = true;
             }
+        // A whole line to another employee, at a location with no line left to give: moving its
+        // days one at a time would need a line more on the way.
+        std::map<std::tuple<int, int, int>, std::vector<std::size_t>> jobDaysOfLine;  // (location, job, staff)
+        for (std::size_t k = 0; k < jobDays; ++k)
+            if (chosen[k] >= 0) jobDaysOfLine[{model.jobDays[k].location, model.jobDays[k].job, model.candidates[std::size_t(chosen[k])].staff}].push_back(k);
+        for (const auto& [line, ks] : jobDaysOfLine) {
+            const int a = std::get<2>(line);
+            if (lines[std::size_t(std::get<0>(line))] < model.lineRoom[std::size_t(std::get<0>(line))]) continue;
+            if (std::any_of(ks.begin(), ks.end(), [&](std::size_t k) { return chosen[k] < 0 || model.candidates[std::size_t(chosen[k])].staff != a; }))
+                continue;  // changed by a move before
+            std::vector<int> leaving;
+            for (std::size_t k : ks) leaving.push_back(chosen[k]);
+            for (int b : model.participants) {
+                if (b == a) continue;
+                std::vector<int> coming;
+                for (std::size_t k : ks) {
+                    const int c = onJobDay(k, b);
+                    if (c < 0 || !freeFor(model.candidates[std::size_t(c)], leaving)) break;
+                    coming.push_back(c);
+                }
+                if (coming.size() != ks.size() || !tryMove(a, b, leaving, coming)) continue;
+                for (std::size_t i = 0; i < ks.size(); ++i) chosen[ks[i]] = coming[i];
+                moved = true;
+                break;
+            }
+        }
         if (!moved) break;
     }
     for (std::size_t c = 0; c < model.candidates.size(); ++c) solution[c] = 0;
