@@ -814,7 +814,8 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
             }
         };
         // A floor the relaxation does not see: few lines to give, hours no schedule can give.
-        // The search ends when its best is within a hundredth of it.
+        // A search that reaches it has proven its best: it ends there. (Ending within a hundredth
+        // of it leaves weeks unproven that the search proves given the time.)
         std::vector<FairnessTarget> targets;
         for (int s : model.participants)
             targets.push_back({model.due[std::size_t(s)] - model.fixedMinutes[std::size_t(s)],
@@ -839,17 +840,17 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
         const double floorHours = leastDifferences(targets, sumOfFirst(shortest, coveredSoFar), sumOfFirst(longest, report.coverageBound),
                                                    std::accumulate(model.lineRoom.begin(), model.lineRoom.end(), 0)) /
                                   60.0;
-        const auto closeEnough = [&](double differences) { return differences <= floorHours * 1.01 + 1e-6; };
+        const auto atFloor = [&](double differences) { return differences <= floorHours + 1e-6; };
         bool reachedFloor = false;
         const SolveProgress untilFloor = [&, next = progressOf(coveredSoFar, report.coverageBound)](bool found, double objective, double bound) {
-            if (found && closeEnough(objective)) return reachedFloor = true;
+            if (found && atFloor(objective)) return reachedFloor = true;
             return next(found, objective, bound);
         };
         SolveOutcome second = solveIntegerProgram(program, std::max(1, remaining()), solution, untilFloor);
         if (second.found) solution = second.values;
         report.shareDifferencesBound = std::max(floorHours, std::isfinite(second.bound) ? second.bound : 0.0);
-        proven = proven && (second.proven || (second.found && second.objective <= floorHours + 1e-6));
-        stopped = stopped || (second.stopped && !(reachedFloor && second.found && closeEnough(second.objective)));
+        proven = proven && (second.proven || (second.found && atFloor(second.objective)));
+        stopped = stopped || (second.stopped && !(reachedFloor && second.found && atFloor(second.objective)));
         // The sum as the assignments give it (the search's own columns may sit above it).
         std::vector<int> minutes = model.fixedMinutes;
         for (int c = 0; c < candidateCount; ++c)
