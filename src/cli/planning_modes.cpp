@@ -235,9 +235,14 @@ int runCopyWeekMode(const ProgramArgs& args, std::ostream& out, std::ostream& er
             else
                 json.value(start);
             json.key("existed").value(week.exists).key("written").value(static_cast<bool>(written[i])).key("conflicts").beginArray();
-            for (const records::ErrorRecord& error : week.conflicts) {
+            for (std::size_t c = 0; c < week.conflicts.size(); ++c) {
                 json.beginObject();
-                errorFields(json, error);
+                errorFields(json, week.conflicts[c]);
+                json.key("detail");
+                if (!week.causes[c].empty())
+                    json.value(kit::cp437ToUtf8(week.causes[c]));
+                else
+                    json.null();
                 json.endObject();
             }
             json.endArray().endObject();
@@ -264,7 +269,11 @@ std::vector<std::string> weekCopyLines(const planning::WeekCopyPlan& plan, const
         // Not "replaced": the program asks before it replaces a file, the command line never does.
         if (week.exists) head += " (a file of that name is there)";
         lines.push_back(head);
-        for (const records::ErrorRecord& error : week.conflicts) lines.push_back("  " + verificationErrorLine(error));
+        for (std::size_t c = 0; c < week.conflicts.size(); ++c) {
+            lines.push_back("  " + verificationErrorLine(week.conflicts[c]));
+            // Its second line under it, as --verify prints it.
+            if (!week.causes[c].empty()) lines.push_back("      " + week.causes[c]);
+        }
         for (const std::string& name : week.unreadable) lines.push_back("  " + name + ": cannot be read, left out");
     }
     if (!plan.refusal.empty()) lines.push_back(plan.refusal);

@@ -53,8 +53,11 @@ WeekCopyPlan planWeekCopies(const checking::WeekVerificationInputs& source, int 
         request.from = week.record.weekStartDate;
         checking::VerifyOutcome outcome = checking::verifyWeek(inputs, request, {}, sequenceNumber);
         // The new week's own findings: the other locations' are theirs whether it is copied or not.
-        for (records::ErrorRecord& error : outcome.errors)
-            if (error.locationFile == week.fileName) week.conflicts.push_back(std::move(error));
+        for (std::size_t i = 0; i < outcome.errors.size(); ++i) {
+            if (outcome.errors[i].locationFile != week.fileName) continue;
+            week.conflicts.push_back(std::move(outcome.errors[i]));
+            week.causes.push_back(i < outcome.causes.size() ? std::move(outcome.causes[i]) : std::string());
+        }
         week.unreadable = std::move(outcome.unreadable);
         previous = week.path;
         plan.weeks.push_back(std::move(week));

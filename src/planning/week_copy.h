@@ -27,6 +27,7 @@ struct PlannedWeek {
     // The verification's findings on this week's file, in its order (those of the other
     // locations are theirs, copy or not).
     std::vector<records::ErrorRecord> conflicts;
+    std::vector<std::string> causes;  // per conflict, the error review's second line or ""
     std::vector<std::string> unreadable;          // other location files that could not be read
     bool exists = false;                          // a file of that name is there already
 };

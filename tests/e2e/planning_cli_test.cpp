@@ -135,7 +135,7 @@ TEST_F(PlanningCli, CopyWeekWritesNewWeeksOnlyAndReportsAsJson) {
     Result json = readBack("--copy-week STORE --weeks 2 --json",
                            "d[\"location\"], [(w[\"location_file\"], w[\"week_start\"], w[\"existed\"], w[\"written\"], "
                            "type(w[\"conflicts\"]).__name__) for w in d[\"weeks\"]], "
-                           "all(sorted(c.keys()) == [\"code\", \"day\", \"line\", \"message\"] for w in d[\"weeks\"] for c in w[\"conflicts\"])");
+                           "all(sorted(c.keys()) == [\"code\", \"day\", \"detail\", \"line\", \"message\"] for w in d[\"weeks\"] for c in w[\"conflicts\"])");
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(json.out,
               "STORE.LOC [('STORE0.LOC', '2027-01-04', False, True, 'list'), ('STORE1.LOC', '2027-01-11', False, True, 'list')] "

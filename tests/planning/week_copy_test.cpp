@@ -133,6 +133,10 @@ TEST_F(WeekCopy, NewWeeksOverAHolidayAClosedDayAndAConflictAtAnotherLocation) {
     // H on the holiday. The cafe's own findings are not the copy's.
     EXPECT_EQ(render(first.conflicts), "STORE0.LOC 1 2 T\nSTORE0.LOC 1 5 H\nSTORE0.LOC 0 0 N\n");
     EXPECT_EQ(render(second.conflicts), "STORE1.LOC 1 5 H\nSTORE1.LOC 0 0 N\n");
+    // Each with the error review's second line, where it has one.
+    ASSERT_EQ(first.causes.size(), first.conflicts.size());
+    EXPECT_EQ(first.causes[0], "Also booked on CAFE0.LOC, line 1");
+    EXPECT_EQ(first.causes[2], "");
     EXPECT_EQ(filesThere(), before) << "the plan writes nothing";
 }
 
