@@ -352,6 +352,65 @@ void improveStart(const Model& model, std::vector<double>& solution) {
                 break;
             }
         }
+        // How the sum of the differences would change with these minutes (staff, minutes) added.
+        auto changeOf = [&](std::initializer_list<std::pair<int, int>> shifts) {
+            double change = 0;
+            for (auto i = shifts.begin(); i != shifts.end(); ++i) {
+                if (std::any_of(shifts.begin(), i, [&](const auto& earlier) { return earlier.first == i->first; })) continue;
+                int by = 0;
+                for (const auto& [staff, added] : shifts) by += staff == i->first ? added : 0;
+                const int before = minutes[std::size_t(i->first)];
+                change += Model::differenceHours(before + by, model.due[std::size_t(i->first)]) -
+                          Model::differenceHours(before, model.due[std::size_t(i->first)]);
+            }
+            return change;
+        };
+        // At a location with no line left: a line of one day closes (its day to another holder of
+        // that job) so that another job-day can go to someone without a line of its job.
+        for (std::size_t m = 0; m < jobDays; ++m) {
+            const int closing = chosen[m];
+            if (closing < 0) continue;
+            const JobDay& full = model.jobDays[m];
+            if (lines[std::size_t(full.location)] < model.lineRoom[std::size_t(full.location)]) continue;
+            const int e = model.candidates[std::size_t(closing)].staff;
+            if (daysOfLine[{full.location, full.job, e}] != 1) continue;
+            bool done = false;
+            for (int to : candidatesOf[m]) {
+                const Assignment& taker = model.candidates[std::size_t(to)];
+                const int f = taker.staff;
+                if (f == e || daysOfLine[{full.location, full.job, f}] == 0 || !freeFor(taker, {closing})) continue;
+                for (std::size_t k = 0; k < jobDays && !done; ++k) {
+                    const int now = chosen[k];
+                    if (k == m || now < 0 || model.jobDays[k].location != full.location) continue;
+                    const int a = model.candidates[std::size_t(now)].staff;
+                    for (int c : candidatesOf[k]) {
+                        const Assignment& other = model.candidates[std::size_t(c)];
+                        if (c == now || daysOfLine[{full.location, model.jobDays[k].job, other.staff}] > 0) continue;
+                        // The change in the differences first, without moving anything.
+                        const double change = changeOf({{e, -Model::lengthOf(model.candidates[std::size_t(closing)])},
+                                                        {f, Model::lengthOf(taker)},
+                                                        {a, -Model::lengthOf(model.candidates[std::size_t(now)])},
+                                                        {other.staff, Model::lengthOf(other)}});
+                        if (change > -1e-9 || !freeFor(other, {closing, now})) continue;
+                        if (other.staff == f && model.jobDays[std::size_t(other.jobDay)].day == full.day &&
+                            overlaps({other.start, other.end}, {taker.start, taker.end}))
+                            continue;
+                        for (int x : {closing, now}) take(x, -1);
+                        for (int x : {to, c}) take(x, 1);
+                        if (lines[std::size_t(full.location)] > model.lineRoom[std::size_t(full.location)]) {
+                            for (int x : {to, c}) take(x, -1);
+                            for (int x : {closing, now}) take(x, 1);
+                            continue;
+                        }
+                        chosen[m] = to;
+                        chosen[k] = c;
+                        moved = done = true;
+                        break;
+                    }
+                }
+                if (done) break;
+            }
+        }
         if (!moved) break;
     }
     for (std::size_t c = 0; c < model.candidates.size(); ++c) solution[c] = 0;
