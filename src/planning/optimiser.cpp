@@ -1030,7 +1030,9 @@ std::string reportText(const OptimiseReport& r) {
     text += "Job-days covered: " + std::to_string(r.coveredBefore) + " of " + std::to_string(r.neededJobDays) + " before, " +
             std::to_string(r.coveredAfter) + " of " + std::to_string(r.neededJobDays) + " after\n";
     auto hours = [](int minutes) { return hoursText(int64_t{minutes} * 60); };
-    text += "Hours of the " + std::to_string(r.employeesCounted) + " employees who can take work, fewest to most:\n";
+    text += r.employeesCounted == 1 ? std::string("Hours of the 1 employee who can take work, fewest to most:\n")
+                                    : "Hours of the " + std::to_string(r.employeesCounted) +
+                                          " employees who can take work, fewest to most:\n";
     text += "  " + hours(r.spreadBefore.fewestMinutes) + " to " + hours(r.spreadBefore.mostMinutes) + " before, " +
             hours(r.spreadAfter.fewestMinutes) + " to " + hours(r.spreadAfter.mostMinutes) + " after\n";
     text += "Lines changed: " + std::to_string(r.linesChanged) + " (" + std::to_string(r.linesUsed) + " lines used)\n";

@@ -450,6 +450,9 @@ TEST(Optimiser, ReportText) {
               "  0:00 to 24:00 before, 16:00 to 16:30 after\n"
               "Lines changed: 3 (4 lines used)\n"
               "Proven optimal\n");
+    report.employeesCounted = 1;
+    EXPECT_NE(planning::reportText(report).find("Hours of the 1 employee who can take work, fewest to most:\n"),
+              std::string::npos);
     report.provenOptimal = false;
     report.coverageProven = true;
     EXPECT_NE(planning::reportText(report).find("Coverage proven best; fairer hours not ruled out in the time given"),
