@@ -13,7 +13,10 @@ namespace planning::optimisation {
 std::vector<double> startingSchedule(const Model& model, const std::vector<int>& lineColumnOf, int locations,
                                      std::size_t columns);
 
-// Changes only the candidates' values of solution.
+// The schedule given, bettered for the next search to start from: a job-day goes to another of
+// its candidates, or two job-days of a day trade employees, while that lowers the sum of the
+// differences from the shares, or keeps it and lowers the lines. The job-days covered stay the
+// same and no location goes past its lines. Changes only the candidates' values of solution.
 void improveStart(const Model& model, std::vector<double>& solution);
 
 }  // namespace planning::optimisation
