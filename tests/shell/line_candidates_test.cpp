@@ -5,32 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "records/location_record.h"
-#include "cli/demo_data.h"
-#include "shell/program_harness.h"
-#include "terminal/keys.h"
+#include "shell/demo_program_fixture.h"
 
 namespace {
 
 using namespace shell_test;
 namespace key = kit::key;
 
-class LineCandidatesWindow : public ::testing::Test {
+class LineCandidatesWindow : public DemoProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(shell::makeDemoData(dir.path().string()), "");
-        before = records::decodeLocationRecord(readBytes(dir / "STORE.LOC"));
-        shell::ProgramArgs args;
-        args.location = "STORE";
-        run.start(args);
-        ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
+        DemoProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump();
     }
-    void press(kit::KeyWord k) {
-        ASSERT_TRUE(run.idle());
-        run.type(k);
-    }
-    TempDirectory dir;
-    ProgramRun run;
+    void demoMade() override { before = records::decodeLocationRecord(readBytes(dir / "STORE.LOC")); }
     records::LocationRecord before;
 };
 

@@ -6,9 +6,7 @@
 #include <functional>
 
 #include "records/location_record.h"
-#include "cli/demo_data.h"
-#include "shell/program_harness.h"
-#include "terminal/keys.h"
+#include "shell/demo_program_fixture.h"
 
 namespace {
 
@@ -16,26 +14,13 @@ using namespace shell_test;
 namespace key = kit::key;
 kit::KeyWord ch(char c) { return kit::charKey(static_cast<uint8_t>(c)); }
 
-class UndoInTheGrid : public ::testing::Test {
+class UndoInTheGrid : public DemoProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(shell::makeDemoData(dir.path().string()), "");
-        original = readBytes(dir / "STORE.LOC");
-        shell::ProgramArgs args;
-        args.location = "STORE";
-        run.start(args);
-        ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
-    }
-    void press(kit::KeyWord k) {
-        ASSERT_TRUE(run.idle());
-        run.type(k);
-    }
+    void demoMade() override { original = readBytes(dir / "STORE.LOC"); }
     void intoGrid() { ASSERT_TRUE(typeUntil(run, key::Tab, "Shift-Tab-Prev field")) << run.dump(); }
     void toMenu() { ASSERT_TRUE(typeUntil(run, key::Esc, "Alt-F1 for help index")) << run.dump(); }
     void options(char letter) {
-        // After a command of its own the bar stands on Options: Down opens it.
-        const bool onOptions = run.screen().frameContains("Verify/print/automate/import/delete and more.");
-        ASSERT_TRUE(typeUntil(run, onOptions ? key::Down : ch('O'), "Verify schedule")) << run.dump();
+        openOptions();
         press(ch(letter));
     }
     void clearSchedule() {
@@ -98,8 +83,6 @@ protected:
         return readBytes(dir / "STORE.LOC");
     }
 
-    TempDirectory dir;
-    ProgramRun run;
     std::vector<uint8_t> original;
 };
 

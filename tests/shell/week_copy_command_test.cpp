@@ -7,9 +7,7 @@
 #include <filesystem>
 
 #include "records/location_record.h"
-#include "cli/demo_data.h"
-#include "shell/program_harness.h"
-#include "terminal/keys.h"
+#include "shell/demo_program_fixture.h"
 #include "timeutil/dates.h"
 
 namespace {
@@ -18,24 +16,12 @@ using namespace shell_test;
 namespace key = kit::key;
 kit::KeyWord ch(char c) { return kit::charKey(static_cast<uint8_t>(c)); }
 
-class CopyWeekForward : public ::testing::Test {
+class CopyWeekForward : public DemoProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(shell::makeDemoData(dir.path().string()), "");
-        store = records::decodeLocationRecord(readBytes(dir / "STORE.LOC"));
-        shell::ProgramArgs args;
-        args.location = "STORE";
-        run.start(args);
-        ASSERT_TRUE(run.waitFor("Alt-F1 for help index")) << run.dump();
-    }
-    void press(kit::KeyWord k) {
-        ASSERT_TRUE(run.idle());
-        run.type(k);
-    }
+    void demoMade() override { store = records::decodeLocationRecord(readBytes(dir / "STORE.LOC")); }
     // Options, Copy week forward, the number of weeks typed over the offered 1.
     void copyWeeks(char weeks) {
-        const bool onOptions = run.screen().frameContains("Verify/print/automate/import/delete and more.");
-        ASSERT_TRUE(typeUntil(run, onOptions ? key::Down : ch('O'), "Verify schedule")) << run.dump();
+        openOptions();
         press(ch('W'));
         ASSERT_TRUE(run.waitFor("Weeks to copy forward (1-10): ")) << run.dump();
         press(ch(weeks));
@@ -44,8 +30,6 @@ protected:
     }
     bool exists(const char* name) { return std::filesystem::exists(dir / name); }
 
-    TempDirectory dir;
-    ProgramRun run;
     records::LocationRecord store;
 };
 
