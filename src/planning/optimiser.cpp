@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -109,7 +110,9 @@ OptimiseResult optimiseWeek(const OptimiseInput& input) {
     const Model model = buildModel(input);
     report.neededJobDays = static_cast<int>(model.jobDays.size());
     report.employeesCounted = static_cast<int>(model.participants.size());
-    report.spreadBefore = spreadOf(model.participants, minutesNow(input, model));
+    const std::vector<int> minutesBefore = minutesNow(input, model);
+    report.spreadBefore = spreadOf(model.participants, minutesBefore);
+    report.shareDifferencesBefore = shareDifferences(model, minutesBefore);
     report.coveredBefore = coveredNow(input, model);
 
     const SearchOutcome search = searchWeek(input, model, began, report);
@@ -135,16 +138,22 @@ std::string reportText(const OptimiseReport& r) {
     text += "Job-days covered: " + std::to_string(r.coveredBefore) + " of " + std::to_string(r.neededJobDays) + " before, " +
             std::to_string(r.coveredAfter) + " of " + std::to_string(r.neededJobDays) + " after\n";
     auto hours = [](int minutes) { return hoursText(int64_t{minutes} * 60); };
+    auto sumOfHours = [](double hours) { return hoursText(std::llround(hours * 3600)); };
+    // A bound shown rounded up would claim more than was proven.
+    auto boundOfHours = [](double hours) { return hoursText(static_cast<int64_t>(std::floor(hours * 60 + 1e-9)) * 60); };
     text += r.employeesCounted == 1 ? std::string("Hours of the 1 employee who can take work, fewest to most:\n")
                                     : "Hours of the " + std::to_string(r.employeesCounted) +
                                           " employees who can take work, fewest to most:\n";
     text += "  " + hours(r.spreadBefore.fewestMinutes) + " to " + hours(r.spreadBefore.mostMinutes) + " before, " +
             hours(r.spreadAfter.fewestMinutes) + " to " + hours(r.spreadAfter.mostMinutes) + " after\n";
+    text += "Differences from the shares: " + sumOfHours(r.shareDifferencesBefore) + " before, " +
+            sumOfHours(r.shareDifferences) + " after\n";
     text += "Lines changed: " + std::to_string(r.linesChanged) + " (" + std::to_string(r.linesUsed) + " lines used)\n";
     if (r.provenOptimal)
         text += "Proven optimal\n";
     else if (r.coverageProven)
-        text += "Coverage proven best; fairer hours not ruled out in the time given\n";
+        text += "Coverage proven best; fairer hours not ruled out in the time given\n"
+                "  (no week that covers as much has differences below " + boundOfHours(r.shareDifferencesBound) + ")\n";
     else
         text += "Best found, not proven optimal: at most " + std::to_string(r.coverageBound) + " job-days can be covered\n";
     return text;
@@ -160,7 +169,9 @@ std::string reportJson(const OptimiseReport& r, std::span<const std::string> loc
     json.key("employees_counted").value(r.employeesCounted);
     json.key("fewest_minutes_before").value(r.spreadBefore.fewestMinutes).key("most_minutes_before").value(r.spreadBefore.mostMinutes);
     json.key("fewest_minutes_after").value(r.spreadAfter.fewestMinutes).key("most_minutes_after").value(r.spreadAfter.mostMinutes);
+    json.key("share_differences_hours_before").decimal(r.shareDifferencesBefore);
     json.key("share_differences_hours").decimal(r.shareDifferences);
+    json.key("share_differences_bound_hours").decimal(r.shareDifferencesBound);
     json.key("lines_used").value(r.linesUsed).key("lines_changed").value(r.linesChanged);
     json.key("proven_optimal").value(r.provenOptimal).key("coverage_proven").value(r.coverageProven).key("stopped_early").value(r.stoppedEarly);
     json.key("coverage_bound").value(r.coverageBound).key("milliseconds").value(r.milliseconds);

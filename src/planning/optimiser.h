@@ -70,8 +70,9 @@ struct OptimiseReport {
     int employeesCounted = 0;
     HoursRange spreadBefore;
     HoursRange spreadAfter;
-    // The measure of goal 2 for the new schedule: the sum of the differences between the
-    // employees' hours and their shares, in hours.
+    // The measure of goal 2: the sum of the differences between the employees' hours and their
+    // shares, in hours, for the schedule as it was and the new one.
+    double shareDifferencesBefore = 0;
     double shareDifferences = 0;
     double shareDifferencesBound = 0;  // no schedule with that coverage has a smaller sum, as far as proven
     int linesUsed = 0;

@@ -443,11 +443,14 @@ TEST(Optimiser, ReportText) {
     report.spreadAfter = {16 * 60, 16 * 60 + 30};
     report.linesChanged = 3;
     report.linesUsed = 4;
+    report.shareDifferencesBefore = 40.5;
+    report.shareDifferences = 2.25;
     report.provenOptimal = true;
     EXPECT_EQ(planning::reportText(report),
               "Job-days covered: 7 of 12 before, 12 of 12 after\n"
               "Hours of the 9 employees who can take work, fewest to most:\n"
               "  0:00 to 24:00 before, 16:00 to 16:30 after\n"
+              "Differences from the shares: 40:30 before, 2:15 after\n"
               "Lines changed: 3 (4 lines used)\n"
               "Proven optimal\n");
     report.employeesCounted = 1;
@@ -455,7 +458,9 @@ TEST(Optimiser, ReportText) {
               std::string::npos);
     report.provenOptimal = false;
     report.coverageProven = true;
-    EXPECT_NE(planning::reportText(report).find("Coverage proven best; fairer hours not ruled out in the time given"),
+    report.shareDifferencesBound = 1.9999;
+    EXPECT_NE(planning::reportText(report).find("Coverage proven best; fairer hours not ruled out in the time given\n"
+                                                "  (no week that covers as much has differences below 1:59)\n"),
               std::string::npos);
     report.coverageProven = false;
     report.coveredAfter = 11;
