@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace planning {
@@ -129,7 +130,11 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     // undoing it.
     const std::string seconds = std::to_string(std::max(0.001, budgetMs / 1000.0));
     std::vector<const char*> arguments{"optimiser", "-log", "0", "-slog", "0", "-sec", seconds.c_str(), "-ratio", "0", "-allow", "0", "-preprocess", "off"};
+    char cutoff[32];
+    std::snprintf(cutoff, sizeof cutoff, "%.17g", sign * program.cutoff);
+    if (std::isfinite(program.cutoff)) arguments.insert(arguments.end(), {"-cutoff", cutoff});
     if (program.primalFirst) arguments.push_back("-primalS");
+    if (program.small) arguments.insert(arguments.end(), {"-heur", "off", "-passC", "1"});
     // The solver does not stop for the budget in its rounds of cuts at the root nor in its
     // feasibility pump, which take seconds on a large week: one round there, and no pump.
     if (columnCount > kLargeProgram) arguments.insert(arguments.end(), {"-passC", "1", "-feas", "off"});
@@ -141,6 +146,7 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     outcome.found = best != nullptr;
     outcome.proven = outcome.found && model.isProvenOptimal() && !state.stopped;
     outcome.stopped = state.stopped || model.isSecondsLimitReached() || (!outcome.proven && model.status() == 1);
+    outcome.searchedAll = !outcome.stopped && (outcome.proven || model.isProvenInfeasible());
     if (outcome.found) {
         outcome.values.assign(best, best + columnCount);
         for (int j = 0; j < columnCount; ++j)

@@ -24,6 +24,12 @@ struct IntegerProgram {
     // The relaxation solved by the primal simplex before the search: far faster than the dual
     // on a program whose start is already near its best (the lines with the hours settled).
     bool primalFirst = false;
+    // Only solutions better than this are searched for: a search that finds none has proven that
+    // none exists.
+    double cutoff = kUnbounded;  // none while not finite
+    // One of many small programs solved one after another: the search without the solver's
+    // heuristics and with one round of cuts proves them in about two thirds of the time.
+    bool small = false;
     std::vector<Column> columns;
     std::vector<Row> rows;
 
@@ -38,6 +44,7 @@ struct SolveOutcome {
     bool found = false;    // values hold a solution meeting every row
     bool proven = false;   // and no better one exists
     bool stopped = false;  // the stop test or the budget ended the search
+    bool searchedAll = false;  // the search ended by itself: proven, or none better than the cutoff
     double objective = 0;
     double bound = 0;      // no solution is better than this
     std::vector<double> values;

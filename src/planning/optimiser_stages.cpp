@@ -4,10 +4,11 @@
 #include <cmath>
 #include <map>
 #include <numeric>
-#include <set>
 #include <tuple>
 
 #include "planning/fairness_bound.h"
+#include "planning/optimiser_neighbourhood.h"
+#include "planning/optimiser_rows.h"
 #include "planning/optimiser_solver.h"
 #include "planning/optimiser_start.h"
 
@@ -16,6 +17,11 @@ namespace planning::optimisation {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Candidates of a week from which the fairness stage searches neighbourhoods before (or instead
+// of) the whole program: a business of 15 employees and 30 jobs has about 1100 and is proven
+// whole in the time, a week of 100 employees and 30 jobs has about 6500 and is not.
+constexpr int kNeighbourhoodsFrom = 3000;
 
 // One search: the integer program over the model's candidates, the best schedule so far, and
 // what has been proven and whether the search was stopped.
@@ -105,25 +111,13 @@ private:
             const Assignment& candidate = model_.candidates[std::size_t(c)];
             byStaffDay[{candidate.staff, model_.jobDays[std::size_t(candidate.jobDay)].day}].push_back(c);
         }
-        for (const auto& [key, list] : byStaffDay) {
-            if (list.size() < 2) continue;
-            std::set<std::vector<int>> cliques;
-            for (int at : list) {
-                const int32_t point = model_.candidates[std::size_t(at)].start;
-                std::vector<int> holding;
-                for (int c : list) {
-                    const Assignment& candidate = model_.candidates[std::size_t(c)];
-                    if (candidate.start <= point && point < candidate.end) holding.push_back(c);
-                }
-                if (holding.size() > 1) cliques.insert(holding);
-            }
-            for (const std::vector<int>& clique : cliques) {
+        for (const auto& [key, list] : byStaffDay)
+            for (const std::vector<int>& clique : overlapCliques(model_, list)) {
                 IntegerProgram::Row row;
                 for (int c : clique) row.terms.push_back({c, 1});
                 row.upper = 1;
                 program_.addRow(std::move(row));
             }
-        }
     }
 
     // Lines: one for each employee on a job of a location, at most 60 a location. A line is
@@ -306,20 +300,35 @@ private:
         for (auto& column : program_.columns) column.cost = 0;
         program_.maximise = false;
         improveStart(model_, solution_);
-        setLineColumns(solution_);
         addFairnessRows();
         const double floorHours = fairnessFloor();
-        const auto atFloor = [&](double differences) { return differences <= floorHours + 1e-6; };
-        bool reachedFloor = false;
-        const SolveProgress untilFloor = [&, next = progressOf(coveredSoFar_, report_.coverageBound)](bool found, double objective, double bound) {
-            if (found && atFloor(objective)) return reachedFloor = true;
-            return next(found, objective, bound);
-        };
-        SolveOutcome second = solveIntegerProgram(program_, std::max(1, remaining()), solution_, untilFloor);
-        if (second.found) solution_ = second.values;
-        report_.shareDifferencesBound = std::max(floorHours, std::isfinite(second.bound) ? second.bound : 0.0);
-        proven_ = proven_ && (second.proven || (second.found && atFloor(second.objective)));
-        stopped_ = stopped_ || (second.stopped && !(reachedFloor && second.found && atFloor(second.objective)));
+        // On a large week the search of the whole program never betters the start, while small
+        // programs of a few employees each prove in milliseconds: the neighbourhoods search it.
+        double bound = floorHours;
+        bool proven = false;
+        if (candidateCount_ > kNeighbourhoodsFrom) {
+            const NeighbourhoodOutcome neighbourhoods = betterByNeighbourhoods(NeighbourhoodGoal::fairestHours, floorHours);
+            settleFairness(solution_);
+            stopped_ = stopped_ || neighbourhoods.stopped;
+            bound = std::max(bound, neighbourhoods.bound);
+            proven = neighbourhoods.provenBest || neighbourhoods.reachedFloor;
+        }
+        setLineColumns(solution_);
+        if (!proven && !stopped_ && remaining() > 0) {
+            const auto atFloor = [&](double differences) { return differences <= floorHours + 1e-6; };
+            bool reachedFloor = false;
+            const SolveProgress untilFloor = [&, next = progressOf(coveredSoFar_, report_.coverageBound)](bool found, double objective, double stageBound) {
+                if (found && atFloor(objective)) return reachedFloor = true;
+                return next(found, objective, stageBound);
+            };
+            SolveOutcome second = solveIntegerProgram(program_, std::max(1, remaining()), solution_, untilFloor);
+            if (second.found) solution_ = second.values;
+            bound = std::max(bound, std::isfinite(second.bound) ? second.bound : 0.0);
+            proven = second.proven || (second.found && atFloor(second.objective));
+            stopped_ = stopped_ || (second.stopped && !(reachedFloor && second.found && atFloor(second.objective)));
+        }
+        report_.shareDifferencesBound = bound;
+        proven_ = proven_ && proven;
         // The sum as the assignments give it (the search's own columns may sit above it).
         std::vector<int> minutes = model_.fixedMinutes;
         for (int c = 0; c < candidateCount_; ++c)
@@ -328,11 +337,18 @@ private:
         return shareDifferences(model_, minutes);
     }
 
-    // Each one's hours are their bookings elsewhere and a whole number of steps (the greatest
-    // common divisor of the job lengths), which the search branches on. Their difference from
-    // their due, in hours, is at least the distance either way and at least the line through the
-    // whole steps either side of the due (the closest the hours can come), which makes the
-    // relaxation's bound close to the best schedule's. The solution gets the new columns' values.
+    // The schedule bettered a few employees at a time, until the floor (fairestHours), the
+    // stop test or the budget.
+    NeighbourhoodOutcome betterByNeighbourhoods(NeighbourhoodGoal goal, double floorHours) {
+        NeighbourhoodLimits limits;
+        limits.remainingMs = [this] { return remaining(); };
+        limits.stop = [this] { return askToStop({coveredSoFar_, report_.coverageBound, report_.neededJobDays}); };
+        limits.floorHours = floorHours;
+        return improveByNeighbourhoods(model_, goal, limits, solution_);
+    }
+
+    // Each one's difference from their due as its own column, which the search branches on
+    // through the steps they work. The solution gets the new columns' values.
     void addFairnessRows() {
         workOf_.assign(model_.staff.size(), {});
         for (int c = 0; c < candidateCount_; ++c) {
@@ -342,31 +358,15 @@ private:
         for (int s : model_.participants) {
             const double due = model_.due[std::size_t(s)];
             const int fixed = model_.fixedMinutes[std::size_t(s)];
-            const int most = mostSteps(model_, workOf_[std::size_t(s)]);
             int hours = fixed;
-            IntegerProgram::Row steps;
-            for (const auto& [c, minutes] : workOf_[std::size_t(s)]) {
-                steps.terms.push_back({c, double(minutes)});
+            for (const auto& [c, minutes] : workOf_[std::size_t(s)])
                 if (solution_[std::size_t(c)] > 0.5) hours += minutes;
-            }
-            const int stepColumn = program_.addColumn({0, double(most), 0, true});
-            steps.terms.push_back({stepColumn, -double(model_.step)});
-            steps.lower = steps.upper = 0;
-            program_.addRow(std::move(steps));
+            const ShareColumns share = addShareRows(model_, program_, workOf_[std::size_t(s)], fixed, due, mostSteps(model_, workOf_[std::size_t(s)]));
+            program_.columns[std::size_t(share.differenceColumn)].cost = 1;
             solution_.push_back(double((hours - fixed) / model_.step));
-            auto differenceAt = [&](int k) { return Model::differenceHours(fixed + k * model_.step, due); };
-            const int differenceColumn = program_.addColumn({0, kUnbounded, 1, false});
-            const double perStep = model_.step / 60.0;
-            program_.addRow({{{differenceColumn, 1}, {stepColumn, -perStep}}, (fixed - due) / 60.0, kUnbounded});
-            program_.addRow({{{differenceColumn, 1}, {stepColumn, perStep}}, (due - fixed) / 60.0, kUnbounded});
-            if (most >= 1) {
-                const int below = std::clamp(int(std::floor((due - fixed) / model_.step)), 0, most - 1);
-                const double slope = differenceAt(below + 1) - differenceAt(below);
-                program_.addRow({{{differenceColumn, 1}, {stepColumn, -slope}}, differenceAt(below) - slope * below, kUnbounded});
-            }
-            keepDifferences_.terms.push_back({differenceColumn, 1});
-            solution_.push_back(differenceAt((hours - fixed) / model_.step));
-            shares_.push_back({s, stepColumn, differenceColumn});
+            solution_.push_back(Model::differenceHours(fixed + ((hours - fixed) / model_.step) * model_.step, due));
+            keepDifferences_.terms.push_back({share.differenceColumn, 1});
+            shares_.push_back({s, share.stepColumn, share.differenceColumn});
         }
     }
     // The steps and differences of a schedule's assignments, as the rows above have them.

@@ -1,0 +1,181 @@
+#include "planning/optimiser_neighbourhood.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <tuple>
+
+#include "planning/optimiser_model.h"
+#include "planning/optimiser_reference.h"
+#include "planning/optimiser_start.h"
+#include "planning/small_weeks.h"
+
+namespace {
+
+using namespace planning::optimisation;
+using optimiserref::Week;
+
+Model modelOf(const Week& week) {
+    const std::vector<planning::StaffMember> staff = optimiserref::staffOf(week);
+    const planning::OptimiseInput input{week.business, staff, {}, std::span<const records::LocationRecord>(&week.location, 1),
+                                        week.fixed, 2000, {}};
+    return buildModel(input);
+}
+
+// The greedy start the searches begin from (candidates' values only).
+std::vector<double> startOf(const Model& model) {
+    std::map<std::tuple<int, int, int>, int> lineOf;
+    std::vector<int> lineColumnOf;
+    for (const Assignment& candidate : model.candidates) {
+        const JobDay& jobDay = model.jobDays[std::size_t(candidate.jobDay)];
+        const auto [it, added] = lineOf.try_emplace({jobDay.location, jobDay.job, candidate.staff},
+                                                    int(model.candidates.size() + lineOf.size()));
+        lineColumnOf.push_back(it->second);
+    }
+    std::vector<double> start = startingSchedule(model, lineColumnOf, 1, model.candidates.size() + lineOf.size());
+    start.resize(model.candidates.size());
+    return start;
+}
+
+// What a schedule gives, counted here from its assignments; valid when no job-day has two
+// employees and no employee two bookings at once.
+struct Facts {
+    int covered = 0;
+    int lines = 0;
+    double differences = 0;
+    bool valid = true;
+};
+Facts factsOf(const Model& model, const std::vector<double>& values) {
+    Facts facts;
+    std::vector<int> minutes = model.fixedMinutes, onJobDay(model.jobDays.size(), 0);
+    std::map<std::tuple<int, int>, int> lines;
+    std::vector<const Assignment*> chosen;
+    for (std::size_t c = 0; c < model.candidates.size(); ++c) {
+        if (values[c] < 0.5) continue;
+        const Assignment& one = model.candidates[c];
+        const JobDay& jobDay = model.jobDays[std::size_t(one.jobDay)];
+        for (const Assignment* other : chosen)
+            if (other->staff == one.staff && model.jobDays[std::size_t(other->jobDay)].day == jobDay.day && other->start < one.end &&
+                one.start < other->end)
+                facts.valid = false;
+        chosen.push_back(&one);
+        facts.valid = facts.valid && ++onJobDay[std::size_t(one.jobDay)] == 1;
+        minutes[std::size_t(one.staff)] += (one.end - one.start) / 60;
+        ++lines[{jobDay.job, one.staff}];
+        ++facts.covered;
+    }
+    facts.lines = static_cast<int>(lines.size());
+    for (int s : model.participants) facts.differences += std::abs(minutes[std::size_t(s)] - model.due[std::size_t(s)]) / 60.0;
+    return facts;
+}
+
+NeighbourhoodLimits forMs(int budgetMs) {
+    NeighbourhoodLimits limits;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+    limits.remainingMs = [end] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+    };
+    return limits;
+}
+
+TEST(Neighbourhoods, OneProgramOfEveryoneFindsTheFairestSpreadThenTheFewestLines) {
+    // Weeks of at most eight employees are searched whole at once: the result is proven and
+    // equals the one found by trying every assignment, when the start already covers the most.
+    struct Case {
+        int employees, jobs;
+        const char* closedDays;
+    };
+    const Case cases[] = {{8, 4, "TWRFSU"}, {6, 3, "WRFSU"}, {5, 2, "RFSU"}, {7, 2, "U"}};
+    int compared = 0, fewerLines = 0;
+    for (const Case& c : cases)
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            optimiserref::SmallWeeks weeks(seed * 17 + static_cast<unsigned>(c.employees));
+            const Week week = weeks.make(c.employees, c.jobs, c.closedDays);
+            const optimiserref::Best best = optimiserref::bruteForce(week);
+            const Model model = modelOf(week);
+            std::vector<double> values = startOf(model);
+            if (factsOf(model, values).covered != best.covered) continue;
+            ++compared;
+            const NeighbourhoodOutcome outcome = improveByNeighbourhoods(model, NeighbourhoodGoal::fairestHours, forMs(10000), values);
+            SCOPED_TRACE(std::to_string(c.employees) + " employees, " + std::to_string(c.jobs) + " jobs, seed " + std::to_string(seed));
+            EXPECT_TRUE(outcome.provenBest || outcome.reachedFloor);
+            const Facts facts = factsOf(model, values);
+            EXPECT_TRUE(facts.valid);
+            EXPECT_EQ(facts.covered, best.covered);
+            EXPECT_NEAR(facts.differences, best.shareDifferences, 0.01);
+            // Then the fewest lines with that spread, proven too.
+            const NeighbourhoodOutcome lines = improveByNeighbourhoods(model, NeighbourhoodGoal::fewestLines, forMs(10000), values);
+            const Facts fewest = factsOf(model, values);
+            EXPECT_TRUE(lines.provenBest);
+            EXPECT_TRUE(fewest.valid);
+            EXPECT_EQ(fewest.covered, best.covered);
+            EXPECT_NEAR(fewest.differences, best.shareDifferences, 0.01);
+            EXPECT_LE(fewest.lines, facts.lines);
+            fewerLines += fewest.lines < facts.lines;
+        }
+    EXPECT_GE(compared, 8);
+    EXPECT_GT(fewerLines, 0);
+}
+
+// A week with more employees than lines left: 40 of the 60 lines are kept for employees
+// without a job, so 20 are left for 24 employees and 36 job-days.
+Week fewLinesWeek(unsigned seed) {
+    optimiserref::SmallWeeks weeks(seed);
+    Week week = weeks.make(24, 6, "U");
+    for (int i = 21; i <= records::kScheduleLineCount; ++i) week.location.line(i).employeeCode = 1;
+    return week;
+}
+
+TEST(Neighbourhoods, EitherGoalKeepsCoverageLinesAndTheOtherGoal) {
+    // The fairest hours from the start, then the fewest lines from those, as the stages go.
+    int fairer = 0;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const Week week = fewLinesWeek(seed);
+        const Model model = modelOf(week);
+        ASSERT_EQ(model.lineRoom.front(), 20);
+        std::vector<double> values = startOf(model);
+        improveStart(model, values);
+        for (const NeighbourhoodGoal goal : {NeighbourhoodGoal::fairestHours, NeighbourhoodGoal::fewestLines}) {
+            const bool fairest = goal == NeighbourhoodGoal::fairestHours;
+            SCOPED_TRACE("seed " + std::to_string(seed) + (fairest ? ", fairest hours" : ", fewest lines"));
+            const Facts before = factsOf(model, values);
+            const NeighbourhoodOutcome outcome = improveByNeighbourhoods(model, goal, forMs(300), values);
+            const Facts after = factsOf(model, values);
+            EXPECT_TRUE(after.valid);
+            EXPECT_EQ(after.covered, before.covered);
+            EXPECT_LE(after.differences, before.differences + 1e-6);
+            EXPECT_LE(after.lines, fairest ? 20 : before.lines);
+            EXPECT_GT(outcome.programs, 0);
+            EXPECT_EQ(outcome.improvements > 0, fairest ? after.differences < before.differences - 1e-6 || after.lines < before.lines
+                                                        : after.lines < before.lines);
+            fairer += fairest && outcome.improvements > 0;
+        }
+    }
+    // The local search of the start leaves something to better on these weeks.
+    EXPECT_GT(fairer, 0);
+}
+
+TEST(Neighbourhoods, TheStopTestAndTheTimeEndTheSearchWithTheScheduleKept) {
+    const Week week = fewLinesWeek(7);
+    const Model model = modelOf(week);
+    const std::vector<double> start = startOf(model);
+    struct Case {
+        const char* what;
+        int remainingMs;
+        bool stop;
+    };
+    for (const Case& c : {Case{"stop asked", 5000, true}, Case{"no time left", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        NeighbourhoodLimits limits;
+        limits.remainingMs = [&] { return c.remainingMs; };
+        limits.stop = [&] { return c.stop; };
+        std::vector<double> values = start;
+        const NeighbourhoodOutcome outcome = improveByNeighbourhoods(model, NeighbourhoodGoal::fairestHours, limits, values);
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(outcome.programs, 0);
+        EXPECT_EQ(values, start);
+    }
+}
+
+}  // namespace
