@@ -28,7 +28,7 @@ constexpr int kMostJobs = 6;
 constexpr int kQuickMs = 30;    // a small program proven within this is quick
 // The most one small program may take (unless it holds everyone): a few large programs that time
 // out better the schedule less than many that prove or find a better one quickly.
-constexpr int kProgramMs = 60;
+constexpr int kProgramMs = 40;
 constexpr unsigned kSeed = 21;
 
 // The schedule as a candidate per job-day, with the minutes and lines it gives.

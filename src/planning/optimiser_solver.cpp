@@ -134,7 +134,7 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     std::snprintf(cutoff, sizeof cutoff, "%.17g", sign * program.cutoff);
     if (std::isfinite(program.cutoff)) arguments.insert(arguments.end(), {"-cutoff", cutoff});
     if (program.primalFirst) arguments.push_back("-primalS");
-    if (program.small) arguments.insert(arguments.end(), {"-heur", "off", "-passC", "1"});
+    if (program.small) arguments.insert(arguments.end(), {"-heur", "off", "-passC", "1", "-strong", "0"});
     // The solver does not stop for the budget in its rounds of cuts at the root nor in its
     // feasibility pump, which take seconds on a large week: one round there, and no pump.
     if (columnCount > kLargeProgram) arguments.insert(arguments.end(), {"-passC", "1", "-feas", "off"});

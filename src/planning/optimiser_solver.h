@@ -28,7 +28,8 @@ struct IntegerProgram {
     // none exists.
     double cutoff = kUnbounded;  // none while not finite
     // One of many small programs solved one after another: the search without the solver's
-    // heuristics and with one round of cuts proves them in about two thirds of the time.
+    // heuristics, with one round of cuts and without strong branching proves them in about half
+    // the time.
     bool small = false;
     std::vector<Column> columns;
     std::vector<Row> rows;
