@@ -136,7 +136,7 @@ private:
     // size employees: one drawn from everyone, then, one at a time, one drawn from those who
     // could take a job-day a chosen one holds or hold a job-day a chosen one could take (so that
     // days can move between them), or from everyone when there is none.
-    std::vector<int> choose(int size) {
+    void choose(int size) {
         std::vector<int> chosen;
         std::fill(inChoice_.begin(), inChoice_.end(), false);
         auto add = [&](int s) {
@@ -145,7 +145,7 @@ private:
         };
         if (size >= static_cast<int>(model_.participants.size())) {
             for (int s : model_.participants) add(s);
-            return chosen;
+            return;
         }
         add(draw(model_.participants));
         while (static_cast<int>(chosen.size()) < size) {
@@ -168,8 +168,6 @@ private:
                 add(draw(std::vector<int>(near.begin(), near.end())));
             }
         }
-        std::sort(chosen.begin(), chosen.end());
-        return chosen;
     }
 
     // The start's local search after each better schedule: the small moves it tries (a day to
@@ -200,18 +198,19 @@ private:
         }
         return freed;
     }
-    // Every job-day of some jobs (one drawn from those the chosen hold, the others of the same
-    // location), among everyone who could take one of them.
+    // Every job-day of some jobs (drawn from those the chosen could take, at one location), among
+    // those who hold them and those who could take them while under their share (more work for
+    // one over it makes no sum of differences smaller).
     std::vector<int> jobDaysOfJobs(int jobs) {
-        std::vector<std::pair<int, int>> held;  // (location, job) of job-days a chosen one holds or could take
+        std::vector<std::pair<int, int>> near;  // (location, job) of each job-day a chosen one could take
         for (std::size_t k = 0; k < chosen_.size(); ++k)
             for (int c : candidatesOf_[k])
-                if (inChoice_[std::size_t(candidate(c).staff)]) held.push_back({model_.jobDays[k].location, model_.jobDays[k].job});
+                if (inChoice_[std::size_t(candidate(c).staff)]) near.push_back({model_.jobDays[k].location, model_.jobDays[k].job});
         std::set<std::pair<int, int>> picked;
-        if (held.empty()) return {};
-        picked.insert(held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(random_)]);
+        if (near.empty()) return {};
+        picked.insert(near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(random_)]);
         for (int tries = 0; int(picked.size()) < jobs && tries < 4 * jobs; ++tries) {
-            const std::pair<int, int>& one = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(random_)];
+            const std::pair<int, int>& one = near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(random_)];
             if (one.first == picked.begin()->first) picked.insert(one);
         }
         std::vector<int> freed;
@@ -219,8 +218,6 @@ private:
         for (std::size_t k = 0; k < chosen_.size(); ++k)
             if (picked.count({model_.jobDays[k].location, model_.jobDays[k].job})) {
                 freed.push_back(int(k));
-                // Those who hold the job-days, and those under their share who could take them
-                // (more work for one over it makes no sum smaller).
                 if (chosen_[k] >= 0) inChoice_[std::size_t(candidate(chosen_[k]).staff)] = true;
                 for (int c : candidatesOf_[k])
                     if (minutes_[std::size_t(candidate(c).staff)] < model_.due[std::size_t(candidate(c).staff)])
