@@ -156,6 +156,46 @@ TEST(Neighbourhoods, EitherGoalKeepsCoverageLinesAndTheOtherGoal) {
     EXPECT_GT(fairer, 0);
 }
 
+TEST(Neighbourhoods, AJobDayFreedNeverOverlapsABookingKept) {
+    // Three pairs of overlapping jobs (A 7-9 and B 8-10, A 10-12 and B 11-13, A 2-4 and B 3-5) on
+    // six days. The first employee, far under their share, holds every A and could take every B;
+    // eight others could take the Bs only. Freeing some Bs among all who could take them (the
+    // first employee's As kept) must not give the first employee a B over an A.
+    Model model;
+    const int participants = 9;
+    for (int s = 0; s < participants; ++s) {
+        model.staff.push_back({static_cast<int16_t>(s + 1), records::newEmployeeRecord()});
+        model.staffOf[static_cast<int16_t>(s + 1)] = s;
+        model.participants.push_back(s);
+    }
+    model.fixedMinutes.assign(participants, 0);
+    model.due.assign(participants, 270);
+    model.due[0] = 3600;
+    model.lineRoom = {records::kScheduleLineCount};
+    model.step = 120;
+    const int startHours[] = {7, 8, 10, 11, 14, 15};
+    std::vector<double> values;
+    for (int job = 1; job <= 6; ++job)
+        for (int day = 1; day <= 6; ++day) {
+            const int k = static_cast<int>(model.jobDays.size());
+            const int32_t start = startHours[job - 1] * 3600, end = start + 2 * 3600;
+            model.jobDays.push_back({0, job, day, start, end, -1, 0});
+            const bool jobA = job % 2 == 1;
+            for (int s = 0; s < participants; ++s) {
+                if (jobA && s > 0) continue;
+                model.candidates.push_back({k, s, start, end, 0});
+                // The As to the first employee, each B to one of the others.
+                values.push_back(jobA || s == 1 + (k % (participants - 1)) ? 1 : 0);
+            }
+        }
+    const Facts before = factsOf(model, values);
+    ASSERT_TRUE(before.valid);
+    ASSERT_EQ(before.covered, 36);
+    improveByNeighbourhoods(model, NeighbourhoodGoal::fairestHours, forMs(500), values);
+    EXPECT_TRUE(factsOf(model, values).valid);
+    EXPECT_EQ(factsOf(model, values).covered, 36);
+}
+
 TEST(Neighbourhoods, TheStopTestAndTheTimeEndTheSearchWithTheScheduleKept) {
     const Week week = fewLinesWeek(7);
     const Model model = modelOf(week);
