@@ -74,16 +74,10 @@ bool meetsEveryRow(const IntegerProgram& program, const std::vector<double>& val
     return true;
 }
 
-}  // namespace
-
-SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, const std::vector<double>& start,
-                                 const SolveProgress& progress) {
+// The program as the solver holds it: minimised (a maximised program's costs negated), its
+// integer columns marked.
+void loadProgram(const IntegerProgram& program, OsiClpSolverInterface& solver) {
     const int columnCount = static_cast<int>(program.columns.size());
-    SolveOutcome outcome;
-    if (columnCount == 0) {
-        outcome.found = outcome.proven = true;
-        return outcome;
-    }
     const double sign = program.maximise ? -1 : 1;
     std::vector<double> columnLower, columnUpper, cost, rowLower, rowUpper;
     for (const IntegerProgram::Column& column : program.columns) {
@@ -106,11 +100,25 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     }
     CoinPackedMatrix matrix(false, rowOf.data(), columnOf.data(), coefficients.data(), static_cast<CoinBigIndex>(coefficients.size()));
     matrix.setDimensions(static_cast<int>(program.rows.size()), columnCount);
-    OsiClpSolverInterface solver;
     solver.messageHandler()->setLogLevel(0);
     solver.loadProblem(matrix, columnLower.data(), columnUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
     for (int j = 0; j < columnCount; ++j)
         if (program.columns[static_cast<std::size_t>(j)].integer) solver.setInteger(j);
+}
+
+}  // namespace
+
+SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, const std::vector<double>& start,
+                                 const SolveProgress& progress) {
+    const int columnCount = static_cast<int>(program.columns.size());
+    SolveOutcome outcome;
+    if (columnCount == 0) {
+        outcome.found = outcome.proven = true;
+        return outcome;
+    }
+    const double sign = program.maximise ? -1 : 1;
+    OsiClpSolverInterface solver;
+    loadProgram(program, solver);
 
     CbcModel model(solver);
     CbcSolverUsefulData data;
@@ -135,6 +143,7 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     if (std::isfinite(program.cutoff)) arguments.insert(arguments.end(), {"-cutoff", cutoff});
     if (program.primalFirst) arguments.push_back("-primalS");
     if (program.small) arguments.insert(arguments.end(), {"-heur", "off", "-passC", "1", "-strong", "0"});
+    if (program.feasibilityOnly) arguments.insert(arguments.end(), {"-heur", "off", "-feas", "on", "-passF", "1", "-passC", "1"});
     // The solver does not stop for the budget in its rounds of cuts at the root nor in its
     // feasibility pump, which take seconds on a large week: one round there, and no pump.
     if (columnCount > kLargeProgram) arguments.insert(arguments.end(), {"-passC", "1", "-feas", "off"});
@@ -172,6 +181,39 @@ SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, co
     outcome.bound = outcome.proven ? outcome.objective
                     : rejected     ? (program.maximise ? kUnbounded : -kUnbounded)
                                    : sign * model.getBestPossibleObjValue();
+    return outcome;
+}
+
+RelaxationOutcome solveRelaxation(const IntegerProgram& program, int budgetMs, const std::vector<double>& start) {
+    RelaxationOutcome outcome;
+    if (program.columns.empty()) {
+        outcome.solved = true;
+        return outcome;
+    }
+    OsiClpSolverInterface solver;
+    loadProgram(program, solver);
+    ClpSimplex& simplex = *solver.getModelPtr();
+    simplex.setLogLevel(0);
+    simplex.setMaximumSeconds(std::max(0.001, budgetMs / 1000.0));
+    if (!start.empty()) {
+        // From the start's values: a feasible point, which spares the simplex its first phase.
+        std::vector<double> values(start);
+        simplex.setColSolution(values.data());
+        simplex.primal(1);
+    } else if (program.primalFirst) {
+        simplex.primal();
+    } else {
+        simplex.dual();
+    }
+    if (!simplex.isProvenOptimal()) return outcome;
+    outcome.solved = true;
+    const double* values = simplex.getColSolution();
+    outcome.values.assign(values, values + program.columns.size());
+    // The solver minimises: a maximised program's reduced costs have their sign changed back.
+    const double* reduced = simplex.dualColumnSolution();
+    const double sign = program.maximise ? -1 : 1;
+    for (std::size_t j = 0; j < program.columns.size(); ++j) outcome.reducedCosts.push_back(sign * reduced[j]);
+    outcome.objective = objectiveOf(program, outcome.values);
     return outcome;
 }
 

@@ -31,6 +31,10 @@ struct IntegerProgram {
     // heuristics, with one round of cuts and without strong branching proves them in about half
     // the time.
     bool small = false;
+    // Whether any solution within the cutoff exists, asked of a program with few columns left
+    // free: the search with one pass of the solver's feasibility pump (its other heuristics only
+    // slow the proof where there is none) and one round of cuts.
+    bool feasibilityOnly = false;
     std::vector<Column> columns;
     std::vector<Row> rows;
 
@@ -58,5 +62,18 @@ using SolveProgress = std::function<bool(bool found, double objective, double bo
 // start, when not empty, is a solution the search begins from (it must meet every row).
 SolveOutcome solveIntegerProgram(const IntegerProgram& program, int budgetMs, const std::vector<double>& start,
                                  const SolveProgress& progress);
+
+// The relaxation alone (every column continuous): its best objective, which no solution of the
+// program betters, and the values that reach it; from start's values when given (they must meet
+// every row). Not solved when the budget ran out first or the relaxation has no solution.
+struct RelaxationOutcome {
+    bool solved = false;
+    double objective = 0;
+    std::vector<double> values;
+    // Per column, its reduced cost: how fast the objective changes as the column rises from its
+    // value with the rows kept (worsening it, for a column at the bound it leaves).
+    std::vector<double> reducedCosts;
+};
+RelaxationOutcome solveRelaxation(const IntegerProgram& program, int budgetMs, const std::vector<double>& start);
 
 }  // namespace planning
