@@ -149,7 +149,7 @@ private:
             const auto room = static_cast<std::size_t>(model_.lineRoom[l]);
             if (perLocation[l].terms.size() > room && static_cast<std::size_t>(jobDaysAt[l]) > room) {
                 perLocation[l].upper = model_.lineRoom[l];
-                lineRows_.push_back(std::move(perLocation[l]));
+                limitRows_.push_back(std::move(perLocation[l]));
                 linesCanBind_ = true;
             }
         }
@@ -157,8 +157,11 @@ private:
     // Where no location can go past the limit, the lines matter only to goal 3 and the rows
     // wait for it: the earlier stages search without them.
     void addLineRows() {
+        if (!lineRows_.empty()) rowsPerLine_ = {program_.rows.size(), program_.rows.size() + lineRows_.size()};
         for (IntegerProgram::Row& row : lineRows_) program_.addRow(std::move(row));
+        for (IntegerProgram::Row& row : limitRows_) program_.addRow(std::move(row));
         lineRows_.clear();
+        limitRows_.clear();
     }
     void addLineRowsPerDay() {
         addLineRows();
@@ -422,10 +425,57 @@ private:
         improveStart(model_, solution_);
         settleFairness(solution_);
         setLineColumns(solution_);
+        if (fewestLinesAtTheBound()) return;
         SolveOutcome third = solveIntegerProgram(program_, std::max(1, remaining()), solution_, progressOf(coveredSoFar_, report_.coverageBound));
         if (third.found) solution_ = third.values;
         proven_ = proven_ && third.proven;
         stopped_ = stopped_ || third.stopped;
+    }
+    // The objective of goal 3 is a whole number (whole costs on whole columns, none on the
+    // others), so no schedule is better than the relaxation's bound rounded up, and whether one
+    // reaches that target is a far smaller program: in a schedule within it no column moves from
+    // its value in the relaxation when its reduced cost passes the distance from the bound to
+    // the target, so those stay as they are. One found is the best; the start is, when it is
+    // within the target itself. Where none is, the whole search follows (returns false).
+    bool fewestLinesAtTheBound() {
+        for (const IntegerProgram::Column& column : program_.columns)
+            if (column.cost != 0 && (!column.integer || column.cost != std::round(column.cost))) return false;
+        // The rows a day imply the rows a line: the relaxation and the small program go without
+        // them (a quarter faster, and the small program finds its schedule sooner).
+        IntegerProgram lean = program_;
+        lean.rows.erase(lean.rows.begin() + std::ptrdiff_t(rowsPerLine_.first), lean.rows.begin() + std::ptrdiff_t(rowsPerLine_.second));
+        const RelaxationOutcome relaxed = solveRelaxation(lean, std::max(1, remaining()), solution_);
+        if (!relaxed.solved) return false;
+        const double target = std::ceil(relaxed.objective - 1e-6);
+        if (objectiveOf(solution_) <= target + 0.5) return true;
+        const double slack = target - relaxed.objective + 1e-6;
+        for (std::size_t j = 0; j < lean.columns.size(); ++j) {
+            IntegerProgram::Column& column = lean.columns[j];
+            const double value = relaxed.values[j], reduced = relaxed.reducedCosts[j];
+            if (!column.integer) continue;
+            if (reduced > slack && value <= column.lower + 1e-9) column.upper = column.lower;
+            if (reduced < -slack && value >= column.upper - 1e-9) column.lower = column.upper;
+        }
+        lean.cutoff = target + 0.5;  // whole objectives: only those within the target
+        lean.feasibilityOnly = true;
+        // The first schedule found is within the target, so the best: the search ends there.
+        const SolveProgress untilFound = [&, next = progressOf(coveredSoFar_, report_.coverageBound)](bool found, double objective,
+                                                                                                       double bound) {
+            return (found && objective <= target + 0.5) || next(found, objective, bound);
+        };
+        const SolveOutcome outcome = solveIntegerProgram(lean, std::max(1, remaining()), {}, untilFound);
+        if (outcome.found && outcome.objective <= target + 0.5) {
+            solution_ = outcome.values;
+            return true;
+        }
+        if (outcome.searchedAll || (!stopped_ && remaining() > 0)) return false;
+        stopped_ = true;  // by the caller or the budget: the start stays
+        return true;
+    }
+    double objectiveOf(const std::vector<double>& values) const {
+        double objective = 0;
+        for (std::size_t j = 0; j < program_.columns.size(); ++j) objective += program_.columns[j].cost * values[j];
+        return objective;
     }
     // A line costs more than every job-day kept with whom the schedule had can save: the lines
     // come first.
@@ -449,7 +499,9 @@ private:
     IntegerProgram program_;  // the candidates' columns first, then the lines', then the fairness ones
     std::map<std::tuple<int, int, int>, int> lineOf_;  // (location, job, staff) -> line column
     std::vector<int> lineColumnOf_;                    // per candidate
-    std::vector<IntegerProgram::Row> lineRows_;        // not yet in the program
+    std::vector<IntegerProgram::Row> lineRows_;        // a row a line, not yet in the program
+    std::pair<std::size_t, std::size_t> rowsPerLine_;  // where the program has them: [first, last)
+    std::vector<IntegerProgram::Row> limitRows_;       // the line limit of each location, not yet in the program
     bool linesCanBind_ = false;  // whether some location has more than 60 lines and job-days to fill
     std::size_t dayRowCount_ = 0;
 
