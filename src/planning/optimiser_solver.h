@@ -70,8 +70,9 @@ struct RelaxationOutcome {
     bool solved = false;
     double objective = 0;
     std::vector<double> values;
-    // Per column, its reduced cost: how fast the objective changes as the column rises from its
-    // value with the rows kept (worsening it, for a column at the bound it leaves).
+    // Per column, its reduced cost: how fast the objective changes as the column rises, the
+    // others following within the rows. Minimised, it is never negative for a column at its
+    // lower bound nor positive at its upper one (maximised, the other way round).
     std::vector<double> reducedCosts;
 };
 RelaxationOutcome solveRelaxation(const IntegerProgram& program, int budgetMs, const std::vector<double>& start);

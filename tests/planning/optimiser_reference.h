@@ -44,6 +44,7 @@ struct Week {
 struct Best {
     int covered = -1;
     double shareDifferences = 0;  // hours
+    int lines = 0;                // the fewest (job, employee) pairs of a schedule with both of those
 };
 
 inline Best bruteForce(const Week& week) {
@@ -51,7 +52,7 @@ inline Best bruteForce(const Week& week) {
     int open = minutesOf(week.business.businessStart), close = minutesOf(week.business.businessEnd);
     if (open < 0 || close <= open) open = 0, close = 24 * 60;
     struct Need {
-        int day, start, end;
+        int job, day, start, end;
         std::vector<int> who;
     };
     const std::size_t n = week.staff.size();
@@ -79,7 +80,7 @@ inline Best bruteForce(const Week& week) {
         if (a < 0 || b <= a) continue;
         for (int d = 1; d <= 7; ++d) {
             if (!workDay(d)) continue;
-            Need need{d, a, b, {}};
+            Need need{j, d, a, b, {}};
             for (std::size_t s = 0; s < n; ++s) {
                 const records::EmployeeRecord& e = week.staff[s].second;
                 const bool level = week.business.exactPreferenceMatch ? e.preferenceCode == job.preferenceLevel
@@ -143,12 +144,16 @@ inline Best bruteForce(const Week& week) {
             }
         return sum;
     };
+    std::vector<std::vector<int>> daysOnLine(31, std::vector<int>(n, 0));  // [job][staff]
+    int lines = 0;
     auto search = [&](auto&& self, std::size_t k) -> void {
         if (covered + int(needs.size() - k) < best.covered) return;
         if (k == needs.size()) {
             const double differences = score();
-            if (covered > best.covered || (covered == best.covered && differences < best.shareDifferences - 1e-9))
-                best = {covered, differences};
+            const bool fairer = differences < best.shareDifferences - 1e-6;
+            const bool asFair = !fairer && differences < best.shareDifferences + 1e-6;
+            if (covered > best.covered || (covered == best.covered && (fairer || (asFair && lines < best.lines))))
+                best = {covered, differences, lines};
             return;
         }
         const Need& need = needs[k];
@@ -160,7 +165,9 @@ inline Best bruteForce(const Week& week) {
             booked[std::size_t(s)].push_back({need.day, need.start, need.end});
             minutes[std::size_t(s)] += need.end - need.start;
             ++covered;
+            lines += daysOnLine[std::size_t(need.job)][std::size_t(s)]++ == 0;
             self(self, k + 1);
+            lines -= --daysOnLine[std::size_t(need.job)][std::size_t(s)] == 0;
             --covered;
             minutes[std::size_t(s)] -= need.end - need.start;
             booked[std::size_t(s)].pop_back();

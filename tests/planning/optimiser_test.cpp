@@ -59,7 +59,7 @@ std::string employeeErrors(const Week& week, const records::LocationRecord& sche
     return codes;
 }
 
-TEST(Optimiser, CoverageAndSpreadEqualTryingEveryAssignment) {
+TEST(Optimiser, CoverageSpreadAndLinesEqualTryingEveryAssignment) {
     struct Case {
         int employees, jobs;
         const char* closedDays;
@@ -76,6 +76,7 @@ TEST(Optimiser, CoverageAndSpreadEqualTryingEveryAssignment) {
             ASSERT_TRUE(result.report.provenOptimal);
             EXPECT_EQ(result.report.coveredAfter, best.covered);
             EXPECT_NEAR(result.report.shareDifferences, best.shareDifferences, 0.01);
+            EXPECT_EQ(result.report.linesUsed, best.lines);
             EXPECT_EQ(employeeErrors(week, result.locations.front()), "");
         }
 }
