@@ -446,8 +446,12 @@ private:
         lean.rows.erase(lean.rows.begin() + std::ptrdiff_t(rowsPerLine_.first), lean.rows.begin() + std::ptrdiff_t(rowsPerLine_.second));
         const RelaxationOutcome relaxed = solveRelaxation(lean, std::max(1, remaining()), solution_);
         if (!relaxed.solved) return false;
-        const double target = std::ceil(relaxed.objective - 1e-6);
+        // Rounded up past the solver's tolerances only: a bound taken too high would prove a
+        // schedule that is not the best.
+        const double target = std::ceil(relaxed.objective - 1e-5 * (1 + std::abs(relaxed.objective)));
         if (objectiveOf(solution_) <= target + 0.5) return true;
+        // (The fixings only narrow the search: one fixed wrongly would hide the target's
+        // schedules, and the whole search would follow.)
         const double slack = target - relaxed.objective + 1e-6;
         for (std::size_t j = 0; j < lean.columns.size(); ++j) {
             IntegerProgram::Column& column = lean.columns[j];
