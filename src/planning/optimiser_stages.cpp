@@ -8,6 +8,7 @@
 
 #include "planning/fairness_bound.h"
 #include "planning/optimiser_neighbourhood.h"
+#include "planning/optimiser_one_line_each.h"
 #include "planning/optimiser_rows.h"
 #include "planning/optimiser_solver.h"
 #include "planning/optimiser_start.h"
@@ -309,7 +310,12 @@ private:
         // programs of a few employees each prove in milliseconds: the neighbourhoods search it.
         double bound = floorHours;
         bool proven = false;
-        if (candidateCount_ > kNeighbourhoodsFrom) {
+        if (linesCanBind_) {
+            cutJobsIntoLines(floorHours);
+            settleFairness(solution_);
+            proven = differencesOf(solution_) <= floorHours + 1e-6;
+        }
+        if (!proven && candidateCount_ > kNeighbourhoodsFrom) {
             const NeighbourhoodOutcome neighbourhoods = betterByNeighbourhoods(NeighbourhoodGoal::fairestHours, floorHours);
             settleFairness(solution_);
             stopped_ = stopped_ || neighbourhoods.stopped;
@@ -332,12 +338,27 @@ private:
         }
         report_.shareDifferencesBound = bound;
         proven_ = proven_ && proven;
-        // The sum as the assignments give it (the search's own columns may sit above it).
+        return differencesOf(solution_);
+    }
+    // The sum of the differences as the assignments give it (the search's own columns may sit
+    // above it).
+    double differencesOf(const std::vector<double>& values) const {
         std::vector<int> minutes = model_.fixedMinutes;
         for (int c = 0; c < candidateCount_; ++c)
-            if (solution_[std::size_t(c)] > 0.5)
+            if (values[std::size_t(c)] > 0.5)
                 minutes[std::size_t(model_.candidates[std::size_t(c)].staff)] += Model::lengthOf(model_.candidates[std::size_t(c)]);
         return shareDifferences(model_, minutes);
+    }
+
+    // With too few lines for everyone who could work, one line each and the best cut of the
+    // jobs' days into lines, in most of the time left: the searches after it go on from there.
+    void cutJobsIntoLines(double floorHours) {
+        NeighbourhoodLimits limits;
+        const int until = elapsedMs() + remaining() * 9 / 10;
+        limits.remainingMs = [this, until] { return std::min(remaining(), until - elapsedMs()); };
+        limits.stop = [this] { return askToStop({coveredSoFar_, report_.coverageBound, report_.neededJobDays}); };
+        limits.floorHours = floorHours;
+        improveByOneLineEach(model_, limits, solution_);  // a stop it meets is the caller's, which askToStop keeps
     }
 
     // The schedule bettered a few employees at a time, until the floor (fairestHours), the

@@ -1,9 +1,11 @@
 #include "planning/optimiser_neighbourhood.h"
+#include "planning/optimiser_one_line_each.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "planning/optimiser_model.h"
@@ -120,10 +122,10 @@ TEST(Neighbourhoods, OneProgramOfEveryoneFindsTheFairestSpreadThenTheFewestLines
 
 // A week with more employees than lines left: 40 of the 60 lines are kept for employees
 // without a job, so 20 are left for 24 employees and 36 job-days.
-Week fewLinesWeek(unsigned seed) {
+Week fewLinesWeek(unsigned seed, int linesLeft = 20) {
     optimiserref::SmallWeeks weeks(seed);
     Week week = weeks.make(24, 6, "U");
-    for (int i = 21; i <= records::kScheduleLineCount; ++i) week.location.line(i).employeeCode = 1;
+    for (int i = linesLeft + 1; i <= records::kScheduleLineCount; ++i) week.location.line(i).employeeCode = 1;
     return week;
 }
 
@@ -214,6 +216,73 @@ TEST(Neighbourhoods, TheStopTestAndTheTimeEndTheSearchWithTheScheduleKept) {
         const NeighbourhoodOutcome outcome = improveByNeighbourhoods(model, NeighbourhoodGoal::fairestHours, limits, values);
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(outcome.programs, 0);
+        EXPECT_EQ(values, start);
+    }
+}
+
+// The job-days a schedule covers, and the most lines any one employee holds.
+std::set<int> coveredJobDays(const Model& model, const std::vector<double>& values) {
+    std::set<int> covered;
+    for (std::size_t c = 0; c < model.candidates.size(); ++c)
+        if (values[c] > 0.5) covered.insert(model.candidates[c].jobDay);
+    return covered;
+}
+int mostLinesOfOne(const Model& model, const std::vector<double>& values) {
+    std::map<int, std::set<int>> jobsOf;
+    for (std::size_t c = 0; c < model.candidates.size(); ++c)
+        if (values[c] > 0.5) jobsOf[model.candidates[c].staff].insert(model.jobDays[std::size_t(model.candidates[c].jobDay)].job);
+    int most = 0;
+    for (const auto& [staff, jobs] : jobsOf) most = std::max(most, int(jobs.size()));
+    return most;
+}
+
+TEST(OneLineEach, KeepsTheJobDaysAndTheLineRoomAndGivesAnEmployeeOneLine) {
+    // 24 employees for the 20 lines left, and for 30 (more lines than they can take one each).
+    int bettered = 0;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const int linesLeft = seed <= 2 ? 20 : 30;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", lines left " + std::to_string(linesLeft));
+        const Week week = fewLinesWeek(seed, linesLeft);
+        const Model model = modelOf(week);
+        std::vector<double> values = startOf(model);
+        improveStart(model, values);
+        const Facts before = factsOf(model, values);
+        const std::set<int> jobDaysBefore = coveredJobDays(model, values);
+        const OneLineEachOutcome outcome = improveByOneLineEach(model, forMs(200), values);
+        const Facts after = factsOf(model, values);
+        EXPECT_TRUE(after.valid);
+        EXPECT_EQ(coveredJobDays(model, values), jobDaysBefore);
+        EXPECT_LE(after.lines, linesLeft) << before.lines << " " << model.participants.size();
+        EXPECT_GT(outcome.cuts, 0);
+        EXPECT_EQ(outcome.bettered, after.differences < before.differences - 1e-6);
+        if (outcome.bettered) EXPECT_EQ(mostLinesOfOne(model, values), 1);
+        bettered += outcome.bettered;
+    }
+    EXPECT_GT(bettered, 0);
+}
+
+TEST(OneLineEach, TheStopTestTheTimeAndTheFloorEndTheSearch) {
+    const Week week = fewLinesWeek(7);
+    const Model model = modelOf(week);
+    const std::vector<double> start = startOf(model);
+    struct Case {
+        const char* what;
+        int remainingMs;
+        bool stop;
+        double floorHours;
+        bool stopped;
+    };
+    for (const Case& c : {Case{"stop asked", 5000, true, 0, true}, Case{"no time left", 0, false, 0, true},
+                          Case{"at the floor already", 5000, false, 1e9, false}}) {
+        SCOPED_TRACE(c.what);
+        NeighbourhoodLimits limits;
+        limits.remainingMs = [&] { return c.remainingMs; };
+        limits.stop = [&] { return c.stop; };
+        limits.floorHours = c.floorHours;
+        std::vector<double> values = start;
+        const OneLineEachOutcome outcome = improveByOneLineEach(model, limits, values);
+        EXPECT_EQ(outcome.stopped, c.stopped);
+        EXPECT_EQ(outcome.cuts, 0);
         EXPECT_EQ(values, start);
     }
 }
