@@ -218,6 +218,7 @@ void BM_GeneratedWeeks(benchmark::State& state) {
     int greedySplitFilled = 0;
     int greedyFilled = 0, optimiserFilled = 0, greedyCovered = 0, optimiserCovered = 0, fewer = 0, proven = 0;
     double greedySpread = 0, optimiserSpread = 0;
+    int longestMs = 0;  // the budget is 2000 ms: a run past it keeps the manager waiting
     for (auto _ : state) {
         greedySplitFilled = 0;
         greedyFilled = optimiserFilled = greedyCovered = optimiserCovered = fewer = proven = 0;
@@ -233,6 +234,7 @@ void BM_GeneratedWeeks(benchmark::State& state) {
             optimiserCovered += o.covered;
             fewer += o.covered < g.covered;
             proven += result.report.provenOptimal;
+            longestMs = std::max(longestMs, result.report.milliseconds);
             greedySpread += g.spreadHours;
             optimiserSpread += o.spreadHours;
         }
@@ -244,6 +246,7 @@ void BM_GeneratedWeeks(benchmark::State& state) {
     state.counters["optimiser_covered"] = optimiserCovered;
     state.counters["weeks_optimiser_fewer"] = fewer;
     state.counters["proven"] = proven;
+    state.counters["longest_ms"] = longestMs;
     state.counters["greedy_mean_spread_h"] = greedySpread / 200;
     state.counters["optimiser_mean_spread_h"] = optimiserSpread / 200;
 }
