@@ -13,8 +13,8 @@ constexpr double kTolerance = 1e-9;
 // What a line costs an employee who cannot take every day of it: more than any fair cost, so an
 // assignment that needs one shows the cut cannot be staffed.
 constexpr double kCannotTake = 1e6;
-// A cut that has not bettered the schedule in this many tries is as good as the moves make it.
-constexpr int kTriesWithoutGain = 40000;
+// A search whose best cut has not bettered in this many tries is as good as its moves make it.
+constexpr int kTriesWithoutGain = 10000;
 constexpr unsigned kSeed = 7;
 
 // The least cost of giving each line (a row) to an employee of its own (a column, at least as
@@ -131,9 +131,8 @@ public:
             const double changed = total();
             const double threshold = allowance * std::max(0, limits_.remainingMs()) / span;
             if (changed <= now + kTolerance + threshold) {
-                if (changed < now - kTolerance) sinceGain = 0;
                 now = changed;
-                if (now < bestTotal - kTolerance) best = lines_, bestTotal = now;
+                if (now < bestTotal - kTolerance) best = lines_, bestTotal = now, sinceGain = 0;
             } else {
                 lines_ = before;
                 linesAt_ = linesBefore;

@@ -12,6 +12,7 @@
 #include "planning/optimiser_reference.h"
 #include "planning/optimiser_start.h"
 #include "planning/small_weeks.h"
+#include "rules/week_fixtures.h"
 
 namespace {
 
@@ -259,6 +260,30 @@ TEST(OneLineEach, KeepsTheJobDaysAndTheLineRoomAndGivesAnEmployeeOneLine) {
         bettered += outcome.bettered;
     }
     EXPECT_GT(bettered, 0);
+}
+
+TEST(OneLineEach, FindsTheCutThatReachesTheFloor) {
+    // Ten jobs of the same eight hours on six days, 24 alike employees, 20 lines left: no
+    // schedule comes closer than 160 h to the shares, and two lines of three days a job reach it.
+    Week week;
+    week.business = weektest::business();
+    week.business.closedDays = "U";
+    week.location = weektest::emptyLocation();
+    for (int j = 1; j <= 10; ++j) weektest::setJob(week.location, j, "09:00a", "05:00p");
+    for (int i = 21; i <= records::kScheduleLineCount; ++i) weektest::setLine(week.location, i, 11, 1, "  Off ", "  Off ", {});
+    for (int16_t code = 1; code <= 24; ++code) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    const Model model = modelOf(week);
+    std::vector<double> values = startOf(model);
+    improveStart(model, values);
+    ASSERT_GT(factsOf(model, values).differences, 160 + 1);
+    NeighbourhoodLimits limits = forMs(60000);
+    limits.floorHours = 160;
+    const OneLineEachOutcome outcome = improveByOneLineEach(model, limits, values);
+    const Facts after = factsOf(model, values);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_TRUE(after.valid);
+    EXPECT_EQ(after.covered, 60);
+    EXPECT_NEAR(after.differences, 160, 0.01);
 }
 
 TEST(OneLineEach, TheStopTestTheTimeAndTheFloorEndTheSearch) {
