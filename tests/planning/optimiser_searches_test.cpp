@@ -1,3 +1,5 @@
+// The searches that better a schedule of the model: by neighbourhoods, and by cutting each
+// job's days into lines of one employee each.
 #include "planning/optimiser_neighbourhood.h"
 #include "planning/optimiser_one_line_each.h"
 
