@@ -16,6 +16,9 @@ constexpr double kCannotTake = 1e6;
 // A search whose best cut has not bettered in this many tries is as good as its moves make it.
 constexpr int kTriesWithoutGain = 10000;
 constexpr unsigned kSeed = 7;
+// The most work (lines squared times employees) an assignment may take, about 50 ms: a week of
+// more is left to the other searches, for each cut tried costs one.
+constexpr double kLargestAssignment = 5e7;
 
 // The least cost of giving each line (a row) to an employee of its own (a column, at least as
 // many as the rows, or it finds no end): the Hungarian method with potentials. Returns each
@@ -102,12 +105,13 @@ public:
             }
             given = shareDifferences(model_, minutes);
         }
+        joinUntilEachHasOne();
+        const auto people = static_cast<double>(model_.participants.size());
+        const auto lines = static_cast<double>(lines_.size());
+        if (lines_.empty() || lines > people || lines * lines * people > kLargestAssignment) return outcome;
         linesAt_.assign(model_.lineRoom.size(), 0);
         for (const Line& line : lines_) ++linesAt_[std::size_t(line.location)];
         for (Line& line : lines_) line.cost = costsOf(line);
-        // More lines than employees: the shortest line of a job with two joins another of it.
-        while (lines_.size() > model_.participants.size() && joinShortest()) {}
-        if (lines_.empty() || lines_.size() > model_.participants.size()) return outcome;
         double now = total();
         // A cut a little less fair is taken too, less and less as the time runs out, so that the
         // search does not stay at the first cut no single change betters: at first a tenth of
@@ -118,9 +122,9 @@ public:
         allowance = allowance / double(std::max<std::size_t>(1, candidates)) / 60.0 / 10.0;
         std::vector<Line> best = lines_;
         double bestTotal = now;
-        for (int sinceGain = 0, tries = 0; sinceGain < kTriesWithoutGain; ++sinceGain, ++tries) {
+        for (int sinceGain = 0; sinceGain < kTriesWithoutGain; ++sinceGain) {
             if (bestTotal <= limits_.floorHours + 1e-6) break;
-            if ((tries & 15) == 0 && ((limits_.stop && limits_.stop()) || limits_.remainingMs() <= 0)) {
+            if ((limits_.stop && limits_.stop()) || limits_.remainingMs() <= 0) {
                 outcome.stopped = true;
                 break;
             }
@@ -232,16 +236,23 @@ private:
         refresh(from < into ? into - 1 : into);
     }
 
-    bool joinShortest() {
-        int shortest = -1, into = -1;
-        for (std::size_t l = 0; l < lines_.size(); ++l) {
-            const std::vector<int> others = linesOfJob(lines_[l].location, lines_[l].job, int(l));
-            if (!others.empty() && (shortest < 0 || lines_[l].jobDays.size() < lines_[std::size_t(shortest)].jobDays.size()))
-                shortest = int(l), into = others.front();
+    // More lines than employees: a job's lines join, the shortest first, until there are not.
+    void joinUntilEachHasOne() {
+        std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) {
+            return std::tuple(a.location, a.job, a.jobDays.size()) < std::tuple(b.location, b.job, b.jobDays.size());
+        });
+        std::vector<Line> joined;
+        std::size_t count = lines_.size();
+        for (Line& line : lines_) {
+            if (count > model_.participants.size() && !joined.empty() && joined.back().location == line.location &&
+                joined.back().job == line.job) {
+                joined.back().jobDays.insert(joined.back().jobDays.end(), line.jobDays.begin(), line.jobDays.end());
+                --count;
+            } else {
+                joined.push_back(std::move(line));
+            }
         }
-        if (shortest < 0) return false;
-        join(into, shortest);
-        return true;
+        lines_ = std::move(joined);
     }
 
     // One change of the cut; false when the one drawn cannot be made.
