@@ -14,7 +14,6 @@
 #include "planning/optimiser_reference.h"
 #include "planning/optimiser_start.h"
 #include "planning/small_weeks.h"
-#include "rules/week_fixtures.h"
 
 namespace {
 
@@ -201,28 +200,6 @@ TEST(Neighbourhoods, AJobDayFreedNeverOverlapsABookingKept) {
     EXPECT_EQ(factsOf(model, values).covered, 36);
 }
 
-TEST(Neighbourhoods, TheStopTestAndTheTimeEndTheSearchWithTheScheduleKept) {
-    const Week week = fewLinesWeek(7);
-    const Model model = modelOf(week);
-    const std::vector<double> start = startOf(model);
-    struct Case {
-        const char* what;
-        int remainingMs;
-        bool stop;
-    };
-    for (const Case& c : {Case{"stop asked", 5000, true}, Case{"no time left", 0, false}}) {
-        SCOPED_TRACE(c.what);
-        NeighbourhoodLimits limits;
-        limits.remainingMs = [&] { return c.remainingMs; };
-        limits.stop = [&] { return c.stop; };
-        std::vector<double> values = start;
-        const NeighbourhoodOutcome outcome = improveByNeighbourhoods(model, NeighbourhoodGoal::fairestHours, limits, values);
-        EXPECT_TRUE(outcome.stopped);
-        EXPECT_EQ(outcome.programs, 0);
-        EXPECT_EQ(values, start);
-    }
-}
-
 // The job-days a schedule covers, and the most lines any one employee holds.
 std::set<int> coveredJobDays(const Model& model, const std::vector<double>& values) {
     std::set<int> covered;
@@ -265,15 +242,9 @@ TEST(OneLineEach, KeepsTheJobDaysAndTheLineRoomAndGivesAnEmployeeOneLine) {
 }
 
 TEST(OneLineEach, FindsTheCutThatReachesTheFloor) {
-    // Ten jobs of the same eight hours on six days, 24 alike employees, 20 lines left: no
-    // schedule comes closer than 160 h to the shares, and two lines of three days a job reach it.
-    Week week;
-    week.business = weektest::business();
-    week.business.closedDays = "U";
-    week.location = weektest::emptyLocation();
-    for (int j = 1; j <= 10; ++j) weektest::setJob(week.location, j, "09:00a", "05:00p");
-    for (int i = 21; i <= records::kScheduleLineCount; ++i) weektest::setLine(week.location, i, 11, 1, "  Off ", "  Off ", {});
-    for (int16_t code = 1; code <= 24; ++code) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    // No schedule of this week comes closer than 160 h to the shares, and two lines of three
+    // days a job reach it.
+    const Week week = optimiserref::fewLinesForAlikeEmployees();
     const Model model = modelOf(week);
     std::vector<double> values = startOf(model);
     improveStart(model, values);
@@ -288,7 +259,7 @@ TEST(OneLineEach, FindsTheCutThatReachesTheFloor) {
     EXPECT_NEAR(after.differences, 160, 0.01);
 }
 
-TEST(OneLineEach, TheStopTestTheTimeAndTheFloorEndTheSearch) {
+TEST(Searches, TheStopTestTheTimeAndTheFloorEndEitherSearchWithTheScheduleKept) {
     const Week week = fewLinesWeek(7);
     const Model model = modelOf(week);
     const std::vector<double> start = startOf(model);
@@ -301,16 +272,27 @@ TEST(OneLineEach, TheStopTestTheTimeAndTheFloorEndTheSearch) {
     };
     for (const Case& c : {Case{"stop asked", 5000, true, 0, true}, Case{"no time left", 0, false, 0, true},
                           Case{"at the floor already", 5000, false, 1e9, false}}) {
-        SCOPED_TRACE(c.what);
         NeighbourhoodLimits limits;
         limits.remainingMs = [&] { return c.remainingMs; };
         limits.stop = [&] { return c.stop; };
         limits.floorHours = c.floorHours;
-        std::vector<double> values = start;
-        const OneLineEachOutcome outcome = improveByOneLineEach(model, limits, values);
-        EXPECT_EQ(outcome.stopped, c.stopped);
-        EXPECT_EQ(outcome.cuts, 0);
-        EXPECT_EQ(values, start);
+        {
+            SCOPED_TRACE(std::string("neighbourhoods, ") + c.what);
+            std::vector<double> values = start;
+            const NeighbourhoodOutcome outcome = improveByNeighbourhoods(model, NeighbourhoodGoal::fairestHours, limits, values);
+            EXPECT_EQ(outcome.stopped, c.stopped);
+            EXPECT_EQ(outcome.reachedFloor, !c.stopped);
+            EXPECT_EQ(outcome.programs, 0);
+            EXPECT_EQ(values, start);
+        }
+        {
+            SCOPED_TRACE(std::string("one line each, ") + c.what);
+            std::vector<double> values = start;
+            const OneLineEachOutcome outcome = improveByOneLineEach(model, limits, values);
+            EXPECT_EQ(outcome.stopped, c.stopped);
+            EXPECT_EQ(outcome.cuts, 0);
+            EXPECT_EQ(values, start);
+        }
     }
 }
 

@@ -347,19 +347,9 @@ TEST(Optimiser, TheKeptLinesLeaveTheRestOfTheSixtyLines) {
 }
 
 TEST(Optimiser, FewLinesLeftBoundTheFairestSpread) {
-    // Ten jobs of the same eight hours on six days, 24 alike employees, 20 lines left by the
-    // kept ones: only 20 employees can work, so no schedule comes closer than 160 h to the
-    // shares (20 h each: 20 employees on three days, 4 h over, and 4 without work), which
-    // two lines of three days a job reach. The relaxation spreads the work at no line cost and
-    // bounds nothing; the bound reported is the one from the lines, whatever the search finds
-    // in a short time.
-    Week week;
-    week.business = weektest::business();
-    week.business.closedDays = "U";
-    week.location = weektest::emptyLocation();
-    for (int j = 1; j <= 10; ++j) weektest::setJob(week.location, j, "09:00a", "05:00p");
-    for (int i = 21; i <= 60; ++i) weektest::setLine(week.location, i, 11, 1, "  Off ", "  Off ", {});
-    for (int16_t code = 1; code <= 24; ++code) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    // The relaxation spreads the work at no line cost and bounds nothing; the bound reported is
+    // the one from the lines (160 h), whatever the search finds in a short time.
+    const Week week = optimiserref::fewLinesForAlikeEmployees();
     const planning::OptimiseResult result = optimise(week, 300);
     EXPECT_EQ(result.report.coveredAfter, 60);
     EXPECT_NEAR(result.report.shareDifferencesBound, 160, 0.01);

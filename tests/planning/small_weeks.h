@@ -14,6 +14,21 @@ namespace optimiserref {
 
 inline std::string clock(int minutes) { return timeutil::formatTime((minutes / 60) * 100 + minutes % 60); }
 
+// Ten jobs of the same eight hours on six days and 24 alike employees, with only 20 lines left
+// by kept ones: only 20 employees can work, so no schedule comes closer than 160 h to the shares
+// (20 h each: 20 employees on three days, 4 h over, and 4 without work), which two lines of three
+// days a job reach.
+inline Week fewLinesForAlikeEmployees() {
+    Week week;
+    week.business = weektest::business();
+    week.business.closedDays = "U";
+    week.location = weektest::emptyLocation();
+    for (int j = 1; j <= 10; ++j) weektest::setJob(week.location, j, "09:00a", "05:00p");
+    for (int i = 21; i <= records::kScheduleLineCount; ++i) weektest::setLine(week.location, i, 11, 1, "  Off ", "  Off ", {});
+    for (int16_t code = 1; code <= 24; ++code) week.staff.push_back({code, weektest::worker(code, code - 1)});
+    return week;
+}
+
 struct SmallWeeks {
     std::mt19937 random;
     explicit SmallWeeks(unsigned seed) : random(seed) {}
