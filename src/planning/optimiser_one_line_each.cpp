@@ -100,7 +100,7 @@ public:
                 const JobDay& jobDay = model_.jobDays[std::size_t(candidate.jobDay)];
                 minutes[std::size_t(candidate.staff)] += Model::lengthOf(candidate);
                 auto [it, added] = lineOf.try_emplace({jobDay.location, jobDay.job, candidate.staff}, int(lines_.size()));
-                if (added) lines_.push_back({jobDay.location, jobDay.job, {}});
+                if (added) lines_.push_back({jobDay.location, jobDay.job, {}, {}});
                 lines_[std::size_t(it->second)].jobDays.push_back(candidate.jobDay);
             }
             given = shareDifferences(model_, minutes);

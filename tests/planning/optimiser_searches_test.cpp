@@ -235,7 +235,9 @@ TEST(OneLineEach, KeepsTheJobDaysAndTheLineRoomAndGivesAnEmployeeOneLine) {
         EXPECT_LE(after.lines, linesLeft) << before.lines << " " << model.participants.size();
         EXPECT_GT(outcome.cuts, 0);
         EXPECT_EQ(outcome.bettered, after.differences < before.differences - 1e-6);
-        if (outcome.bettered) EXPECT_EQ(mostLinesOfOne(model, values), 1);
+        if (outcome.bettered) {
+            EXPECT_EQ(mostLinesOfOne(model, values), 1);
+        }
         bettered += outcome.bettered;
     }
     EXPECT_GT(bettered, 0);
