@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -68,7 +69,8 @@ std::vector<int> assignLines(const std::vector<std::vector<double>>& cost, int c
 
 class OneLineEach {
 public:
-    OneLineEach(const Model& model, const NeighbourhoodLimits& limits) : model_(model), limits_(limits), random_(kSeed) {
+    OneLineEach(const Model& model, const NeighbourhoodLimits& limits, bool mostJobDays)
+        : model_(model), limits_(limits), mostJobDays_(mostJobDays), random_(kSeed) {
         const auto& people = model.participants;
         participantOf_.assign(model.staff.size(), -1);
         for (std::size_t k = 0; k < people.size(); ++k) participantOf_[std::size_t(people[k])] = int(k);
@@ -87,30 +89,30 @@ public:
         for (int s : people) idleCost_ += Model::differenceHours(model.fixedMinutes[std::size_t(s)], model.due[std::size_t(s)]);
     }
 
-    OneLineEachOutcome run(std::vector<double>& solution) {
+    // wanted: the job-days to cut into lines (the schedule's own where it is the solution).
+    OneLineEachOutcome run(const std::vector<double>& wanted, std::vector<double>& solution) {
         OneLineEachOutcome outcome;
         const std::size_t candidates = model_.candidates.size();
-        double given = 0;
-        {
-            std::vector<int> minutes = model_.fixedMinutes;
-            std::map<std::tuple<int, int, int>, int> lineOf;  // (location, job, staff) -> line
-            for (std::size_t c = 0; c < candidates; ++c) {
-                if (solution[c] < 0.5) continue;
-                const Assignment& candidate = model_.candidates[c];
-                const JobDay& jobDay = model_.jobDays[std::size_t(candidate.jobDay)];
-                minutes[std::size_t(candidate.staff)] += Model::lengthOf(candidate);
-                auto [it, added] = lineOf.try_emplace({jobDay.location, jobDay.job, candidate.staff}, int(lines_.size()));
-                if (added) lines_.push_back({jobDay.location, jobDay.job, {}, {}});
-                lines_[std::size_t(it->second)].jobDays.push_back(candidate.jobDay);
-            }
-            given = shareDifferences(model_, minutes);
+        std::map<std::tuple<int, int, int>, int> lineOf;  // (location, job, staff) -> line
+        for (std::size_t c = 0; c < candidates; ++c) {
+            if (wanted[c] < 0.5) continue;
+            const Assignment& candidate = model_.candidates[c];
+            const JobDay& jobDay = model_.jobDays[std::size_t(candidate.jobDay)];
+            auto [it, added] = lineOf.try_emplace({jobDay.location, jobDay.job, candidate.staff}, int(lines_.size()));
+            if (added) lines_.push_back({jobDay.location, jobDay.job, {}, {}});
+            lines_[std::size_t(it->second)].jobDays.push_back(candidate.jobDay);
         }
+        const double given = totalOf(solution);
         joinUntilEachHasOne();
-        const auto people = static_cast<double>(model_.participants.size());
-        const auto lines = static_cast<double>(lines_.size());
-        if (lines_.empty() || lines > people || lines * lines * people > kLargestAssignment) return outcome;
+        if (mostJobDays_) dropWhatTheRoomCannotHold();
         linesAt_.assign(model_.lineRoom.size(), 0);
         for (const Line& line : lines_) ++linesAt_[std::size_t(line.location)];
+        bool withinRoom = true;
+        for (std::size_t l = 0; l < linesAt_.size(); ++l) withinRoom = withinRoom && linesAt_[l] <= model_.lineRoom[l];
+        const auto lines = static_cast<double>(lines_.size());
+        if (lines_.empty() || !withinRoom || lines > double(model_.participants.size()) ||
+            lines * lines * double(takers()) > kLargestAssignment)
+            return outcome;
         for (Line& line : lines_) line.cost = costsOf(line);
         double now = total();
         // A cut a little less fair is taken too, less and less as the time runs out, so that the
@@ -123,7 +125,7 @@ public:
         std::vector<Line> best = lines_;
         double bestTotal = now;
         for (int sinceGain = 0; sinceGain < kTriesWithoutGain; ++sinceGain) {
-            if (bestTotal <= limits_.floorHours + 1e-6) break;
+            if (bestTotal <= target() + 1e-6) break;
             if ((limits_.stop && limits_.stop()) || limits_.remainingMs() <= 0) {
                 outcome.stopped = true;
                 break;
@@ -144,10 +146,12 @@ public:
         }
         if (bestTotal >= kCannotTake || bestTotal >= given - 1e-6) return outcome;
         lines_ = std::move(best);
-        const std::vector<int> taker = assignLines(costMatrix(), int(model_.participants.size()));
+        const std::vector<std::vector<double>> matrix = costMatrix();
+        const std::vector<int> taker = assignLines(matrix, takers());
         for (std::size_t c = 0; c < candidates; ++c) solution[c] = 0;
         for (std::size_t l = 0; l < lines_.size(); ++l)
-            for (int jobDay : lines_[l].jobDays) solution[std::size_t(candidateOf(jobDay, taker[l]))] = 1;
+            if (staffs(matrix[l], taker[l]))
+                for (int jobDay : lines_[l].jobDays) solution[std::size_t(candidateOf(jobDay, taker[l]))] = 1;
         outcome.bettered = true;
         return outcome;
     }
@@ -164,6 +168,35 @@ private:
         const auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(participant, -1));
         return it != list.end() && it->first == participant ? it->second : -1;
     }
+    // The job-days count first where they are the goal: a line someone takes costs what it
+    // moves their difference from their share less this for each of its job-days.
+    static constexpr double kPerJobDay = 1e5;
+    // Where the job-days are the goal, a line may stay without an employee: one column more for
+    // each line that can be, at no cost.
+    int takers() const {
+        if (!mostJobDays_) return int(model_.participants.size());
+        return int(model_.participants.size()) + std::accumulate(model_.lineRoom.begin(), model_.lineRoom.end(), 0);
+    }
+    bool staffs(const std::vector<double>& cost, int taker) const {
+        return taker < int(model_.participants.size()) && cost[std::size_t(taker)] < kCannotTake / 2;
+    }
+    // What the search cannot go under: the floor of the differences, or every job-day wanted
+    // covered.
+    double target() const {
+        if (!mostJobDays_) return limits_.floorHours;
+        double days = 0;
+        for (const Line& line : lines_) days += double(line.jobDays.size());
+        return idleCost_ - kPerJobDay * days;
+    }
+    // The goal for a schedule as it is.
+    double totalOf(const std::vector<double>& solution) const {
+        std::vector<int> minutes = model_.fixedMinutes;
+        int covered = 0;
+        for (std::size_t c = 0; c < model_.candidates.size(); ++c)
+            if (solution[c] > 0.5) minutes[std::size_t(model_.candidates[c].staff)] += Model::lengthOf(model_.candidates[c]), ++covered;
+        return shareDifferences(model_, minutes) - (mostJobDays_ ? kPerJobDay * covered : 0);
+    }
+
     // What the line adds to each participant's difference from their share, taking it.
     std::vector<double> costsOf(const Line& line) const {
         std::vector<double> cost(model_.participants.size(), kCannotTake);
@@ -182,8 +215,10 @@ private:
             const int s = model_.participants[k];
             const int fixed = model_.fixedMinutes[std::size_t(s)];
             const double due = model_.due[std::size_t(s)];
-            cost[k] = Model::differenceHours(fixed + minutes, due) - Model::differenceHours(fixed, due);
+            cost[k] = Model::differenceHours(fixed + minutes, due) - Model::differenceHours(fixed, due) -
+                      (mostJobDays_ ? kPerJobDay * double(line.jobDays.size()) : 0);
         }
+        cost.resize(std::size_t(takers()), 0);
         return cost;
     }
     std::vector<std::vector<double>> costMatrix() const {
@@ -195,7 +230,7 @@ private:
     // The sum of the differences with the lines given to whom they fit best.
     double total() const {
         const std::vector<std::vector<double>> matrix = costMatrix();
-        const std::vector<int> taker = assignLines(matrix, int(model_.participants.size()));
+        const std::vector<int> taker = assignLines(matrix, takers());
         double sum = idleCost_;
         for (std::size_t l = 0; l < lines_.size(); ++l) sum += matrix[l][std::size_t(taker[l])];
         return sum;
@@ -236,23 +271,41 @@ private:
         refresh(from < into ? into - 1 : into);
     }
 
-    // More lines than employees: a job's lines join, the shortest first, until there are not.
+    // More lines than employees, or than a location has room for: a job's lines join, the
+    // shortest first, until there are not.
     void joinUntilEachHasOne() {
         std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) {
             return std::tuple(a.location, a.job, a.jobDays.size()) < std::tuple(b.location, b.job, b.jobDays.size());
         });
+        std::vector<int> at(model_.lineRoom.size(), 0);
+        for (const Line& line : lines_) ++at[std::size_t(line.location)];
         std::vector<Line> joined;
         std::size_t count = lines_.size();
         for (Line& line : lines_) {
-            if (count > model_.participants.size() && !joined.empty() && joined.back().location == line.location &&
-                joined.back().job == line.job) {
+            const auto l = std::size_t(line.location);
+            const bool tooMany = count > model_.participants.size() || at[l] > model_.lineRoom[l];
+            if (tooMany && !joined.empty() && joined.back().location == line.location && joined.back().job == line.job) {
                 joined.back().jobDays.insert(joined.back().jobDays.end(), line.jobDays.begin(), line.jobDays.end());
                 --count;
+                --at[l];
             } else {
                 joined.push_back(std::move(line));
             }
         }
         lines_ = std::move(joined);
+    }
+
+    // Lines of more jobs than a location has room for: the shortest stay uncovered.
+    void dropWhatTheRoomCannotHold() {
+        std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return a.jobDays.size() > b.jobDays.size(); });
+        std::vector<int> at(model_.lineRoom.size(), 0);
+        std::vector<Line> kept;
+        for (Line& line : lines_)
+            if (at[std::size_t(line.location)] < model_.lineRoom[std::size_t(line.location)] && kept.size() < model_.participants.size()) {
+                ++at[std::size_t(line.location)];
+                kept.push_back(std::move(line));
+            }
+        lines_ = std::move(kept);
     }
 
     // One change of the cut; false when the one drawn cannot be made.
@@ -308,6 +361,7 @@ private:
 
     const Model& model_;
     const NeighbourhoodLimits& limits_;
+    const bool mostJobDays_;  // the goal: the most job-days covered, then the fairest hours
     std::mt19937 random_;
     std::vector<int> participantOf_;                             // staff index -> participant, or -1
     std::vector<std::vector<std::pair<int, int>>> candidatesOf_;  // per job-day: (participant, candidate), by participant
@@ -319,7 +373,13 @@ private:
 }  // namespace
 
 OneLineEachOutcome improveByOneLineEach(const Model& model, const NeighbourhoodLimits& limits, std::vector<double>& solution) {
-    return OneLineEach(model, limits).run(solution);
+    const std::vector<double> own = solution;
+    return OneLineEach(model, limits, false).run(own, solution);
+}
+
+OneLineEachOutcome coverByOneLineEach(const Model& model, const NeighbourhoodLimits& limits, const std::vector<double>& wanted,
+                                      std::vector<double>& solution) {
+    return OneLineEach(model, limits, true).run(wanted, solution);
 }
 
 }  // namespace planning::optimisation

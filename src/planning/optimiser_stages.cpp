@@ -186,6 +186,12 @@ private:
         if (withinLines && coverageOf(days.values) >= coverageOf(solution_)) solution_ = days.values;
         proven_ = withinLines && days.proven && !stopped_;
         int bound = days.bound;
+        // Too few lines for the best days: their job-days cut into lines of one employee each
+        // may all be covered, which proves the week without its whole search.
+        if (!withinLines && !stopped_ && remaining() > 0 && coverageOf(solution_) < bound) {
+            cutBestDaysIntoLines(days.values);
+            setLineColumns(solution_);
+        }
         if (!proven_ && !stopped_ && remaining() > 0 && coverageOf(solution_) < bound) coverWholeWeek(bound);
         for (double& v : solution_) v = std::round(v);
         coveredSoFar_ = coverageOf(solution_);
@@ -348,6 +354,15 @@ private:
             if (values[std::size_t(c)] > 0.5)
                 minutes[std::size_t(model_.candidates[std::size_t(c)].staff)] += Model::lengthOf(model_.candidates[std::size_t(c)]);
         return shareDifferences(model_, minutes);
+    }
+
+    // In half the time left; the whole week's search goes on from the schedule it leaves.
+    void cutBestDaysIntoLines(const std::vector<double>& bestDays) {
+        NeighbourhoodLimits limits;
+        const int until = elapsedMs() + remaining() / 2;
+        limits.remainingMs = [this, until] { return std::min(remaining(), until - elapsedMs()); };
+        limits.stop = [this] { return askToStop({coverageOf(solution_), report_.neededJobDays, report_.neededJobDays}); };
+        coverByOneLineEach(model_, limits, bestDays, solution_);  // a stop it meets is the caller's, which askToStop keeps
     }
 
     // With too few lines for everyone who could work, one line each and the best cut of the

@@ -14,6 +14,7 @@
 #include "planning/optimiser_reference.h"
 #include "planning/optimiser_start.h"
 #include "planning/small_weeks.h"
+#include "rules/week_fixtures.h"
 
 namespace {
 
@@ -259,6 +260,37 @@ TEST(OneLineEach, FindsTheCutThatReachesTheFloor) {
     EXPECT_TRUE(after.valid);
     EXPECT_EQ(after.covered, 60);
     EXPECT_NEAR(after.differences, 160, 0.01);
+}
+
+TEST(OneLineEach, CoversTheJobDaysWantedThatTheLinesLeftCanHold) {
+    // Ten jobs of eight hours at the same time on six days, 24 alike employees. Wanted: every
+    // job-day, as the best of each day has them (one employee a job-day, with no line limit).
+    // With 20 lines left all 60 fit in lines of three days; with 5, at most five jobs' six days.
+    struct Case {
+        int linesLeft, covered;
+    };
+    for (const Case& c : {Case{20, 60}, Case{5, 30}}) {
+        SCOPED_TRACE(std::to_string(c.linesLeft) + " lines left");
+        Week week = optimiserref::fewLinesForAlikeEmployees();
+        for (int i = c.linesLeft + 1; i <= 20; ++i) weektest::setLine(week.location, i, 11, 1, "  Off ", "  Off ", {});
+        const Model model = modelOf(week);
+        ASSERT_EQ(model.lineRoom.front(), c.linesLeft);
+        std::vector<double> wanted(model.candidates.size(), 0);
+        std::vector<bool> taken(model.jobDays.size(), false);
+        for (std::size_t k = 0; k < model.candidates.size(); ++k) {
+            const Assignment& candidate = model.candidates[k];
+            const int jobDay = candidate.jobDay;
+            if (!taken[std::size_t(jobDay)] && candidate.staff == jobDay % 24) taken[std::size_t(jobDay)] = true, wanted[k] = 1;
+        }
+        std::vector<double> values(model.candidates.size(), 0);
+        const OneLineEachOutcome outcome = coverByOneLineEach(model, forMs(60000), wanted, values);
+        const Facts after = factsOf(model, values);
+        EXPECT_TRUE(outcome.bettered);
+        EXPECT_TRUE(after.valid);
+        EXPECT_EQ(after.covered, c.covered);
+        EXPECT_LE(after.lines, c.linesLeft);
+        EXPECT_EQ(mostLinesOfOne(model, values), 1);
+    }
 }
 
 TEST(Searches, TheStopTestTheTimeAndTheFloorEndEitherSearchWithTheScheduleKept) {
