@@ -160,7 +160,7 @@ private:
     struct Line {
         int location = 0, job = 0;
         std::vector<int> jobDays;
-        std::vector<double> cost;  // per participant
+        std::vector<double> cost;  // per participant, then per place of a line left without one
     };
 
     int candidateOf(int jobDay, int participant) const {
