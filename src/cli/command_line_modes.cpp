@@ -49,6 +49,15 @@ WeekRange weekHolding(timeutil::DateNumber date) {
 
 std::string programName(const ProgramArgs& args) { return args.programPath.empty() ? "tervalonplan" : args.programPath; }
 
+bool packIsWhole(const ProgramArgs& args, const std::string& dataDirectory, const PackCompletion& completePack, std::ostream& err) {
+    // A pack stopped between its renames leaves the new keys beside the old employees.
+    if (std::optional<std::string> trouble = completePack(dataDirectory)) {
+        err << programName(args) << ": " << *trouble << "\n";
+        return false;
+    }
+    return true;
+}
+
 bool readNamedLocation(const ProgramArgs& args, platform::FailurePolicy& policy, std::ostream& err, NamedLocation& named) {
     named.path = records::completeLocationName(args.locations.front(), platform::currentDirectory());
     if (files::ReadOutcome trouble = files::readLocationFile(named.path, policy, named.record, &named.bytes)) {
@@ -341,12 +350,7 @@ std::string verificationErrorLine(const records::ErrorRecord& error) {
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
-    // A pack stopped between its renames leaves the new keys beside the old employees: read as
-    // they are, every key would name the wrong record.
-    if (std::optional<std::string> trouble = completePack(dataDirectory)) {
-        err << programName(args) << ": " << *trouble << "\n";
-        return mode_status::FileProblem;
-    }
+    if (!packIsWhole(args, dataDirectory, completePack, err)) return mode_status::FileProblem;
     platform::GiveUpPolicy policy;
     records::BusinessRecord business;
     if (files::ReadOutcome trouble = files::readBusinessFile(dataFilePathIn(dataDirectory, "TERVA.BUS"), policy, business)) {
@@ -448,12 +452,7 @@ int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err,
 
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack) {
     const std::string dataDirectory = dataDirectoryFromEnvironment();
-    // A pack stopped between its renames leaves the new keys beside the old employees: read as
-    // they are, every key would name the wrong record.
-    if (std::optional<std::string> trouble = completePack(dataDirectory)) {
-        err << programName(args) << ": " << *trouble << "\n";
-        return mode_status::FileProblem;
-    }
+    if (!packIsWhole(args, dataDirectory, completePack, err)) return mode_status::FileProblem;
     records::BusinessRecord business;
     platform::GiveUpPolicy policy;
     checking::EmployeeIndex employees;

@@ -76,6 +76,9 @@ files::ReadOutcome loadEmployees(const std::string& dataDirectory, checking::Emp
 // whole. --export, --verify and --optimise run it before they read; the pack that knows how is
 // the caller's to give (main gives files::recoverInterruptedPackWithoutScreen).
 using PackCompletion = std::function<std::optional<std::string>(const std::string& dataDirectory)>;
+// Runs completePack in dataDirectory: false, with the problem on err, when the pair could not
+// be completed (a mode must then read nothing: every key would name the wrong record).
+bool packIsWhole(const ProgramArgs& args, const std::string& dataDirectory, const PackCompletion& completePack, std::ostream& err);
 
 int runExportMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack);
 int runVerifyMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack);

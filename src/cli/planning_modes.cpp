@@ -299,12 +299,8 @@ std::string verificationJson(const std::string& locationFile, std::span<const re
 }
 
 int runOptimiseMode(const ProgramArgs& args, std::ostream& out, std::ostream& err, const PackCompletion& completePack) {
-    // A pack stopped between its renames leaves keys that name the wrong employees: a schedule
-    // written from them would book the wrong people.
-    if (std::optional<std::string> trouble = completePack(dataDirectoryFromEnvironment())) {
-        err << programName(args) << ": " << *trouble << "\n";
-        return mode_status::FileProblem;
-    }
+    // A schedule written from the keys of a stopped pack would book the wrong people.
+    if (!packIsWhole(args, dataDirectoryFromEnvironment(), completePack, err)) return mode_status::FileProblem;
     PlanningData data;
     if (!readPlanningData(args, data, err)) return mode_status::FileProblem;
     // Each location with the bytes it was read from, so that its save finds out whether another
